@@ -42,7 +42,6 @@ constexpr int kCarEditRight = TdmCar::rEdit;
 // A frame made before the host connected again has no module until the next KVQ_Init.
 DbDescMap& CarSharedMap() { return SharedModuleMap("NOXKNAPLO", kCarUnit, "CarSharedMap", __LINE__); }
 
-
 std::string CarTrim(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
@@ -68,8 +67,7 @@ int32_t CarStrictNumber(const std::string& text) {
   const std::string t = CarTrim(text);
   int32_t value = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-    throw vcl::EConvertError::NotAnInteger(t);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) throw vcl::EConvertError::NotAnInteger(t);
   return value;
 }
 
@@ -114,7 +112,8 @@ TdmCar::TdmCar() : QObject(nullptr) {
   DataSetEdit1 = kvq::NewRegistryAction(ActionList1, "DataSetEdit1", "Módosítás", "Módosítás|Módosítás", 2, 14, true);
   DataSetPost1 = kvq::NewRegistryAction(ActionList1, "DataSetPost1", "Mentés", "Mentés|Mentés", 4, 0, true);
   DataSetCancel1 = kvq::NewRegistryAction(ActionList1, "DataSetCancel1", "Mégsem", "Mégsem|Mégsem", 0, 0, true);
-  FindGepjarmu1 = kvq::NewRegistryAction(ActionList1, "FindGepjarmu1", "Gépjármű keresés", "Keresés|Keresés", 15, 15, true);
+  FindGepjarmu1 =
+      kvq::NewRegistryAction(ActionList1, "FindGepjarmu1", "Gépjármű keresés", "Keresés|Keresés", 15, 15, true);
   aUgyfelkeres = kvq::NewRegistryAction(ActionList1, "aUgyfelkeres", "Ügyfelek", nullptr, -1, 0, false);
   aJarmukeres = kvq::NewRegistryAction(ActionList1, "aJarmukeres", "Kivitelek", nullptr, -1, 0, false);
   DataSetInsert1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -162,9 +161,7 @@ bool TdmCar::Refused(bool allowed, const char* action) const {
 
 bool TdmCar::CanBrowse(int right) const { return state <= stBrowse && Allowed(right); }
 
-bool TdmCar::CanPickOwner() const {
-  return (state == stEdit || state == stInsert) && Allowed(rOwner);
-}
+bool TdmCar::CanPickOwner() const { return (state == stEdit || state == stInsert) && Allowed(rOwner); }
 
 bool TdmCar::CanPickModel() const {
   return modelPicker_ && modelAvailable_ && modelAvailable_() && (state == stEdit || state == stInsert) &&
@@ -178,9 +175,9 @@ bool TdmCar::CanPost() const {
   const FrameInput& in = input_;
   const auto filled = [](const std::string& t) { return !CarTrim(t).empty(); };
   const auto chosen = [this](int list, int position) { return !CarTrim(CodeText(list, position)).empty(); };
-  if (!filled(in.owner) || !filled(in.plate) || !filled(in.year) || !filled(in.chassis) ||
-      !filled(in.engineNumber) || !chosen(kFuel, in.fuel) || !chosen(kKind, in.kind) || !filled(in.make) ||
-      !filled(in.type) || !filled(in.model) || !filled(in.firstRegistration))
+  if (!filled(in.owner) || !filled(in.plate) || !filled(in.year) || !filled(in.chassis) || !filled(in.engineNumber) ||
+      !chosen(kFuel, in.fuel) || !chosen(kKind, in.kind) || !filled(in.make) || !filled(in.type) || !filled(in.model) ||
+      !filled(in.firstRegistration))
     return false;
   const std::string& d = in.firstRegistration;
   const auto part = [&d](size_t at, size_t n) {
@@ -191,8 +188,8 @@ bool TdmCar::CanPost() const {
     return r.ec == std::errc() && r.ptr == t.data() + t.size() ? v : 0;
   };
   if (!registry::IsValidDate(part(0, 4), part(4, 2), part(6, 2))) return false;
-  if (!chosen(kClass, in.cls) || !chosen(kUsage, in.usage) || !chosen(kMixture, in.mixture) ||
-      !filled(in.engineCode) || !chosen(kClassification, in.classification))
+  if (!chosen(kClass, in.cls) || !chosen(kUsage, in.usage) || !chosen(kMixture, in.mixture) || !filled(in.engineCode) ||
+      !chosen(kClassification, in.classification))
     return false;
   for (const std::string* t : {&in.mass, &in.volume, &in.power}) {
     int v = 0;
@@ -263,16 +260,19 @@ void TdmCar::LoadMotorkivKeverek() {
   });
 }
 void TdmCar::LoadGepjFajtak() {
-  LoadCarCodes(gepjFajtak, "GEPJ_FAJTAK",
-               [](RdmTable& t, Gepj_fajtak& r) { r = {std::string(t["GJF_ID"]), std::string(t["GJF_NEV"])}; });
+  LoadCarCodes(gepjFajtak, "GEPJ_FAJTAK", [](RdmTable& t, Gepj_fajtak& r) {
+    r = {std::string(t["GJF_ID"]), std::string(t["GJF_NEV"])};
+  });
 }
 void TdmCar::LoadHajtoanyag() {
-  LoadCarCodes(hajtoanyag, "HAJTOANYAG",
-               [](RdmTable& t, Hajtoanyag& r) { r = {std::string(t["HA_ID"]), std::string(t["HA_NEV"])}; });
+  LoadCarCodes(hajtoanyag, "HAJTOANYAG", [](RdmTable& t, Hajtoanyag& r) {
+    r = {std::string(t["HA_ID"]), std::string(t["HA_NEV"])};
+  });
 }
 void TdmCar::LoadSzolgHasz() {
-  LoadCarCodes(szolgHasz, "SZOLG_HASZ",
-               [](RdmTable& t, Szolg_hasz& r) { r = {std::string(t["SZH_ID"]), std::string(t["SZH_NEV"])}; });
+  LoadCarCodes(szolgHasz, "SZOLG_HASZ", [](RdmTable& t, Szolg_hasz& r) {
+    r = {std::string(t["SZH_ID"]), std::string(t["SZH_NEV"])};
+  });
 }
 void TdmCar::LoadOsztaly() {
   LoadCarCodes(osztaly, "OSZTALY", [](RdmTable& t, Osztaly& r) {
@@ -370,8 +370,7 @@ std::vector<std::string> TdmCar::ItemTexts(int recordNumber) const {
     case kClassification:
       for (const auto& r : besorolas) items.push_back(r.BES_NEV);
       break;
-    default:
-      break;
+    default: break;
   }
   return items;
 }
@@ -679,20 +678,18 @@ void TdmCar::EnableEditControls(bool on) { emit editableChanged(on); }
 
 bool TdmCar::DataEntered() const {
   const FrameInput& in = input_;
-  return !CarTrim(in.owner).empty() || !CarTrim(in.plate).empty() || !CarTrim(in.year).empty() ||
-         !in.chassis.empty() || !in.engineNumber.empty() || in.fuel >= 0 || in.kind >= 0 || !in.make.empty() ||
-         !in.type.empty() || !in.model.empty() || !in.firstRegistration.empty() || in.cls >= 0 || in.usage >= 0 ||
-         in.mixture >= 0 || !in.engineCode.empty() || in.classification >= 0 || !CarTrim(in.mass).empty() ||
-         !CarTrim(in.volume).empty() || !CarTrim(in.power).empty();
+  return !CarTrim(in.owner).empty() || !CarTrim(in.plate).empty() || !CarTrim(in.year).empty() || !in.chassis.empty() ||
+         !in.engineNumber.empty() || in.fuel >= 0 || in.kind >= 0 || !in.make.empty() || !in.type.empty() ||
+         !in.model.empty() || !in.firstRegistration.empty() || in.cls >= 0 || in.usage >= 0 || in.mixture >= 0 ||
+         !in.engineCode.empty() || in.classification >= 0 || !CarTrim(in.mass).empty() || !CarTrim(in.volume).empty() ||
+         !CarTrim(in.power).empty();
 }
 
 void TdmCar::ReleaseLock() { kvq::ReleaseEditLock(*VehicleTable(), lockNo); }
 
 bool TdmCar::HideFrame() {
   // An entry or edit in progress with data asks, whatever the user's right to cancel.
-  if (state >= stEdit && DataEntered() &&
-      dmSharedModule->ConfirmClose(kCarCloseQuestion) != vcl::IDYES)
-    return false;
+  if (state >= stEdit && DataEntered() && dmSharedModule->ConfirmClose(kCarCloseQuestion) != vcl::IDYES) return false;
   emit hideRequested();
   ReleaseLock();
   return true;
@@ -871,11 +868,11 @@ int TdmCar::CheckSave() {
     CarBox("Nem található a hozzerendelt modell.", vcl::MB_OK | vcl::MB_ICONERROR);
   } else {
     RdmTable* makes[] = {&companyTable, &sCompanyTable};
-    const int makeAt = registry::FindInPair(std::string((*models[modelAt])["MO_CO_ID"]),
-                                            [&makes](int t, const std::string& id) {
-                                              (*makes[t])["CO_ID"] = id;
-                                              return makes[t]->Find("CO_ID", 5);
-                                            });
+    const int makeAt =
+        registry::FindInPair(std::string((*models[modelAt])["MO_CO_ID"]), [&makes](int t, const std::string& id) {
+          (*makes[t])["CO_ID"] = id;
+          return makes[t]->Find("CO_ID", 5);
+        });
     if (makeAt < 0) {
       CarBox("Nem található a hozzerendelt gyártó.", vcl::MB_OK | vcl::MB_ICONERROR);
       return 1;
@@ -1030,8 +1027,10 @@ void TdmCar::DataSetPost1Execute() {
   const Gepjarmu kept = gepjarmu;
   try {
     if (CheckSave() != 0) return;
-    if (state == stInsert) PostInsert();
-    else PostUpdate();
+    if (state == stInsert)
+      PostInsert();
+    else
+      PostUpdate();
   } catch (const std::exception& e) {
     // Nothing was written: the typed values stay in the frame, editing goes on.
     gepjarmu.GJ_ID = kept.GJ_ID;

@@ -72,12 +72,27 @@ class TdmCar : public QObject, public registry::VehicleActions {
 public:
   enum State : uint8_t { stCreated = 0, stBrowse = 1, stEdit = 2, stInsert = 3 };
   enum Right {
-    rFirst = 48, rPrior = 49, rNext = 50, rLast = 51, rInsert = 52, rEdit = 53, rPost = 54, rCancel = 55,
-    rFind = 56, rOwner = 57, rModel = 58, rDelete = -1
+    rFirst = 48,
+    rPrior = 49,
+    rNext = 50,
+    rLast = 51,
+    rInsert = 52,
+    rEdit = 53,
+    rPost = 54,
+    rCancel = 55,
+    rFind = 56,
+    rOwner = 57,
+    rModel = 58,
+    rDelete = -1
   };
   // The code lists by their record numbers.
   enum CodeList {
-    kFuel = 10002, kMixture = 10003, kClass = 10006, kKind = 10016, kUsage = 10017, kClassification = 10026
+    kFuel = 10002,
+    kMixture = 10003,
+    kClass = 10006,
+    kKind = 10016,
+    kUsage = 10017,
+    kClassification = 10026
   };
   static constexpr int kKdbNumber = 41;
 
@@ -193,7 +208,6 @@ public:
   DbDescription alapDb;
   RdmTable cimekTable;
   std::map<int, std::map<std::string, std::string>> payerTypes;
-
 
 signals:
   // The frame sets every control from Input() (ClearControls first).

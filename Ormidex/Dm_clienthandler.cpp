@@ -428,8 +428,10 @@ void TdmClientHandler::DataSetPost1Execute() {
   const Cimek keptAddress = cim;
   ReadForm();
   try {
-    if (state == stInsert) PostNew();
-    else PostEdited();
+    if (state == stInsert)
+      PostNew();
+    else
+      PostEdited();
   } catch (const std::exception& e) {
     // Nothing was written: the typed values stay in the frame, the records as they were.
     ugyfel = keptClient;

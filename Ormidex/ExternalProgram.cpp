@@ -43,7 +43,8 @@ DbDescMap& SharedMap(const char* database, const char* function, int line) {
 }  // namespace
 
 bool IsExternalMeasuringModule() {
-  DbDescription alap = static_cast<const DbDescMap&>(SharedMap("NOXKALAP", "IsExternalMeasuringModule", __LINE__))["NOXKALAP"];
+  DbDescription alap =
+      static_cast<const DbDescMap&>(SharedMap("NOXKALAP", "IsExternalMeasuringModule", __LINE__))["NOXKALAP"];
   RdmTable information(alap, "INFORMATION");
   information.SetIndex("INF_ID");
   information["INF_ID"] = "EXTERNAL_MODULE_ID";
@@ -74,7 +75,8 @@ int RunExternalProgram(int kind, const std::string& plate) {
   const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) {
-    const std::string text = "Az mérőprogram Transfer funkciójának meghívása sikertelen!(" + std::to_string(started) + ")";
+    const std::string text =
+        "Az mérőprogram Transfer funkciójának meghívása sikertelen!(" + std::to_string(started) + ")";
     Say(text);
     throw QelExceptBase(text.c_str());
   }
@@ -101,7 +103,8 @@ void HandOverToExternalProgram() {
   if (frmGepjarmuKereses == nullptr || !search.pick) throw QelExceptBaseArg(4, StrVector("TfrmGepjarmuKereses"));
   std::string vehicleId;
   if (!search.pick(frmGepjarmuKereses, "GJ_RENDSZAM", true, vehicleId)) return;
-  DbDescription naplo = static_cast<const DbDescMap&>(SharedMap("NOXKNAPLO", "HandOverToExternalProgram", __LINE__))["noxknaplo"];
+  DbDescription naplo =
+      static_cast<const DbDescMap&>(SharedMap("NOXKNAPLO", "HandOverToExternalProgram", __LINE__))["noxknaplo"];
   RdmTable vehicles(naplo, "GEPJARMU");
   vehicles.SetIndex("GJ_ID");
   vehicles["GJ_ID"] = vehicleId.empty() ? std::string("-1") : vehicleId;

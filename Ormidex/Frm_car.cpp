@@ -95,8 +95,10 @@ TfrmCar::TfrmCar() : QWidget(nullptr) {
   connect(dm, &TdmCar::focusFirstRegistration, this, [this] { eForgalombahelyez->setFocus(); });
   connect(dm, &TdmCar::hideRequested, this, &QWidget::hide);
   connect(dm, &TdmCar::busyChanged, this, [](bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
   });
   connect(dm, &TdmCar::searchMenuRequested, this,
           [this] { mnTool->popup(ToolButton12->mapToGlobal(QPoint(0, ToolButton12->height() + 1))); });
@@ -108,7 +110,8 @@ TfrmCar::TfrmCar() : QWidget(nullptr) {
     edit->OnChange = [this] { PushInput(); };
   cbHajtoanyag->OnChange = [this] { cbHajtoanyagChange(); };
   cbKVO->OnChange = [this] { cbKVOChange(); };
-  for (vcl::TComboBox* combo : {cbJarmufajta, cbHasznalat, cbKivitel, cbUzem}) combo->OnChange = [this] { PushInput(); };
+  for (vcl::TComboBox* combo : {cbJarmufajta, cbHasznalat, cbKivitel, cbUzem})
+    combo->OnChange = [this] { PushInput(); };
   meLbbTomeg->QelOnValidate = [this](const std::string&, int&) { return meLbbTomegQelOnValidate(); };
   meVol->QelOnValidate = [this](const std::string&, int&) { return meVolQelOnValidate(); };
   mePower->QelOnValidate = [this](const std::string&, int&) { return mePowerQelOnValidate(); };
@@ -148,10 +151,9 @@ void TfrmCar::BuildControls() {
   bar.rows[0]->addStretch();
   second->addSpacing(8);
   ToolButton12 = wincontrols::AddRegistryButton(bar, 1, dm->FindGepjarmu1, 112, "ToolButton12");
-  mnTool = wincontrols::BuildVehicleSearchMenu(this, Rendszmszerintikeress1, Alvzszmszerintikeress1,
-                                                [this](bool byChassis) {
-                                                  dm_->SearchVehicle(byChassis ? "GJ_ALVAZSZAM" : "GJ_RENDSZAM");
-                                                });
+  mnTool = wincontrols::BuildVehicleSearchMenu(
+      this, Rendszmszerintikeress1, Alvzszmszerintikeress1,
+      [this](bool byChassis) { dm_->SearchVehicle(byChassis ? "GJ_ALVAZSZAM" : "GJ_RENDSZAM"); });
   ToolButton12->setMenu(mnTool);
   ToolButton12->setPopupMode(QToolButton::MenuButtonPopup);
   second->addStretch();
@@ -174,8 +176,9 @@ void TfrmCar::BuildControls() {
   const struct {
     const char* caption;
     QWidget* field;
-  } ownerFields[] = {{"Név:", eTulaj},         {"Befizető típusa", ebBefizTip}, {"Irányítószám:", eIranyitoszam},
-                     {"Helység:", eHelyseg},   {"Közterület:", eKozter},        {"Házszám/\r\nhelyrajzi szám:", eHazszam}};
+  } ownerFields[] = {
+      {"Név:", eTulaj},       {"Befizető típusa", ebBefizTip}, {"Irányítószám:", eIranyitoszam},
+      {"Helység:", eHelyseg}, {"Közterület:", eKozter},        {"Házszám/\r\nhelyrajzi szám:", eHazszam}};
   int at = 0;
   for (const auto& f : ownerFields) {
     owner->addWidget(new QLabel(vcl::ToQt(f.caption), gbUgyfel), at / 2, (at % 2) * 2);
@@ -230,17 +233,15 @@ void TfrmCar::BuildControls() {
        {"", bKivitelKeres}});
   main->addWidget(gbBesorolas);
 
-  gbVizsga = wincontrols::BuildVehicleTechnical(this, main, "gbVizsga", *this, CarCombo, [](QWidget* box) {
-    return CarEdit(box, "eMotorkod", 30, true, false);
-  });
+  gbVizsga = wincontrols::BuildVehicleTechnical(
+      this, main, "gbVizsga", *this, CarCombo, [](QWidget* box) { return CarEdit(box, "eMotorkod", 30, true, false); });
   main->addStretch();
 }
 
 void TfrmCar::SetEditable(bool on) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem,
-                                                    eMotorkod, meRendszam, eModell, eGyartEv, eAlvazszam, meLbbTomeg,
-                                                    eMotorszam, meVol, mePower, eForgalombahelyez, bTulajkeres,
-                                                    bKivitelKeres})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem, eMotorkod, meRendszam, eModell, eGyartEv,
+           eAlvazszam, meLbbTomeg, eMotorszam, meVol, mePower, eForgalombahelyez, bTulajkeres, bKivitelKeres})
     w->setEnabled(on);
   // The buttons follow their actions' rules as well.
   dm_->aUgyfelkeres->Update();

@@ -39,4 +39,3 @@ private:
 
   QPointer<TdmClientHandler> dm_;
 };
-

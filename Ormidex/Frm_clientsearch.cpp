@@ -54,8 +54,10 @@ void TfrmClientSearch::eNameChange() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     const std::string text = vcl::FromQt(eName->text());
-    if (!text.empty()) Search(text);
-    else ClearResults();
+    if (!text.empty())
+      Search(text);
+    else
+      ClearResults();
     TakeSelection();
   } catch (const vcl::Exception& e) {
     QApplication::restoreOverrideCursor();
@@ -91,7 +93,8 @@ void TfrmClientSearch::Search(const std::string& name) {
   const auto fill = [&] {
     sgNames->SetRowCount(std::max(2, static_cast<int>(rows.size()) + 1));
     for (size_t r = 0; r < rows.size(); ++r)
-      for (int col = 0; col < 5; ++col) sgNames->SetCells(col, static_cast<int>(r) + 1, rows[r][static_cast<size_t>(col)]);
+      for (int col = 0; col < 5; ++col)
+        sgNames->SetCells(col, static_cast<int>(r) + 1, rows[r][static_cast<size_t>(col)]);
   };
   try {
     while (clients.Fetch()) {
@@ -120,14 +123,12 @@ void TfrmClientSearch::ClearResults() {
   ClearGrid();
 }
 
-void TfrmClientSearch::ClearGrid() {
-  wincontrols::ClearSearchGrid(*this);
-}
+void TfrmClientSearch::ClearGrid() { wincontrols::ClearSearchGrid(*this); }
 
 void TfrmClientSearch::TakeSelection() {
   const int index = sgNames->Row() - 1;
-  SelectedId = index >= 0 && index < static_cast<int>(ResultIds.size()) ? ResultIds[static_cast<size_t>(index)]
-                                                                         : std::string();
+  SelectedId =
+      index >= 0 && index < static_cast<int>(ResultIds.size()) ? ResultIds[static_cast<size_t>(index)] : std::string();
 }
 
 void TfrmClientSearch::aOkExecute() {

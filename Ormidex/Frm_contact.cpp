@@ -76,7 +76,7 @@ void TfrmContact::bOkClick() {
   DataText = vcl::FromQt(eAdat->text());
   const int item = cbTipus->ItemIndex();
   TypeId = item >= 0 && item < static_cast<int>(ContactTypes.size()) ? ContactTypes[static_cast<size_t>(item)].code
-                                                                      : std::string();
+                                                                     : std::string();
   accept();
 }
 

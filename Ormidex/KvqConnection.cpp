@@ -151,7 +151,8 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
       const std::string station = e.GetCode() == kBadConnectionCode ? StationFileOf(client) : std::string();
       if (!station.empty() && ::access(station.c_str(), F_OK) != 0)
         throw DbDescError(kBadConnectionCode, e.GetPosition(),
-                          StrVector(client) << "InitUserEx" << "nincs állomásfájl: " + station
+                          StrVector(client) << "InitUserEx"
+                                            << "nincs állomásfájl: " + station
                                             << std::string("a mappáját megadja: ") +
                                                    (folderGiven ? kServerFolderVariable : kDataFolderVariable));
       throw;

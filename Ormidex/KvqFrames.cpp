@@ -45,9 +45,9 @@ namespace {
 
 std::array<FrameRow, kSlotCount> MakeRows() {
   std::array<FrameRow, kSlotCount> rows;
-  QWidget** instances[kSlotCount] = {&frmMuszerTan,   &frmClientHandler, &frmCar,         &frmKdb,
-                                     &frmIglapKiadas, &frmIglapPot,      &frmPlakettPot,  &frmElsoForg,
-                                     &frmTwoStroke,   &frmDatabase,      &frmMuszerek,    &frmElsoForgPar,
+  QWidget** instances[kSlotCount] = {&frmMuszerTan,   &frmClientHandler,  &frmCar,        &frmKdb,
+                                     &frmIglapKiadas, &frmIglapPot,       &frmPlakettPot, &frmElsoForg,
+                                     &frmTwoStroke,   &frmDatabase,       &frmMuszerek,   &frmElsoForgPar,
                                      &frmLimitView,   &frmGepjarmuKereses};
   for (int i = 0; i < kSlotCount; ++i) rows[i].instance = instances[i];
   return rows;
@@ -305,8 +305,8 @@ KVQ_EXPORT int32_t KVQ_Init(int32_t applicationHandle, int32_t parentWindow, Kvq
       parent = handles.WidgetOf(static_cast<uint32_t>(parentWindow));
       if (parent == nullptr) throw QelExceptBaseArg(4, StrVector("parentWindow"));
     }
-    kvq::ApplicationWidget() = applicationHandle != 0 ? handles.WidgetOf(static_cast<uint32_t>(applicationHandle))
-                                                      : nullptr;
+    kvq::ApplicationWidget() =
+        applicationHandle != 0 ? handles.WidgetOf(static_cast<uint32_t>(applicationHandle)) : nullptr;
     vcl::Application::Instance();
 
     delete gHelpHook;
@@ -353,8 +353,7 @@ KVQ_EXPORT int32_t KVQ_HideFrame(KvqFrameType frameType) {
 KVQ_EXPORT int32_t KVQ_ShowFrame(KvqFrameType frameType) {
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_ShowFrame")) return refused;
   return kvq::Guarded([&]() -> int32_t {
-    if (const int32_t closed = kvq::HideWork(static_cast<KvqFrameType>(gCurrentFrame)); closed != KVQ_OK)
-      return closed;
+    if (const int32_t closed = kvq::HideWork(static_cast<KvqFrameType>(gCurrentFrame)); closed != KVQ_OK) return closed;
     kvq::HideLimitView();
     kvq::ShowWork(frameType);
     gCurrentFrame = static_cast<int>(frameType);
@@ -407,15 +406,13 @@ KVQ_EXPORT int32_t KVQ_DeInit() {
   return kvq::Guarded([]() -> int32_t {
     delete gHelpHook;
     gHelpHook = nullptr;
-    if (const int32_t closed = kvq::HideWork(static_cast<KvqFrameType>(gCurrentFrame)); closed != KVQ_OK)
-      return closed;
+    if (const int32_t closed = kvq::HideWork(static_cast<KvqFrameType>(gCurrentFrame)); closed != KVQ_OK) return closed;
     if (frmLimitView != nullptr) {
       frmLimitView->hide();
       kvq::Destroy(frmLimitView);
     }
     for (QWidget** frame : {&frmMuszerTan, &frmGepjarmuKereses, &frmClientHandler, &frmCar, &frmKdb, &frmIglapKiadas,
-                            &frmIglapPot, &frmPlakettPot, &frmElsoForg, &frmElsoForgPar, &frmTwoStroke,
-                            &frmDatabase})
+                            &frmIglapPot, &frmPlakettPot, &frmElsoForg, &frmElsoForgPar, &frmTwoStroke, &frmDatabase})
       kvq::Destroy(*frame);
     if (frmMuszerek != nullptr) {
       FrameRow& row = FrameRows()[KVQ_FRAME_MUSZEREK];

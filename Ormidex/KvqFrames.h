@@ -39,12 +39,7 @@ namespace kvq {
 void RequireWidgetApplication();
 
 // The rows: the frame types 0-10, then the parameter-mode variant of type 7 and the two forms.
-enum FrameSlot : int {
-  kSlotElsoForgPar = KVQ_FRAME_COUNT,
-  kSlotLimitView,
-  kSlotVehicleSearch,
-  kSlotCount
-};
+enum FrameSlot : int { kSlotElsoForgPar = KVQ_FRAME_COUNT, kSlotLimitView, kSlotVehicleSearch, kSlotCount };
 
 struct FrameRow {
   // Makes the object with no owner; an empty function: the frame does not exist in this build.

@@ -53,20 +53,17 @@ std::string& PendingHelpFile() {
   return page;
 }
 
-int32_t CallSave(const char* certificateId) {
-  return CallRegistered(Host().save, Host().saveData, certificateId);
-}
+int32_t CallSave(const char* certificateId) { return CallRegistered(Host().save, Host().saveData, certificateId); }
 
-int32_t CallPrint(const char* certificateId) {
-  return CallRegistered(Host().print, Host().printData, certificateId);
-}
+int32_t CallPrint(const char* certificateId) { return CallRegistered(Host().print, Host().printData, certificateId); }
 
 int32_t CallMeasure(const char* meresId) { return CallRegistered(Host().measure, Host().measureData, meresId); }
 
 void CallFrameClosed() {
   const KvqFrameClosedCallback callback = Host().frameClosed;
   Host().frameClosed = nullptr;
-  if (callback != nullptr) CallHost([&] {
+  if (callback != nullptr)
+    CallHost([&] {
       callback();
       return 0;
     });
@@ -125,7 +122,7 @@ KVQ_EXPORT int32_t KVQ_SetFrameParam(int32_t frameType, int32_t kind, const char
     case KVQ_FRAME_PLAKETT_POT:
     case KVQ_FRAME_ELSO_FORG: {
       if (kind != 5) return KVQ_MISSING_VALUE;
-      int& mode = frameType == KVQ_FRAME_IGLAP_POT    ? gIglapPotPar
+      int& mode = frameType == KVQ_FRAME_IGLAP_POT     ? gIglapPotPar
                   : frameType == KVQ_FRAME_PLAKETT_POT ? gPlakettPotPar
                                                        : gElsoForgPar;
       mode = on ? 1 : 0;

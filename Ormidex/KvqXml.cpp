@@ -45,9 +45,7 @@ XmlSenderServices SenderServices() {
 // The library's sender, put in place when the library loads and taken out before it goes; unbound
 // (sending nothing) until KVQ_InitXML makes it with the library's services.
 struct SenderInPlace {
-  SenderInPlace() : sender(std::make_unique<QelMuszMap2Xml>()) {
-    QelMuszMap2Xml::SetCurrent(sender.get());
-  }
+  SenderInPlace() : sender(std::make_unique<QelMuszMap2Xml>()) { QelMuszMap2Xml::SetCurrent(sender.get()); }
   ~SenderInPlace() { Release(); }
   void Release() {
     if (sender && &QelMuszMap2Xml::Current() == sender.get()) QelMuszMap2Xml::SetCurrent(nullptr);
@@ -126,9 +124,7 @@ QelMuszMap2Xml* gXmlSender = &kvq::XmlSender();
 
 KVQ_EXPORT int32_t KVQ_TanPrint(int32_t searchKind) { return kvq::PrintStored("KVQ_TanPrint", searchKind, false); }
 
-KVQ_EXPORT int32_t KVQ_LambdaPrint(int32_t searchKind) {
-  return kvq::PrintStored("KVQ_LambdaPrint", searchKind, true);
-}
+KVQ_EXPORT int32_t KVQ_LambdaPrint(int32_t searchKind) { return kvq::PrintStored("KVQ_LambdaPrint", searchKind, true); }
 
 KVQ_EXPORT int32_t KVQ_InitXML(const char* url, int32_t logFileNeeded, const char* logPath, int32_t lanConnection,
                                const char* rasConnectionName, const char* proxyAddress, int32_t proxyPort,
@@ -145,8 +141,7 @@ KVQ_EXPORT int32_t KVQ_InitXML(const char* url, int32_t logFileNeeded, const cha
     if (bound) kvq::ReleaseBeforeExchangeUnloads();
     if (!bound ||
         !sender.InitExchange(url, nullptr, nullptr, (logFileNeeded & 0xff) != 0, logPath, (lanConnection & 0xff) != 0,
-                             rasConnectionName, proxyAddress, proxyPort, proxyUser, proxyPassword, baseXmlPath,
-                             &err)) {
+                             rasConnectionName, proxyAddress, proxyPort, proxyUser, proxyPassword, baseXmlPath, &err)) {
       kvq::SetLastError(err.c_str());
       return KVQ_XML_INIT_FAILED;
     }
@@ -159,8 +154,7 @@ KVQ_EXPORT int32_t KVQ_SendXMLData(uint32_t measurementId, int32_t postMode, int
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_SendXMLData")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     std::string fileName, err;
-    if (gXmlSender->SendRecord(static_cast<long>(measurementId), &fileName, &err, postMode, reserved))
-      return KVQ_OK;
+    if (gXmlSender->SendRecord(static_cast<long>(measurementId), &fileName, &err, postMode, reserved)) return KVQ_OK;
     kvq::SetLastError(err.c_str());
     return KVQ_XML_SEND_FAILED;
   });

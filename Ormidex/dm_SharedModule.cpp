@@ -46,8 +46,9 @@ TdmSharedModule::ServerClock g_serverClock = nullptr;
 // The connection's logged-in account through the client library's own call.
 int32_t LoggedInUser(int32_t connection) {
   const auto fn = FncLoader::Instance().pfGetLoginUser;
-  if (fn == nullptr) throw DbDescError(dbcode::kMissingFunction, QelErrPos(kUnit, "LoggedInUser", __LINE__),
-                                       StrVector("pfGetLoginUser"));
+  if (fn == nullptr)
+    throw DbDescError(dbcode::kMissingFunction, QelErrPos(kUnit, "LoggedInUser", __LINE__),
+                      StrVector("pfGetLoginUser"));
   int32_t userId = 0;
   char name[32] = {};
   if (const int32_t rc = fn(connection, &userId, name); rc != 0) RaiseDb(rc, "LoggedInUser", __LINE__);
@@ -93,7 +94,10 @@ QIcon ToolbarPicture(int index) {
     switch (index / 6) {
       case 0: p.drawLine(QPointF(x, y - 1.5), QPointF(x, y + 1.5)); break;
       case 1: p.drawPoint(QPointF(x, y)); break;
-      case 2: p.drawLine(QPointF(x - 1, y - 1), QPointF(x + 1, y + 1)); p.drawLine(QPointF(x - 1, y + 1), QPointF(x + 1, y - 1)); break;
+      case 2:
+        p.drawLine(QPointF(x - 1, y - 1), QPointF(x + 1, y + 1));
+        p.drawLine(QPointF(x - 1, y + 1), QPointF(x + 1, y - 1));
+        break;
       default: p.drawRect(QRectF(x - 1, y - 1, 2, 2)); break;
     }
   }

@@ -105,4 +105,3 @@ private:
 // KVQ_Init has made it since) raises the client layer's "no tablespace" naming `database`, at the
 // caller's place.
 DbDescMap& SharedModuleMap(const char* database, const char* unit, const char* function, int line);
-

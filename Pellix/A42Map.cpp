@@ -22,27 +22,35 @@ namespace a42map {
 constexpr const char* kNames[] = {"A4"};
 
 constexpr SubjRow kS[] = {subj::egyeb_hiba,
-                           // The A4 certificate keeps the other sensors' result in its factory-fitted field.
-                           {"egyeb_erzekelok", "SZUB_EGYEB_GYARI_BER"},
-                           subj::hutovizszivargas, subj::kartergaz_visszavezetes, subj::katalizator_sertetlen,
-                           subj::kipufogo_tomitettseg, subj::kipufogo_visszavezeto, subj::legkondicionalo_tomor,
-                           subj::legszuro_megfelelo, subj::olajszivargas, subj::szekunder_levego_rendszer,
-                           {"toltonyilas_szukito_beepitve", "SZUB_TUZ_SZUKITO_TANKSAPKA"},
-                           subj::mil_lampa_rendben,
-                           {"egyeb_emisszio_csokkento_berendezes", "SZUB_EGYEB_EMISSZIO"},
-                           {"lambda_szonda_rendben", "SZUB_LAMBDA_SZONDAK"},
-                           {"obd_csatlakozo_rendben", "SZUB_OBD_CSATLAKOZO"}};
+                          // The A4 certificate keeps the other sensors' result in its factory-fitted field.
+                          {"egyeb_erzekelok", "SZUB_EGYEB_GYARI_BER"},
+                          subj::hutovizszivargas,
+                          subj::kartergaz_visszavezetes,
+                          subj::katalizator_sertetlen,
+                          subj::kipufogo_tomitettseg,
+                          subj::kipufogo_visszavezeto,
+                          subj::legkondicionalo_tomor,
+                          subj::legszuro_megfelelo,
+                          subj::olajszivargas,
+                          subj::szekunder_levego_rendszer,
+                          {"toltonyilas_szukito_beepitve", "SZUB_TUZ_SZUKITO_TANKSAPKA"},
+                          subj::mil_lampa_rendben,
+                          {"egyeb_emisszio_csokkento_berendezes", "SZUB_EGYEB_EMISSZIO"},
+                          {"lambda_szonda_rendben", "SZUB_LAMBDA_SZONDAK"},
+                          {"obd_csatlakozo_rendben", "SZUB_OBD_CSATLAKOZO"}};
 
-constexpr RefRow kR[] = {ref::kondicionalasi_ido, ref::kondicionalasi_fordulatszam, ref::olajhomerseklet,
-                         ref::emelt_uresjarati_fordulatszam, ref::lambda_legviszony, ref::emelt_uresjarati_co,
+constexpr RefRow kR[] = {ref::kondicionalasi_ido,     ref::kondicionalasi_fordulatszam,
+                         ref::olajhomerseklet,        ref::emelt_uresjarati_fordulatszam,
+                         ref::lambda_legviszony,      ref::emelt_uresjarati_co,
                          ref::alapjarati_fordulatszam};
 
 // Rows with an evaluation field are read with their evaluation, the others as values alone.
-constexpr RunRow kM[] = {run::kondicionalasi_ido, run::kondicionalasi_fordulatszam, run::olajhomerseklet,
-                         run::emelt_uresjarati_fordulatszam, run::lambda_legviszony, run::emelt_uresjarati_co,
-                         run::alapjarati_fordulatszam, run::alapelogyujtas.ValueOnly(), run::zarasszog.ValueOnly(),
-                         run::alapjarati_co.ValueOnly(), run::alapjarati_ch.ValueOnly()};
-
+constexpr RunRow kM[] = {run::kondicionalasi_ido,       run::kondicionalasi_fordulatszam,
+                         run::olajhomerseklet,          run::emelt_uresjarati_fordulatszam,
+                         run::lambda_legviszony,        run::emelt_uresjarati_co,
+                         run::alapjarati_fordulatszam,  run::alapelogyujtas.ValueOnly(),
+                         run::zarasszog.ValueOnly(),    run::alapjarati_co.ValueOnly(),
+                         run::alapjarati_ch.ValueOnly()};
 
 }  // namespace a42map
 
@@ -92,8 +100,7 @@ void ReadLambdaTest(const DOMElement* test, int number, const std::string& prefi
   for (const a4::LambdaTest& row : a4::kLambdaTests) {
     if (kind != row.reference) continue;
     if (row.minMax)
-      ReadMinMaxRefIn(test, map, row.reference, a4::Numbered(row.minField, number),
-                      a4::Numbered(row.maxField, number));
+      ReadMinMaxRefIn(test, map, row.reference, a4::Numbered(row.minField, number), a4::Numbered(row.maxField, number));
     else
       ReadRefValueIn(test, map, row.reference, a4::Numbered(row.minField, number));
     ReadMinMaxRefIn(test, map, "teszt_fordulatszam_ref", a4::Numbered("TESZT_FORDULATSZAM_%d_MIN", number),

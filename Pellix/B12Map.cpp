@@ -13,10 +13,17 @@ namespace b12map {
 
 constexpr const char* kNames[] = {"B1"};
 
-constexpr SubjRow kS[] = {subj::egyeb_hiba, subj::egyeb_erzekelok, subj::hutovizszivargas,
-                           subj::kartergaz_visszavezetes, subj::kipufogo_tomitettseg, subj::kipufogo_visszavezeto,
-                           subj::legkondicionalo_tomor, subj::legszuro_megfelelo, subj::olajszivargas,
-                           subj::mil_lampa_rendben, {"toltesszabalyzo_rudazat", "SZUB_TOLTESZABALYZO"}};
+constexpr SubjRow kS[] = {subj::egyeb_hiba,
+                          subj::egyeb_erzekelok,
+                          subj::hutovizszivargas,
+                          subj::kartergaz_visszavezetes,
+                          subj::kipufogo_tomitettseg,
+                          subj::kipufogo_visszavezeto,
+                          subj::legkondicionalo_tomor,
+                          subj::legszuro_megfelelo,
+                          subj::olajszivargas,
+                          subj::mil_lampa_rendben,
+                          {"toltesszabalyzo_rudazat", "SZUB_TOLTESZABALYZO"}};
 
 constexpr RefRow kR[] = {
     {"fordulatszamon_tartasi_ido_ref", RefReader::Value, "FORDULATONTARTAS", nullptr, false},
@@ -70,6 +77,8 @@ void ImportB1Section(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const K
   // The header reader refuses a kind element without a run; a second run is never read.
   ReadB1Meres(kinds, map);
   const PellixElementList runs = Below(KindElement(kinds), "b1_meres");
-  for (const RunRow& row : b12map::kM) ReadMeresErtekeles(runs.item(0), map, row.element, row.valueField, row.evaluationField);
-  for (const b12map::ColumnRow& row : b12map::kC) ReadB1Gyorsitasok(&runs, map, row.element, row.n, row.n1, row.n2, row.zero);
+  for (const RunRow& row : b12map::kM)
+    ReadMeresErtekeles(runs.item(0), map, row.element, row.valueField, row.evaluationField);
+  for (const b12map::ColumnRow& row : b12map::kC)
+    ReadB1Gyorsitasok(&runs, map, row.element, row.n, row.n1, row.n2, row.zero);
 }

@@ -50,19 +50,30 @@ constexpr D2MChoice kSzubjChoices[] = {{"MEGFELEL", muszer::SZUBJ_EREDMENY::kPas
 
 }  // namespace
 
-const D2MTable kAlapelogyujtasFhp = {"alapelogyujtas_fhp", "ALAPELOGYUJTAS_FHP", "ALAPELOGYUJTAS_FHP_ID",
-                                     "ALAPELOGYUJTAS_FHP_KOD", kFhpChoices, "Hibás 'alapelogyujtas_fhp' érték!"};
-const D2MTable kAlapelogyujtasMeresiMod = {"alapelogyujtas_meresi_mod", "ALAPELOGYUJTAS_MERESI_MOD",
-                                           "ALAPELOGYUJTAS_MERESI_MOD_ID", "ALAPELOGYUJTAS_MERESI_MOD_KOD",
-                                           kMeresiModChoices, nullptr};
-const D2MTable kFustolesBesorolas = {"fustoles_szerinti_besorolas", "FUSTOLES_SZERINTI_BESOROLAS",
-                                     "FUSTOLES_SZERINTI_BESOROLAS_ID", "FUSTOLES_SZERINTI_BESOROLAS_KOD",
-                                     kFustolesChoices, "Hibás 'fustoles_szerinti_besorolas' érték!"};
-const D2MTable kSpecFordulatszamKezeles = {"spec_fordulatszam_kezeles", "SPEC_FORDULATSZAM_KEZELES",
-                                           "SPEC_FORDULATSZAM_KEZELES_ID", "SPEC_FORDULATSZAM_KEZELES_KOD",
-                                           kSpecFordChoices, nullptr};
-const D2MTable kMuszeresFhp = {"alapelogyujtas_fhp", "ALAPELOGYUJTAS_FHP_MUSZERES", "ALAPELOGYUJTAS_FHP_MUSZERES_ID",
-                               "ALAPELOGYUJTAS_FHP_MUSZERES_KOD", kFhpChoices, "Hibás 'alapelogyujtas_fhp' érték!"};
+const D2MTable kAlapelogyujtasFhp = {
+    "alapelogyujtas_fhp",     "ALAPELOGYUJTAS_FHP", "ALAPELOGYUJTAS_FHP_ID",
+    "ALAPELOGYUJTAS_FHP_KOD", kFhpChoices,          "Hibás 'alapelogyujtas_fhp' érték!"};
+const D2MTable kAlapelogyujtasMeresiMod = {
+    "alapelogyujtas_meresi_mod",     "ALAPELOGYUJTAS_MERESI_MOD", "ALAPELOGYUJTAS_MERESI_MOD_ID",
+    "ALAPELOGYUJTAS_MERESI_MOD_KOD", kMeresiModChoices,           nullptr};
+const D2MTable kFustolesBesorolas = {"fustoles_szerinti_besorolas",
+                                     "FUSTOLES_SZERINTI_BESOROLAS",
+                                     "FUSTOLES_SZERINTI_BESOROLAS_ID",
+                                     "FUSTOLES_SZERINTI_BESOROLAS_KOD",
+                                     kFustolesChoices,
+                                     "Hibás 'fustoles_szerinti_besorolas' érték!"};
+const D2MTable kSpecFordulatszamKezeles = {"spec_fordulatszam_kezeles",
+                                           "SPEC_FORDULATSZAM_KEZELES",
+                                           "SPEC_FORDULATSZAM_KEZELES_ID",
+                                           "SPEC_FORDULATSZAM_KEZELES_KOD",
+                                           kSpecFordChoices,
+                                           nullptr};
+const D2MTable kMuszeresFhp = {"alapelogyujtas_fhp",
+                               "ALAPELOGYUJTAS_FHP_MUSZERES",
+                               "ALAPELOGYUJTAS_FHP_MUSZERES_ID",
+                               "ALAPELOGYUJTAS_FHP_MUSZERES_KOD",
+                               kFhpChoices,
+                               "Hibás 'alapelogyujtas_fhp' érték!"};
 const D2MTable kMilLampa[3] = {
     {"mil_lampa_rendben", nullptr, "MIL_LAMPA_SZEMRE_ID", "MIL_LAMPA_SZEMRE", kLampChoices,
      "A MIL lámpa szemrevételezésének eredménye nem ismert!"},
@@ -71,12 +82,12 @@ const D2MTable kMilLampa[3] = {
     {"mil_lampa_statusz", nullptr, "MIL_LAMPA_STAT_ID", "MIL_LAMPA_STAT", kLampChoices,
      "A MIL lámpa státusz eredménye nem ismert!"},
 };
-const D2MTable kMinosites = {"minosites", nullptr, "OSSZESEN_EREDMENY_ID", "OSSZESEN_EREDMENY", kMinositesChoices,
-                             "Hibás 'minosites' érték!"};
-const D2MTable kMeresErtekeles = {"meres_ertekeles", nullptr, "MERT_ERTEKEK_EREDMENY_ID", "MERT_ERTEKEK_EREDMENY",
-                                  kMeresErtChoices, "Hibás 'meres_ertekeles' érték!"};
-const D2MTable kSzubjektivErtekeles = {"szubjektiv_ertekeles", nullptr, "SZEMRE_EREDMENY_ID", "SZEMRE_EREDMENY",
-                                       kLampChoices, "Hibás 'szubjektiv_ertekeles' érték!"};
+const D2MTable kMinosites = {"minosites",         nullptr,           "OSSZESEN_EREDMENY_ID",
+                             "OSSZESEN_EREDMENY", kMinositesChoices, "Hibás 'minosites' érték!"};
+const D2MTable kMeresErtekeles = {"meres_ertekeles",       nullptr,          "MERT_ERTEKEK_EREDMENY_ID",
+                                  "MERT_ERTEKEK_EREDMENY", kMeresErtChoices, "Hibás 'meres_ertekeles' érték!"};
+const D2MTable kSzubjektivErtekeles = {"szubjektiv_ertekeles", nullptr,      "SZEMRE_EREDMENY_ID",
+                                       "SZEMRE_EREDMENY",      kLampChoices, "Hibás 'szubjektiv_ertekeles' érték!"};
 const std::span<const D2MChoice> kSzubjAdat = kSzubjChoices;
 const char* const kSzubjEgyeb = ids::noxkmuszer::SZUBJ_EREDMENY::kOther;
 
@@ -107,7 +118,7 @@ AttributeMap OwnAttributes(const DOMNode* node) {
 
 const DOMElement* AsElement(const DOMNode* node) {
   return node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE ? static_cast<const DOMElement*>(node)
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 const DOMNode* First(const DOMNodeList* list) {
@@ -314,8 +325,7 @@ void ReadMinMaxRef(const DOMNodeList* kinds, QelMuszMap& map, const char* sectio
   ReadMinMaxRefIn(ReferenceSection(kinds, section), map, item, minField, maxField);
 }
 
-void ReadRefValue(const DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item,
-                  const char* field) {
+void ReadRefValue(const DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item, const char* field) {
   ReadRefValueIn(ReferenceSection(kinds, section), map, item, field);
 }
 
@@ -332,7 +342,9 @@ void ReadMeresErtekeles(const DOMNode* run, QelMuszMap& map, const char* element
   const std::string prefix = Prefix(runAttributes);
   AttributeMap attributes = OwnAttributes(Require(run, element, "Hiányzik az adat!"));
   SetMapValue(map, prefix + valueField, attributes["adat"]);
-  SetMapValue(map, prefix + evaluationField, IsTrue(attributes["ertekeles"]) ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed);
+  SetMapValue(
+      map, prefix + evaluationField,
+      IsTrue(attributes["ertekeles"]) ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed);
 }
 
 void ReadMeresAdat(const DOMNode* run, QelMuszMap& map, const char* element, const char* field) {
@@ -350,7 +362,8 @@ void ReadMeresAdatSor(const DOMNodeList* runs, QelMuszMap& map, const char* sect
   const PellixElementList sections(AsElement(First(runs)), name.c_str());
   if (sections.getLength() == 0) D2M_RAISE("A referencia adatok hiányoznak!");
   // Every section writes the same field: the last one stays.
-  for (XMLSize_t i = 0; i < sections.getLength(); ++i) ReadMeresAdatIn(sections.Element(i), map, prefix, element, field);
+  for (XMLSize_t i = 0; i < sections.getLength(); ++i)
+    ReadMeresAdatIn(sections.Element(i), map, prefix, element, field);
 }
 
 void ReadMeresAdatIn(const DOMElement* section, QelMuszMap& map, const std::string& prefix, const char* element,
@@ -400,7 +413,8 @@ void ReadB1Meres(const DOMNodeList* kinds, QelMuszMap& map) {
   else
     D2M_RAISE("Nincs megadva mérésazonosító!");
   SetMapValue(map, prefix + "KONDICIONALAS_ERT",
-              IsTrue(attributes["kondicionalas_rendben"]) ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed);
+              IsTrue(attributes["kondicionalas_rendben"]) ? ids::noxkmuszer::ERTEKELES::kPassed
+                                                          : ids::noxkmuszer::ERTEKELES::kFailed);
   for (const auto& [field, attribute] : kB1RawValues) SetMapValue(map, prefix + field, attributes[attribute]);
 }
 
@@ -419,7 +433,8 @@ void ReadB1Gyorsitasok(const DOMNodeList* runs, QelMuszMap& map, const char* sec
     SetMapValue(map, ert, "Rendben");
     SetMapValue(map, eid, ids::noxkmuszer::ERTEKELES::kPassed);
   }
-  const std::pair<const char*, const char*> positions[] = {{"n", fieldN}, {"n-1", fieldN1}, {"n-2", fieldN2}, {"0", field0}};
+  const std::pair<const char*, const char*> positions[] = {
+      {"n", fieldN}, {"n-1", fieldN1}, {"n-2", fieldN2}, {"0", field0}};
   const PellixElementList data(sectionElement, u"meresi_adat");
   for (XMLSize_t i = 0; i < data.getLength(); ++i) {
     AttributeMap values = OwnAttributes(data.item(i));

@@ -118,15 +118,14 @@ void ReadAlapelogyujtasFhp(const xercesc::DOMNodeList* kinds, QelMuszMap& map);
 void SkipAlapelogyujtasFhp(const xercesc::DOMNodeList* kinds, QelMuszMap& map);
 void ReadFustolesBesorolas(const xercesc::DOMNodeList* kinds, QelMuszMap& map);
 void ReadAdatforras(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const char* section);
-void ReadOlajhomersekletRef(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const char* section,
-                            const char* item);
+void ReadOlajhomersekletRef(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item);
 void ReadMinMaxRef(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item,
                    const char* minField, const char* maxField);
 void ReadRefValue(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item,
                   const char* field);
 // The same reads inside one given section element (a lambda test reads its own limits).
-void ReadMinMaxRefIn(const xercesc::DOMElement* section, QelMuszMap& map, const char* item,
-                     const std::string& minField, const std::string& maxField);
+void ReadMinMaxRefIn(const xercesc::DOMElement* section, QelMuszMap& map, const char* item, const std::string& minField,
+                     const std::string& maxField);
 void ReadRefValueIn(const xercesc::DOMElement* section, QelMuszMap& map, const char* item, const std::string& field);
 
 // Measured values, under "N_" for a run whose merestipus is "NORMAL" and "G_" for any other.

@@ -139,9 +139,12 @@ const std::array<AnswerByte, 256>& AnswerBytes() {
       const std::u16string wide = PellixWide(std::string(1, static_cast<char>(b)));
       const char16_t c = wide.empty() ? u'?' : wide[0];
       char reference[16];
-      if (c == u'&') out.text = "&amp;";
-      else if (c == u'<') out.text = "&lt;";
-      else if (c == u'"') out.text = "&quot;";
+      if (c == u'&')
+        out.text = "&amp;";
+      else if (c == u'<')
+        out.text = "&lt;";
+      else if (c == u'"')
+        out.text = "&quot;";
       else if (c == u'\t' || c == u'\n' || c == u'\r') {
         std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));
         out.text = reference;
@@ -198,7 +201,8 @@ public:
     return Element{this, open.size() - 1};
   }
   void Set(size_t depth, const char* name, const std::string& value) {
-    if (depth + 1 != open.size() || open.back().started) throw std::logic_error("attribute after the element's content");
+    if (depth + 1 != open.size() || open.back().started)
+      throw std::logic_error("attribute after the element's content");
     // The tree held the text up to its first zero byte.
     open.back().attributes[name] = value.substr(0, value.find('\0'));
   }
@@ -263,7 +267,8 @@ void Element::Set(const char* name, const std::string& value) const { writer->Se
 
 // One answer under construction, its root's attributes set.
 struct PellixReader::Document : pellix_answer::Writer {
-  static std::unique_ptr<Document> Begin(const char* rootName, int code, const char* text, const std::string& location) {
+  static std::unique_ptr<Document> Begin(const char* rootName, int code, const char* text,
+                                         const std::string& location) {
     auto d = std::make_unique<Document>();
     d->Start(rootName);
     d->root = d->Root();
@@ -341,7 +346,8 @@ void PellixReader::Init(DbDescMap& databases, const char* prefix) {
 
 std::string PellixReader::FormatMessage(size_t bytes, const char* format, const char* a, const char* b, const char* c) {
   std::string buffer(bytes, '\0');
-  const int n = c ? std::snprintf(buffer.data(), bytes, format, a, b, c) : std::snprintf(buffer.data(), bytes, format, a, b);
+  const int n =
+      c ? std::snprintf(buffer.data(), bytes, format, a, b, c) : std::snprintf(buffer.data(), bytes, format, a, b);
   buffer.resize(n < 0 ? 0 : std::min(static_cast<size_t>(n), bytes - 1));
   return buffer;
 }
@@ -398,7 +404,7 @@ void PellixReader::Parse(PellixParsed& parsed, const char* documentName, const c
   const char* text = queryText ? queryText : "";
   // A query naming no schema is only parsed.
   parser.ParseKept(parsed, documentName ? documentName : "", text, strlen(text), false,
-                          PellixParser::Validation::RootNamingSchema);
+                   PellixParser::Validation::RootNamingSchema);
 }
 
 int PellixReader::Read(const char* documentName, const char* queryText, char** answer) {
@@ -437,23 +443,25 @@ int PellixReader::Read(const char* documentName, PellixParsed& parsed, char** an
     AnswerFailure(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT), answer);
     return PELLIX_UNKNOWN_DOCUMENT;
   } catch (const XMLException& e) {
-    return AnswerFailure(PELLIX_XML_ERROR, FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
-                                                         PellixCodeText(PELLIX_XML_ERROR), name,
-                                                         PellixNarrow(e.getMessage()).c_str()),
+    return AnswerFailure(PELLIX_XML_ERROR,
+                         FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                       PellixCodeText(PELLIX_XML_ERROR), name, PellixNarrow(e.getMessage()).c_str()),
                          answer);
   } catch (const DOMException& e) {
-    return AnswerFailure(PELLIX_DOM_ERROR, FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
-                                                         PellixCodeText(PELLIX_DOM_ERROR), name, DomMessage(e.code).c_str()),
+    return AnswerFailure(PELLIX_DOM_ERROR,
+                         FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                       PellixCodeText(PELLIX_DOM_ERROR), name, DomMessage(e.code).c_str()),
                          answer);
   } catch (const QelExceptBase& e) {
-    return AnswerFailure(PELLIX_DATA_ERROR, FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
-                                                          PellixCodeText(PELLIX_DATA_ERROR), name, e.what()),
+    return AnswerFailure(PELLIX_DATA_ERROR,
+                         FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                       PellixCodeText(PELLIX_DATA_ERROR), name, e.what()),
                          answer);
   } catch (const std::exception&) {
     return AnswerFailure(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT), answer);
   } catch (...) {
-    return AnswerFailure(PELLIX_UNHANDLED, FormatMessage(kMessageBytes, "%s Fájl: %s", PellixCodeText(PELLIX_UNHANDLED), name),
-                         answer);
+    return AnswerFailure(PELLIX_UNHANDLED,
+                         FormatMessage(kMessageBytes, "%s Fájl: %s", PellixCodeText(PELLIX_UNHANDLED), name), answer);
   }
 }
 
@@ -495,7 +503,8 @@ void WriteOwner(PellixReader& reader, pellix_answer::Element owner, RdmView& vie
   set("kozterulet", RowText(address, "CIM_KOZTER"));
   set("hazszam", RowText(address, "CIM_HAZSZAM"));
   set("nev", RowText(client, "UF_NEV"));
-  const bool privatePerson = client["UBFT_ID"] == std::string() || client["UBFT_ID"] == std::string(ids::noxkalap::UGYFBEFIZTIP::kPrivate);
+  const bool privatePerson =
+      client["UBFT_ID"] == std::string() || client["UBFT_ID"] == std::string(ids::noxkalap::UGYFBEFIZTIP::kPrivate);
   set("jogi_magan", office ? (privatePerson ? "M" : "J") : (privatePerson ? "MAGAN" : "JOGI"));
 }
 
@@ -505,9 +514,9 @@ void WriteVehicle(PellixReader& reader, pellix_answer::Element vehicle, RdmView&
   const auto set = [&](const char* name, const std::string& value) { vehicle.Set(name, value); };
   const std::string mixtureCode = RowText(mixture, "MKK_KOD");
   if (!office || !mixtureCode.empty()) set("motorkivitel", mixtureCode);
-  for (const auto& [name, field] : {std::pair{"jarmufajta", "GJF_ID"}, std::pair{"hajtoanyag", "HA_ID"},
-                                    std::pair{"hasznalat_modja", "SZH_ID"}, std::pair{"kornyezetvedelmi_osztaly", "KVO_ID"},
-                                    std::pair{"uzembesorolas", "BES_ID"}}) {
+  for (const auto& [name, field] :
+       {std::pair{"jarmufajta", "GJF_ID"}, std::pair{"hajtoanyag", "HA_ID"}, std::pair{"hasznalat_modja", "SZH_ID"},
+        std::pair{"kornyezetvedelmi_osztaly", "KVO_ID"}, std::pair{"uzembesorolas", "BES_ID"}}) {
     const std::string code = RowText(car, field);
     if (!office || !code.empty()) set(name, reader.StripLeadingZeros(code));
   }
@@ -516,8 +525,8 @@ void WriteVehicle(PellixReader& reader, pellix_answer::Element vehicle, RdmView&
   const std::string type = RowText(car, "GJ_TIPUS");
   set("tipus", type.empty() ? RowText(car, "GJ_KIVITEL") : type);
   set("kivitel", RowText(car, "GJ_MODELL"));
-  for (const auto& [name, field] : {std::pair{"gyartmany_kod", "GJ_GYARTMANYKOD"}, std::pair{"tipus_kod", "GJ_TIPUSKOD"},
-                                    std::pair{"kivitel_kod", "GJ_KIVITELKOD"}}) {
+  for (const auto& [name, field] : {std::pair{"gyartmany_kod", "GJ_GYARTMANYKOD"},
+                                    std::pair{"tipus_kod", "GJ_TIPUSKOD"}, std::pair{"kivitel_kod", "GJ_KIVITELKOD"}}) {
     const std::string code = RowText(car, field);
     if (!code.empty())
       set(name, code);
@@ -627,11 +636,11 @@ int PellixReader::WriteCertificates(const char* queryType, const char* queryPara
   const char* key = CertificateKey(queryType);
   if (key == nullptr) return AnswerFailure(PELLIX_BAD_QUERY_TYPE, PellixCodeText(PELLIX_BAD_QUERY_TYPE), answer);
   const auto failure = [&](int code, const std::string& detail) {
-    return WriteEmptyCertificates(code,
-                                  FormatMessage(kCertificateMessageBytes, "%s\nTovábbi információk:\n %s",
-                                                PellixCodeText(code), detail.c_str())
-                                      .c_str(),
-                                  answer);
+    return WriteEmptyCertificates(
+        code,
+        FormatMessage(kCertificateMessageBytes, "%s\nTovábbi információk:\n %s", PellixCodeText(code), detail.c_str())
+            .c_str(),
+        answer);
   };
   try {
     RdmTable& certificate = *certificates["tanusitvany"];

@@ -36,9 +36,7 @@ PellixElementList::PellixElementList(const DOMNode* parent, const XMLCh* name) {
   });
 }
 
-DOMNode* PellixElementList::item(XMLSize_t index) const {
-  return index < elements.size() ? elements[index] : nullptr;
-}
+DOMNode* PellixElementList::item(XMLSize_t index) const { return index < elements.size() ? elements[index] : nullptr; }
 
 const DOMElement* PellixElementList::Element(XMLSize_t index) const {
   return index < elements.size() ? elements[index] : nullptr;

@@ -52,4 +52,3 @@ std::string PellixNarrowValue(const char16_t* text, const std::string& what, con
                           where);
   }
 }
-

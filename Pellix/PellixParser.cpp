@@ -79,7 +79,8 @@ class RootScan : public DefaultHandler {
 public:
   explicit RootScan(PellixParser::Limits limits) : limits(limits) {}
   void setDocumentLocator(const Locator* const at) override { locator = at; }
-  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname, const Attributes& attributes) override {
+  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                    const Attributes& attributes) override {
     if (depth == 0 && root.empty()) {
       root = PellixNarrow(qname);
       static const XMLCh kXsi[] = u"http://www.w3.org/2001/XMLSchema-instance";
@@ -288,8 +289,8 @@ struct PellixParser::Impl {
   // A parser of its own for one parse: over the kind's locked pool, or without a grammar.
   ParserPtr MakeParser(Kind* kind) {
     DOMImplementationLS* ls = LsImplementation();
-    ParserPtr parser(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, XMLPlatformUtils::fgMemoryManager,
-                                        kind ? kind->pool.get() : nullptr));
+    ParserPtr parser(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
+                                        XMLPlatformUtils::fgMemoryManager, kind ? kind->pool.get() : nullptr));
     DOMConfiguration* config = parser->getDomConfig();
     Harden(config, &resolver, &security);
     config->setParameter(XMLUni::fgDOMNamespaces, true);
@@ -341,9 +342,12 @@ void PellixParseErrorHandler::Refuse(const std::string& message, unsigned long l
 void PellixParseErrorHandler::Add(short severity, const std::string& message, unsigned long line,
                                   unsigned long column) {
   const char* word = "Nem ismert hibatípus: ";
-  if (severity == DOMError::DOM_SEVERITY_WARNING) word = "Figyelmeztetés: ";
-  else if (severity == DOMError::DOM_SEVERITY_ERROR) word = "Hiba: ";
-  else if (severity == DOMError::DOM_SEVERITY_FATAL_ERROR) word = "Végzetes hiba: ";
+  if (severity == DOMError::DOM_SEVERITY_WARNING)
+    word = "Figyelmeztetés: ";
+  else if (severity == DOMError::DOM_SEVERITY_ERROR)
+    word = "Hiba: ";
+  else if (severity == DOMError::DOM_SEVERITY_FATAL_ERROR)
+    word = "Végzetes hiba: ";
   char place[64];
   std::snprintf(place, sizeof place, " sor: %i oszlop: %i\r\n", static_cast<int>(line), static_cast<int>(column));
   std::string line_ = std::string(word) + message + " ";
@@ -360,9 +364,7 @@ void PellixParser::StartPlatform() { XMLPlatformUtils::Initialize(); }
 
 void PellixParser::StopPlatform() { XMLPlatformUtils::Terminate(); }
 
-void PellixParser::Reset() {
-  impl.reset();
-}
+void PellixParser::Reset() { impl.reset(); }
 
 void PellixParser::Configure(const std::string& schemaFolder, Limits chosen) {
   Reset();
@@ -384,8 +386,8 @@ void PellixParser::Configure(const std::string& schemaFolder, Limits chosen) {
 
     auto kind = std::make_unique<Impl::Kind>();
     kind->pool = std::make_unique<XMLGrammarPoolImpl>(XMLPlatformUtils::fgMemoryManager);
-    ParserPtr loader(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, XMLPlatformUtils::fgMemoryManager,
-                                        kind->pool.get()));
+    ParserPtr loader(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
+                                        XMLPlatformUtils::fgMemoryManager, kind->pool.get()));
     DOMConfiguration* config = loader->getDomConfig();
     Harden(config, &made->resolver, &made->security);
     config->setParameter(XMLUni::fgDOMNamespaces, true);
@@ -504,7 +506,8 @@ PellixDocument PellixParser::Parse(const char* documentName, const char* text, s
   Impl::Kind* kind = nullptr;
   std::string declared = scan.root;
   if (validation == Validation::RootNamingSchema) {
-    if (auto found = impl->byRoot.find(scan.root); found != impl->byRoot.end() && scan.namesSchema) kind = found->second;
+    if (auto found = impl->byRoot.find(scan.root); found != impl->byRoot.end() && scan.namesSchema)
+      kind = found->second;
   } else if (auto exact = impl->byRoot.find(scan.root); exact != impl->byRoot.end()) {
     kind = exact->second;
   } else if (auto found = impl->byLowerRoot.find(RootKey(scan.root)); found != impl->byLowerRoot.end()) {

@@ -43,9 +43,9 @@ void CheckKind(QelMuszMap& map, const KindQuery& query, std::span<const char* co
   KindList allowed;
   const int code = query(Read(map, "HAJTOANYAG_ID"), Read(map, "KORNYEZETVEDELMI_OSZTALY_ID"), "N", allowed);
   if (code != 0)
-    throw PellixException("A jármű megengedett tanúsítványfajtái nem olvashatók (hibakód: " + std::to_string(code) +
-                              ")!",
-                          PELLIX_POS(unit));
+    throw PellixException(
+        "A jármű megengedett tanúsítványfajtái nem olvashatók (hibakód: " + std::to_string(code) + ")!",
+        PELLIX_POS(unit));
   for (const auto& [position, kind] : allowed) {
     const auto name = kind.find("TAF_NEV");
     if (name == kind.end()) continue;
@@ -83,17 +83,13 @@ void ImportSubjective(const DOMNodeList* kinds, QelMuszMap& map, const char* sec
 
 void ReadReferenceRow(const DOMNodeList* kinds, QelMuszMap& map, const char* section, const RefRow& row) {
   switch (row.reader) {
-    case RefReader::OilTemperature:
-      return ReadOlajhomersekletRef(kinds, map, section, row.element);
-    case RefReader::MinMax:
-      return ReadMinMaxRef(kinds, map, section, row.element, row.minField, row.maxField);
-    case RefReader::Value:
-      return ReadRefValue(kinds, map, section, row.element, row.minField);
+    case RefReader::OilTemperature: return ReadOlajhomersekletRef(kinds, map, section, row.element);
+    case RefReader::MinMax: return ReadMinMaxRef(kinds, map, section, row.element, row.minField, row.maxField);
+    case RefReader::Value: return ReadRefValue(kinds, map, section, row.element, row.minField);
   }
 }
 
-void ImportEvaluatedKind(const DOMNodeList* kinds, QelMuszMap& map, const EvaluatedKind& kind,
-                         const KindQuery& query) {
+void ImportEvaluatedKind(const DOMNodeList* kinds, QelMuszMap& map, const EvaluatedKind& kind, const KindQuery& query) {
   CheckKind(map, query, kind.names, kind.refusal, kind.unit);
   ImportSubjective(kinds, map, kind.subjective, kind.s, kind.sMore);
   if (!InspectionPassed(map, kind.unit)) return;

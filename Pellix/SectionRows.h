@@ -21,10 +21,17 @@ inline constexpr SubjRow toltonyilas_szukito_beepitve{"toltonyilas_szukito_beepi
 inline constexpr SubjRow mil_lampa_rendben{"mil_lampa_rendben", "SZUB_MIL_LAMPA"};
 
 // The subjective rows the A1, A2 and A3 kinds read first, in this order.
-inline constexpr SubjRow kPetrol[] = {egyeb_hiba, egyeb_erzekelok, hutovizszivargas,
-                                      kartergaz_visszavezetes, katalizator_sertetlen, kipufogo_tomitettseg,
-                                      kipufogo_visszavezeto, legkondicionalo_tomor, legszuro_megfelelo,
-                                      olajszivargas, szekunder_levego_rendszer};
+inline constexpr SubjRow kPetrol[] = {egyeb_hiba,
+                                      egyeb_erzekelok,
+                                      hutovizszivargas,
+                                      kartergaz_visszavezetes,
+                                      katalizator_sertetlen,
+                                      kipufogo_tomitettseg,
+                                      kipufogo_visszavezeto,
+                                      legkondicionalo_tomor,
+                                      legszuro_megfelelo,
+                                      olajszivargas,
+                                      szekunder_levego_rendszer};
 
 }  // namespace section::subj
 
@@ -40,8 +47,8 @@ inline constexpr RefRow alapjarati_fordulatszam{"alapjarati_fordulatszam_ref", R
 inline constexpr RefRow alapelogyujtas{"alapelogyujtas_ref", RefReader::MinMax, "ALAPELOGYUJTAS_MIN",
                                        "ALAPELOGYUJTAS_MAX", true};
 inline constexpr RefRow zarasszog{"zarasszog_ref", RefReader::MinMax, "ZARASSZOG_MIN", "ZARASSZOG_MAX", false};
-inline constexpr RefRow alapjarati_co{"alapjarati_co_ref", RefReader::MinMax, "ALAPJARATI_CO_MIN",
-                                      "ALAPJARATI_CO_MAX", false};
+inline constexpr RefRow alapjarati_co{"alapjarati_co_ref", RefReader::MinMax, "ALAPJARATI_CO_MIN", "ALAPJARATI_CO_MAX",
+                                      false};
 inline constexpr RefRow alapjarati_ch_max{"alapjarati_ch_max_ref", RefReader::Value, "ALAPJARATI_CH_MAX", nullptr,
                                           false};
 inline constexpr RefRow emelt_uresjarati_fordulatszam{"emelt_uresjarati_fordulatszam_ref", RefReader::MinMax,
@@ -62,8 +69,8 @@ struct Evaluated : RunRow {
   constexpr RunRow ValueOnly() const { return {element, valueField, nullptr, false}; }
 };
 
-inline constexpr Evaluated kondicionalasi_ido{{"kondicionalasi_ido", "KONDICIONALASI_IDO", "KONDICIONALASI_IDO_EID",
-                                               false}};
+inline constexpr Evaluated kondicionalasi_ido{
+    {"kondicionalasi_ido", "KONDICIONALASI_IDO", "KONDICIONALASI_IDO_EID", false}};
 inline constexpr Evaluated kondicionalasi_fordulatszam{
     {"kondicionalasi_fordulatszam", "KONDICIONALASI_FORDULATSZAM", "KONDICIONALASI_FORDULATSZAM_EID", false}};
 inline constexpr Evaluated olajhomerseklet{{"olajhomerseklet", "MOTORHOMERSEKLET", "MOTORHOMERSEKLET_EID", false}};
@@ -77,7 +84,7 @@ inline constexpr Evaluated emelt_uresjarati_fordulatszam{
     {"emelt_uresjarati_fordulatszam", "EMELT_URESJARATI_FORDULATSZAM", "EMELT_URESJARATI_FORDULATSZAM_EID", false}};
 inline constexpr Evaluated emelt_uresjarati_co{
     {"emelt_uresjarati_co", "EMELT_URESJARATI_CO", "EMELT_URESJARATI_CO_EID", false}};
-inline constexpr Evaluated lambda_legviszony{{"lambda_legviszony", "LAMBDA_LEGVISZONY", "LAMBDA_LEGVISZONY_EID",
-                                              false}};
+inline constexpr Evaluated lambda_legviszony{
+    {"lambda_legviszony", "LAMBDA_LEGVISZONY", "LAMBDA_LEGVISZONY_EID", false}};
 
 }  // namespace section::run

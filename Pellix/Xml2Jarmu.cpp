@@ -140,8 +140,9 @@ int PellixWriter::Fail(char** result, int code, const std::string& text) {
   if (itemsRolledBack) {
     // Those vehicles were read, but the rollback took them back: their items must not say stored.
     for (PellixResultItem& item : results) {
-      item.text = "Nem tárolva: a dokumentum egy későbbi hibája miatt minden változás visszavonva (rendszám: " +
-                  item.plate + ").";
+      item.text =
+          "Nem tárolva: a dokumentum egy későbbi hibája miatt minden változás visszavonva (rendszám: " + item.plate +
+          ").";
       item.code = code;
     }
   }
@@ -153,7 +154,7 @@ int PellixWriter::Fail(char** result, int code, const std::string& text) {
 void PellixWriter::Parse(PellixParsed& parsed, const char* documentName, const char* xmlText) {
   const char* text = xmlText ? xmlText : "";
   parser.ParseKept(parsed, documentName ? documentName : "", text, strnlen(text, PellixParser::kMaxInput), true,
-                          PellixParser::Validation::RootAnyCase);
+                   PellixParser::Validation::RootAnyCase);
 }
 
 int PellixWriter::Write(const char* documentName, const char* xmlText, char** result) {

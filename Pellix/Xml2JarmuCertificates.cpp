@@ -80,7 +80,8 @@ int ImportHelper::CheckVehicleConsistency(std::map<std::string, std::string>& va
   return CheckOsztBesor(values["HA_ID"], values["KVO_ID"], values["BES_ID"], message);
 }
 
-int ImportHelper::CheckErvenyesKapcs(std::string fuel, std::string envClass, std::string& pairId, std::string& message) {
+int ImportHelper::CheckErvenyesKapcs(std::string fuel, std::string envClass, std::string& pairId,
+                                     std::string& message) {
   try {
     RdmTable pairs(naplo, "ERVENYES_KAPCS");
     if (pairs.Select("", 5)) {
@@ -152,7 +153,8 @@ const char* PellixWriter::CertificateTypeCode(const char* kind) {
 void PellixWriter::CheckInstrument(const std::string& serial, const std::string& checksum) {
   instruments.ClearRecBuffer();
   instruments["MUS_GYARISZ"] = serial;
-  if (!instruments.Select("MUS_GYARISZ", 5)) throw PellixException("Ismeretlen mérőműszer!", PELLIX_POS(kCertificateUnit));
+  if (!instruments.Select("MUS_GYARISZ", 5))
+    throw PellixException("Ismeretlen mérőműszer!", PELLIX_POS(kCertificateUnit));
   // The active row with the checksum; an inactive row with it does not shadow that one.
   bool matched = false, active = false;
   while (!active && instruments.Fetch()) {
@@ -161,7 +163,8 @@ void PellixWriter::CheckInstrument(const std::string& serial, const std::string&
     active = ColumnText(instruments, "MUS_AKTIV").substr(0, 1) == "1";
   }
   if (!matched) throw PellixException("Checksum nem egyezik!", PELLIX_POS(kCertificateUnit));
-  if (!active) throw PellixException("A kiválasztott mérőműszer nem használható mérésre!", PELLIX_POS(kCertificateUnit));
+  if (!active)
+    throw PellixException("A kiválasztott mérőműszer nem használható mérésre!", PELLIX_POS(kCertificateUnit));
 
   Put("MUSZER_GYARISZAM", serial);
   Put("MUSZER_GYARTO_VERZIO", ColumnText(instruments, "MUS_GYART"));
@@ -183,7 +186,8 @@ void PellixWriter::ImportIssuer(const DOMNodeList* results) {
   bool found = false;
   if (employees.Select("DOL_TOROLT", 5)) {
     while (!found && employees.Fetch())
-      found = SameCertificateText(ColumnText(employees, "DOL_AZONOSITO"), code) && ColumnText(employees, "DGT_ID") == ids::noxkalap::DOLGOZO_TIPUS::kIssuer;
+      found = SameCertificateText(ColumnText(employees, "DOL_AZONOSITO"), code) &&
+              ColumnText(employees, "DGT_ID") == ids::noxkalap::DOLGOZO_TIPUS::kIssuer;
   }
   if (!found) throw PellixException("Tanúsítványadó ismeretlen!", PELLIX_POS(kCertificateUnit));
   Put("TANUSITVANYADO_NEV", ColumnText(employees, "DOL_NEV"));
@@ -204,7 +208,8 @@ void PellixWriter::ImportCertificateVehicle(const AttributeMap& jarmu, std::stri
   vehicles["GJ_ALVAZSZAM"] = CertificateAttribute(jarmu, "alvazszam");
   bool found = false;
   if (vehicles.Select("GJ_ALVAZSZAM", 5)) {
-    while (!found && vehicles.Fetch()) found = SameCertificateText(ColumnText(vehicles, "GJ_RENDSZAM"), CertificateAttribute(jarmu, "rendszam"));
+    while (!found && vehicles.Fetch())
+      found = SameCertificateText(ColumnText(vehicles, "GJ_RENDSZAM"), CertificateAttribute(jarmu, "rendszam"));
   }
   if (!found) throw PellixException("Ismeretlen gépjármű!", PELLIX_POS(kCertificateUnit));
 
@@ -230,7 +235,8 @@ void PellixWriter::ImportCertificateVehicle(const AttributeMap& jarmu, std::stri
   }
   vehicleId = values["GJ_ID"];
   std::string message;
-  if (checks.CheckVehicleConsistency(values, message) != 0) throw PellixException(message, PELLIX_POS(kCertificateUnit));
+  if (checks.CheckVehicleConsistency(values, message) != 0)
+    throw PellixException(message, PELLIX_POS(kCertificateUnit));
 
   const auto copy = [&](const char* column, const char* field) { Put(field, ColumnText(vehicles, column)); };
   copy("GJ_MOTORTELJ", "MOTOR_TELJESITMENY");
@@ -245,7 +251,8 @@ void PellixWriter::ImportCertificateVehicle(const AttributeMap& jarmu, std::stri
   LookUp(vehicleKinds, "GJF_ID", ColumnText(vehicles, "GJF_ID"), "A gépjármű fajtája nem található!",
          {{"GJF_NEV", "JARMUFAJTA"}});
   copy("HA_ID", "HAJTOANYAG_ID");
-  LookUp(fuels, "HA_ID", ColumnText(vehicles, "HA_ID"), "A gépjármű hajtóanyaga nem található!", {{"HA_NEV", "HAJTOANYAG"}});
+  LookUp(fuels, "HA_ID", ColumnText(vehicles, "HA_ID"), "A gépjármű hajtóanyaga nem található!",
+         {{"HA_NEV", "HAJTOANYAG"}});
   copy("GJ_GYARTMANYKOD", "GYARTO_KOD");
   copy("GJ_TIPUSKOD", "TIPUS_KOD");
   copy("GJ_MOTORKOD", "MOTORKOD");
@@ -254,7 +261,8 @@ void PellixWriter::ImportCertificateVehicle(const AttributeMap& jarmu, std::stri
   LookUp(classes, "KVO_ID", ColumnText(vehicles, "KVO_ID"), "A gépjármű környezetvédelmi osztálya nem található!",
          {{"KVO_NEV", "KORNYEZETVEDELMI_OSZTALY"}, {"KVO_KOD", "KORNYEZETVEDELMI_OSZTALY_KOD"}});
   copy("MKK_ID", "KIVITEL_KEVEREKKEPZES_ID");
-  LookUp(mixtures, "MKK_ID", ColumnText(vehicles, "MKK_ID"), "A gépjármű motorkivitele és keverékképzése nem található!",
+  LookUp(mixtures, "MKK_ID", ColumnText(vehicles, "MKK_ID"),
+         "A gépjármű motorkivitele és keverékképzése nem található!",
          {{"MKK_NEV", "KIVITEL_KEVEREKKEPZES"}, {"MKK_KOD", "KIVITEL_KEVEREKKEPZES_KOD"}});
   copy("BES_ID", "UZEMBESOROLAS_ID");
   LookUp(classifications, "BES_ID", ColumnText(vehicles, "BES_ID"), "A gépjármű besorolása nem található!",
@@ -283,9 +291,12 @@ void PellixWriter::ImportCertificateVehicle(const AttributeMap& jarmu, std::stri
   if (!addresses.Find("CIM_ID"))
     throw PellixException("Ismeretlen a gépjármű tulajdonosának címe!", PELLIX_POS(kCertificateUnit));
   const std::string form = ColumnText(clients, "UBFT_ID");
-  if (form == ids::noxkalap::UGYFBEFIZTIP::kPrivate) Put("TULAJ_JOGI_SZEMELY", "természetes személy");
-  else if (form == ids::noxkalap::UGYFBEFIZTIP::kLegal) Put("TULAJ_JOGI_SZEMELY", "jogi személy");
-  else if (form == ids::noxkalap::UGYFBEFIZTIP::kState) Put("TULAJ_JOGI_SZEMELY", "államkincstári");
+  if (form == ids::noxkalap::UGYFBEFIZTIP::kPrivate)
+    Put("TULAJ_JOGI_SZEMELY", "természetes személy");
+  else if (form == ids::noxkalap::UGYFBEFIZTIP::kLegal)
+    Put("TULAJ_JOGI_SZEMELY", "jogi személy");
+  else if (form == ids::noxkalap::UGYFBEFIZTIP::kState)
+    Put("TULAJ_JOGI_SZEMELY", "államkincstári");
   Put("TULAJ_HAZSZAM", ColumnText(addresses, "CIM_HAZSZAM"));
   Put("TULAJ_IRSZAM", ColumnText(addresses, "CIM_IRSZAM"));
   Put("TULAJ_KOZTERULET", ColumnText(addresses, "CIM_KOZTER"));
@@ -347,7 +358,9 @@ void PellixWriter::ImportCertificate(const DOMElement* element, std::string& pla
   std::string error;
   if (map->LoadCertificateKind(CertificateTypeCode(kind.c_str()), &error) != 0)
     throw PellixException(error, PELLIX_POS(kCertificateUnit));
-  const auto dateTime = [&](const char* name) { return FormatXmlDateTime(CertificateAttribute(a, name), ".", ":", " "); };
+  const auto dateTime = [&](const char* name) {
+    return FormatXmlDateTime(CertificateAttribute(a, name), ".", ":", " ");
+  };
   Put("MERESVEZERLO_PRG_SORSZAM", kind);
   Put("FELULVIZSG_KEZDET", dateTime("felulvizsgalat_kezdete"));
   Put("FELULVIZSG_VEGE", dateTime("felulvizsgalat_vege"));
@@ -393,7 +406,8 @@ void PellixWriter::ImportCertificate(const DOMElement* element, std::string& pla
   const std::u16string sectionName = PellixWide(kind);
   const PellixElementList sections(element, sectionName.c_str());
   if (sections.getLength() == 0)
-    throw PellixException("A tanúsítvány adattartalma nem egyezik meg a beállított típussal!", PELLIX_POS(kCertificateUnit));
+    throw PellixException("A tanúsítvány adattartalma nem egyezik meg a beállított típussal!",
+                          PELLIX_POS(kCertificateUnit));
   using Import = void (*)(const DOMNodeList*, QelMuszMap&);
   static const struct {
     const char* kind;

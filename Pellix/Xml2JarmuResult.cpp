@@ -111,16 +111,20 @@ const char* PellixWriter::CompactDate(const char* text, const char* attribute) {
     return idText.c_str();
   }
   const std::string holder = attribute ? std::string("a(z) '") + attribute + "' értéke" : std::string("az érték");
-  throw PellixInvalidValue("Érvénytelen dátum: " + holder + " \"" + value + "\" nem létező nap (a várt alak: ÉÉÉÉ-HH-NN).");
+  throw PellixInvalidValue("Érvénytelen dátum: " + holder + " \"" + value +
+                           "\" nem létező nap (a várt alak: ÉÉÉÉ-HH-NN).");
 }
 
 const char* PellixWriter::GenerateUniqueId(const char* databaseName, const char* tableName) {
   const std::string database = databaseName ? databaseName : "";
   RdmTable* counters = nullptr;
   DbDescription* owner = nullptr;
-  if (strcasecmp(database.c_str(), "noxkalap") == 0) counters = &masterCounters, owner = &master;
-  else if (strcasecmp(database.c_str(), "noxknaplo") == 0) counters = &journalCounters, owner = &journal;
-  else throw PellixDbError(10002, "Egyedi azonosító generálása sikertelen!", PELLIX_POS("Xml2JarmuResult"));
+  if (strcasecmp(database.c_str(), "noxkalap") == 0)
+    counters = &masterCounters, owner = &master;
+  else if (strcasecmp(database.c_str(), "noxknaplo") == 0)
+    counters = &journalCounters, owner = &journal;
+  else
+    throw PellixDbError(10002, "Egyedi azonosító generálása sikertelen!", PELLIX_POS("Xml2JarmuResult"));
 
   // One counter whatever the letter case; it moves inside the open transaction, or one of its own.
   const std::string name = qelutils::ToUpper(tableName ? tableName : "");
@@ -131,7 +135,8 @@ const char* PellixWriter::GenerateUniqueId(const char* databaseName, const char*
     if (counters->Find()) {
       n = static_cast<long>((*counters)["NEXTID"]);
       if (n < 1 || n > kMaxCounter)
-        throw PellixDbError(kCounterExhausted, "Egyedi azonosító generálása sikertelen!", PELLIX_POS("Xml2JarmuResult"));
+        throw PellixDbError(kCounterExhausted, "Egyedi azonosító generálása sikertelen!",
+                            PELLIX_POS("Xml2JarmuResult"));
       (*counters)["NEXTID"] = static_cast<long>(n + 1);
       counters->Update(true);
     } else {

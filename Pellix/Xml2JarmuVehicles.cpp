@@ -75,14 +75,15 @@ std::string Lower(std::string text) {
 // The attributes of an element whose names are in the table, matched without regard to case, in
 // document order; others are ignored.
 std::vector<std::pair<const Target*, std::string>> Read(const DOMElement* element, const Target* begin,
-                                                         const Target* end) {
+                                                        const Target* end) {
   std::vector<std::pair<const Target*, std::string>> values;
   const DOMNamedNodeMap* list = element->getAttributes();
   for (XMLSize_t i = 0; list != nullptr && i < list->getLength(); ++i) {
     const DOMNode* a = list->item(i);
     const std::string name = Lower(PellixNarrow(a->getNodeName()));
     for (const Target* t = begin; t != end; ++t)
-      if (name == t->attribute) values.emplace_back(t, PellixNarrowValue(a->getNodeValue(), t->attribute, PELLIX_POS("Xml2Jarmu")));
+      if (name == t->attribute)
+        values.emplace_back(t, PellixNarrowValue(a->getNodeValue(), t->attribute, PELLIX_POS("Xml2Jarmu")));
   }
   return values;
 }
@@ -129,16 +130,18 @@ void CheckLength(RdmTable& table, const Target& target, const std::string& value
   if (entry.type == 's' || entry.type == 'i' || entry.type == 'l') {
     if (!NumberFits(entry, value))
       throw PellixException("A(z) " + position + ". gépjármű \"" + target.attribute +
-                                "\" értéke nem fér el a mezőjében (egész szám " + std::to_string(NumberRange(entry).first) +
-                                " és " + std::to_string(NumberRange(entry).second) + " között): \"" + value + "\"",
+                                "\" értéke nem fér el a mezőjében (egész szám " +
+                                std::to_string(NumberRange(entry).first) + " és " +
+                                std::to_string(NumberRange(entry).second) + " között): \"" + value + "\"",
                             PELLIX_POS("Xml2Jarmu"));
     return;
   }
   if (entry.type != 'c') return;
   const int width = table.GetFldSize(target.field, true);
   if (static_cast<int>(value.size()) > width)
-    throw PellixException("A(z) " + position + ". gépjármű \"" + target.attribute + "\" értéke túl hosszú (legfeljebb " +
-                              std::to_string(width) + " karakter): \"" + value + "\"",
+    throw PellixException("A(z) " + position + ". gépjármű \"" + target.attribute +
+                              "\" értéke túl hosszú (legfeljebb " + std::to_string(width) + " karakter): \"" + value +
+                              "\"",
                           PELLIX_POS("Xml2Jarmu"));
 }
 
@@ -224,22 +227,15 @@ void PellixWriter::ImportVehicle(const DOMElement* vehicle, const std::string& p
   for (const auto& [target, value] : Read(vehicle, std::begin(kVehicleTargets), std::end(kVehicleTargets))) {
     std::string v = value;
     switch (target->conversion) {
-      case Conversion::Date:
-        v = CompactDate(value.c_str(), target->attribute);
-        break;
-      case Conversion::Code:
-        v = PadId(value.c_str());
-        break;
+      case Conversion::Date: v = CompactDate(value.c_str(), target->attribute); break;
+      case Conversion::Code: v = PadId(value.c_str()); break;
       case Conversion::Mixture:
         if (!mixturesAll.Locate("MKK_KOD", value, 0))
           throw DbDescError(kNotFound, QelErrPos("Xml2Jarmu", "NULL", __LINE__), StrVector() << "");
         v = static_cast<std::string>(mixturesAll["MKK_ID"]);
         break;
-      case Conversion::FirstCharacter:
-        v = value.substr(0, 1);
-        break;
-      default:
-        break;
+      case Conversion::FirstCharacter: v = value.substr(0, 1); break;
+      default: break;
     }
     if (target->conversion == Conversion::Code && std::string(target->field) == "BES_ID") classGiven = true;
     CheckLength(vehicles, *target, v, position);

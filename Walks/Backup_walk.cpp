@@ -57,7 +57,8 @@ protected:
   // settings files, and a client configuration with the station's section and keys.
   void Restore(const std::string& backup, const std::string& from, const std::string& into) {
     ASSERT_EQ(0, ::mkdir(into.c_str(), 0700));
-    for (const auto& entry : fs::directory_iterator(backup)) fs::copy_file(entry.path(), into + "/" + entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(backup))
+      fs::copy_file(entry.path(), into + "/" + entry.path().filename().string());
     for (const char* ini : {"Stavelo.ini", "Edi.ini"}) fs::copy_file(from + "/" + ini, into + "/" + ini);
     fs::copy_file(demo.ClientsPath(), into + "/plvdbclients.ini");
   }

@@ -71,7 +71,7 @@ protected:
 
   // What a clerk types into an empty row, by the row's name.
   const std::map<std::string, std::string> kTyped = {
-      {"Alapjárati fordulatszám", "750-850"},       {"CO alapjáraton", "0,3-0,5"},      {"HC alapjáraton", "900"},
+      {"Alapjárati fordulatszám", "750-850"},         {"CO alapjáraton", "0,3-0,5"},   {"HC alapjáraton", "900"},
       {"Emelt alapjárati fordulatszám", "2500-2800"}, {"CO emelt alapjáraton", "0,3"}, {"Lambda", "0,97-1,03"},
   };
 };
@@ -85,18 +85,19 @@ TEST_F(FirstRegistrationWalk, GHI789IsSavedWithSheetPlaqueAndBillAndItsPrintoutI
   for (int r = 0; r < fraElsoForg->sgTechnikaiAdatok->RowCount(); ++r)
     grid += fraElsoForg->sgTechnikaiAdatok->Cells(0, r) + " = " + fraElsoForg->sgTechnikaiAdatok->Cells(1, r) + "\n";
   ASSERT_TRUE(walk::Click(fraElsoForg, "Mentés-Nyomtatás"))
-      << "the save is not offered\n" << Boxes() << grid << fraElsoForg->meMunkalapszam->Text() << " / "
-      << fraElsoForg->meKMOraallas->Text() << " / " << fraElsoForg->cbIgazololapSzam->Text() << " / "
-      << fraElsoForg->ebUgyintezo->Text() << " / " << fraElsoForg->ebFelulvizsgalatVegzo->Text() << " / "
-      << vcl::FromQt(fraElsoForg->laErv->text()) << " / " << fraElsoForg->cbPlakettSzin->Text();
+      << "the save is not offered\n"
+      << Boxes() << grid << fraElsoForg->meMunkalapszam->Text() << " / " << fraElsoForg->meKMOraallas->Text() << " / "
+      << fraElsoForg->cbIgazololapSzam->Text() << " / " << fraElsoForg->ebUgyintezo->Text() << " / "
+      << fraElsoForg->ebFelulvizsgalatVegzo->Text() << " / " << vcl::FromQt(fraElsoForg->laErv->text()) << " / "
+      << fraElsoForg->cbPlakettSzin->Text();
   walk::Settle(300);
   EXPECT_EQ("", Boxes());
 
   // The log's certificate of GHI789: a first registration on the chosen sheet, billed, with its
   // measured rows and its plaque given out.
   std::string issued;
-  for (const auto& row : walk::Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kPetrolLog,
-                                    {"TAN_ID", "TAN_RENDSZAM", "TAN_ELSOFORG"}))
+  for (const auto& row :
+       walk::Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kPetrolLog, {"TAN_ID", "TAN_RENDSZAM", "TAN_ELSOFORG"}))
     if (row.at("TAN_RENDSZAM") == "GHI789") {
       issued = row.at("TAN_ID");
       EXPECT_EQ(std::string(1, 1), row.at("TAN_ELSOFORG")) << "not a first registration";

@@ -50,8 +50,8 @@ TEST_F(FirstStartWalk, TheGeneratedPasswordShownOnceLogsInAndTheMainWindowShowsE
     EXPECT_EQ(fs::perms::owner_all, fs::status(path).permissions() & fs::perms::all) << folder;
   }
   const std::string clients = ReadAll(demo.ClientsPath());
-  for (const char* text : {"[STAVELO]", "[Installation]", "SecurityCode=", "SettingsKey=", "TokenKey=",
-                           "TokenDigits=", "CompanyDataKey="})
+  for (const char* text :
+       {"[STAVELO]", "[Installation]", "SecurityCode=", "SettingsKey=", "TokenKey=", "TokenDigits=", "CompanyDataKey="})
     EXPECT_NE(std::string::npos, clients.find(text)) << text;
   for (const auto& [path, content] : demo.Files()) EXPECT_EQ(std::string::npos, content.find(password)) << path;
 

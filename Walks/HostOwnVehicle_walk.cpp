@@ -266,9 +266,12 @@ protected:
     tree->setCurrentItem(makes.front());
     QApplication::processEvents();
     dialogs.Expect("frmUjModel", [](QWidget* d) {
-      for (const auto& [name, keys] : std::vector<std::pair<const char*, const char*>>{
-               {"eTipus", kType}, {"eModel", kModel}, {"eMotorkod", kEngine}, {"eHengerszam", "4"},
-               {"eUrtartalom", "1398"}, {"eTeljesitmeny", "66"}})
+      for (const auto& [name, keys] : std::vector<std::pair<const char*, const char*>>{{"eTipus", kType},
+                                                                                       {"eModel", kModel},
+                                                                                       {"eMotorkod", kEngine},
+                                                                                       {"eHengerszam", "4"},
+                                                                                       {"eUrtartalom", "1398"},
+                                                                                       {"eTeljesitmeny", "66"}})
         Type(d->findChild<QWidget*>(name), keys);
       walk::ExpectWhole(d, "frmUjModel");
       QTest::mouseClick(d->findChild<QPushButton*>("bOk"), Qt::LeftButton);
@@ -417,10 +420,11 @@ TEST_F(OwnVehicleWalk, FramesOneToThreeMakeAClientAModelAndAVehicleOfBoth) {
   EXPECT_TRUE(Child(car, "bKivitelKeres")->isHidden());
 
   ASSERT_NO_FATAL_FAILURE(TypeClient(*window));
-  EXPECT_EQ(std::string(kClient) + "|" + kPostalCode + "|" + kTown + "|" + kStreet + "|" + kHouse,
-            One(std::string("SELECT UF_NEV, CIM_IRSZAM, CIM_TELEPULES, CIM_KOZTER, CIM_HAZSZAM FROM \"NOXKNAPLO$UGYFEL\" u "
-                            "JOIN \"NOXKALAP$CIMEK\" c ON c.CIM_ID || '' = u.CIM_ID || '' WHERE UF_NEV || '' = '") +
-                kClient + "'"));
+  EXPECT_EQ(
+      std::string(kClient) + "|" + kPostalCode + "|" + kTown + "|" + kStreet + "|" + kHouse,
+      One(std::string("SELECT UF_NEV, CIM_IRSZAM, CIM_TELEPULES, CIM_KOZTER, CIM_HAZSZAM FROM \"NOXKNAPLO$UGYFEL\" u "
+                      "JOIN \"NOXKALAP$CIMEK\" c ON c.CIM_ID || '' = u.CIM_ID || '' WHERE UF_NEV || '' = '") +
+          kClient + "'"));
   ASSERT_NO_FATAL_FAILURE(TypeMakeAndModel(*window));
   EXPECT_EQ(std::string(kMake) + "|" + kType + "|" + kModel + "|" + kEngine + "|1398|66",
             One(std::string("SELECT co_name, mo_name1, mo_name2, mo_enginecode, trim(mo_hengerurtartalom), "
@@ -428,14 +432,16 @@ TEST_F(OwnVehicleWalk, FramesOneToThreeMakeAClientAModelAndAVehicleOfBoth) {
                             "c.co_id || '' = m.mo_co_id || '' WHERE mo_name1 || '' = '") +
                 kType + "'"));
   ASSERT_NO_FATAL_FAILURE(TypeVehicle(*window, kFourStroke));
-  EXPECT_EQ(std::string(kPlate) + "|" + kChassis + "|" + kMake + "|" + kType + "|" + kModel + "|20210315|" + kEngine +
-                "|" + kClient + "|0",
-            One(std::string("SELECT GJ_RENDSZAM, GJ_ALVAZSZAM, GJ_GYARTMANY, GJ_TIPUS, GJ_MODELL, GJ_FORGALOMBA, "
-                            "GJ_MOTORKOD, UF_NEV, GJUF_VEGE FROM \"NOXKNAPLO$GEPJARMU\" g JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l "
-                            "ON l.GJ_ID || '' = g.GJ_ID || '' JOIN \"NOXKNAPLO$UGYFEL\" u ON u.UF_ID || '' = l.UF_ID || '' "
-                            "WHERE GJ_RENDSZAM || '' = '") +
-                kPlate + "'"));
-  EXPECT_NE("", One(std::string("SELECT KDB_ID FROM \"NOXKNAPLO$GEPJARMU\" WHERE GJ_RENDSZAM || '' = '") + kPlate + "'"))
+  EXPECT_EQ(
+      std::string(kPlate) + "|" + kChassis + "|" + kMake + "|" + kType + "|" + kModel + "|20210315|" + kEngine + "|" +
+          kClient + "|0",
+      One(std::string("SELECT GJ_RENDSZAM, GJ_ALVAZSZAM, GJ_GYARTMANY, GJ_TIPUS, GJ_MODELL, GJ_FORGALOMBA, "
+                      "GJ_MOTORKOD, UF_NEV, GJUF_VEGE FROM \"NOXKNAPLO$GEPJARMU\" g JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l "
+                      "ON l.GJ_ID || '' = g.GJ_ID || '' JOIN \"NOXKNAPLO$UGYFEL\" u ON u.UF_ID || '' = l.UF_ID || '' "
+                      "WHERE GJ_RENDSZAM || '' = '") +
+          kPlate + "'"));
+  EXPECT_NE("",
+            One(std::string("SELECT KDB_ID FROM \"NOXKNAPLO$GEPJARMU\" WHERE GJ_RENDSZAM || '' = '") + kPlate + "'"))
       << "the catalogue model is linked";
   EXPECT_TRUE(CloseHost(*window)) << Log(*window);
 }
@@ -466,10 +472,10 @@ TEST_F(OwnVehicleWalk, Frame0TestsTheVehicleAsPassedThenAsFailed) {
   // The second test: the script answers 3, which only the failed close takes.
   f = OpenA1(*window, kPlate);
   ASSERT_NE(nullptr, f);
-  ASSERT_NO_FATAL_FAILURE(MeasureAndClose(
-      *window, f, "tbBadClose",
-      "A tanúsítvány megfeleltként nem menthető. A hiba oka a megjegyzésben került rögzítésre.\n",
-      "Biztos, hogy a jármű nem megfelelt?\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      MeasureAndClose(*window, f, "tbBadClose",
+                      "A tanúsítvány megfeleltként nem menthető. A hiba oka a megjegyzésben került rögzítésre.\n",
+                      "Biztos, hogy a jármű nem megfelelt?\n"));
   EXPECT_EQ((std::vector<std::string>{"1|00000000000000000000001", "1|00000000000000000000003"}),
             All("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE GJ_ID || '' = " +
                 VehicleOf(kPlate) + " ORDER BY MTT_RESULT || ''"));
@@ -593,7 +599,9 @@ TEST_P(OwnReplacementWalk, TheReplacementIsSavedAndItsPrintoutCarriesTheTypedVal
 
 INSTANTIATE_TEST_SUITE_P(Frames, OwnReplacementWalk,
                          ::testing::Values(Replacement{5, "frmIglapPot", true}, Replacement{6, "frmPlakettPot", false}),
-                         [](const ::testing::TestParamInfo<Replacement>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Replacement>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Frame 7: the vehicle's first registration with a log, a sheet, the clerk, the numbers and every
 // technological value typed; saved and its printout previewed.
@@ -628,7 +636,7 @@ TEST_F(OwnVehicleWalk, Frame7RegistersTheVehicleFirst) {
   EXPECT_NE(std::string::npos, printouts.texts[0].find(kPlate)) << printouts.texts[0];
   // The one-byte flag holds the number itself.
   EXPECT_EQ("\x01", One(std::string("SELECT TAN_ELSOFORG FROM \"NOXKNAPLO$TANUSITVANY\" WHERE TAN_RENDSZAM || '' = '") +
-                     kPlate + "'"));
+                        kPlate + "'"));
   EXPECT_TRUE(CloseHost(*window)) << Log(*window);
 }
 
@@ -638,8 +646,8 @@ TEST_F(OwnVehicleWalk, Frame8RefusesTheFourStrokeVehicleAndTestsATwoStrokeOne) {
   auto window = Start(2);
   ASSERT_NE(nullptr, window);
   ASSERT_NO_FATAL_FAILURE(MakeVehicle(*window));
-  const VehicleKind twoStroke{kTwoStrokePlate, kTwoStrokeChassis, "0 Katalizátor nélküli",
-                              "6 Kétütemű, keverékolajos", "Benzines, kétütemű"};
+  const VehicleKind twoStroke{kTwoStrokePlate, kTwoStrokeChassis, "0 Katalizátor nélküli", "6 Kétütemű, keverékolajos",
+                              "Benzines, kétütemű"};
   ASSERT_NO_FATAL_FAILURE(TypeVehicle(*window, twoStroke));
   QWidget* f = ChooseFrame(*window, 8, "frmTwoStroke");
   ASSERT_NE(nullptr, f);

@@ -116,7 +116,8 @@ protected:
       QWidget* dialog = QApplication::activeModalWidget();
       auto* filter = dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("eFilter");
       if (filter == nullptr) {
-        ADD_FAILURE() << "no vehicle search: " << (dialog == nullptr ? std::string("no dialog") : dialog->objectName().toStdString());
+        ADD_FAILURE() << "no vehicle search: "
+                      << (dialog == nullptr ? std::string("no dialog") : dialog->objectName().toStdString());
         if (dialog != nullptr) dialog->close();
         return;
       }

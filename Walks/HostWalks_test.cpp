@@ -45,10 +45,10 @@
 
 namespace {
 
+using hostwalk::HostOptionsOf;
 using hostwalk::HostWalk;
 using hostwalk::PreviewCloser;
 using hostwalk::Recipe;
-using hostwalk::HostOptionsOf;
 using hostwalk::SqliteStatementOf;
 
 // The variables the page's line starting a command sets (`NAME=VALUE ... make host`,
@@ -79,14 +79,17 @@ TEST_F(HostWalk, AMakersOwnProgramLogsInWithTheVariablesThePageNames) {
                               "STAVELO_CLIENTS", "KVQ_PASSWORD"})
       env.Set(unset, nullptr);
     for (const std::string& name : names) {
-      if (name == "STAVELO_DATA") env.Set(name.c_str(), dataFolder.c_str());
-      else if (name == "STAVELO_CLIENTS") env.Set(name.c_str(), station.ClientsPath().c_str());
-      else if (name == "KVQ_PASSWORD") env.Set(name.c_str(), demotest::kPassword);
-      else ADD_FAILURE() << "the walk gives no value of " << name;
+      if (name == "STAVELO_DATA")
+        env.Set(name.c_str(), dataFolder.c_str());
+      else if (name == "STAVELO_CLIENTS")
+        env.Set(name.c_str(), station.ClientsPath().c_str());
+      else if (name == "KVQ_PASSWORD")
+        env.Set(name.c_str(), demotest::kPassword);
+      else
+        ADD_FAILURE() << "the walk gives no value of " << name;
     }
-    return qeltest::RunCapturing("/usr/bin/python3", {walks::WalkStation::Source("Ormidex/examples/kvq-login.py"),
-                                                     WALK_APP_DIR},
-                                 out);
+    return qeltest::RunCapturing("/usr/bin/python3",
+                                 {walks::WalkStation::Source("Ormidex/examples/kvq-login.py"), WALK_APP_DIR}, out);
   };
   std::string out;
   EXPECT_EQ(0, run(station.DataDir(), out)) << out;
@@ -135,7 +138,8 @@ TEST_F(HostWalk, TheFirstHostCommandShowsAWorkingFrameOnTheDemoStation) {
   EXPECT_EQ(std::vector<std::string>{}, TakeBoxes()) << Log(*window);
   EXPECT_EQ(std::string::npos, Log(*window).find("no frame of type")) << Log(*window);
   bool shown = false;
-  for (QWidget* child : window->Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) shown |= child->isVisible();
+  for (QWidget* child : window->Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    shown |= child->isVisible();
   EXPECT_TRUE(shown) << Log(*window);
 
   // "Gépjármű keresés" ▸ "Rendszám szerint", ABC123: its demo measurement is listed, and choosing
@@ -169,93 +173,95 @@ class A1Walk : public HostWalk {
 protected:
   // Steps 1 to 6 of the walk; the closed test's id in `mttId`.
   void Walk(std::string& mttId) {
-  const std::string recipe = Recipe("host-a1");
-  ASSERT_NE("", SqliteStatementOf(recipe)) << recipe;
-  ASSERT_TRUE(station.Sql(SqliteStatementOf(recipe))) << SqliteStatementOf(recipe);
-  const ormidexhost::HostOptions options = HostOptionsOf(recipe);
-  auto window = Host(options);
-  ASSERT_NE(nullptr, window);
-  const auto log = [&] { return Log(*window); };
-  ASSERT_TRUE(window->Start()) << log();
-  QWidget* f = window->Panel()->findChild<QWidget*>("frmMuszerTan");
-  ASSERT_NE(nullptr, f) << log();
-  ASSERT_TRUE(f->isVisible());
-  const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
-  const auto action = [&](const char* name) { return f->findChild<vcl::TAction*>(name); };
+    const std::string recipe = Recipe("host-a1");
+    ASSERT_NE("", SqliteStatementOf(recipe)) << recipe;
+    ASSERT_TRUE(station.Sql(SqliteStatementOf(recipe))) << SqliteStatementOf(recipe);
+    const ormidexhost::HostOptions options = HostOptionsOf(recipe);
+    auto window = Host(options);
+    ASSERT_NE(nullptr, window);
+    const auto log = [&] { return Log(*window); };
+    ASSERT_TRUE(window->Start()) << log();
+    QWidget* f = window->Panel()->findChild<QWidget*>("frmMuszerTan");
+    ASSERT_NE(nullptr, f) << log();
+    ASSERT_TRUE(f->isVisible());
+    const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
+    const auto action = [&](const char* name) { return f->findChild<vcl::TAction*>(name); };
 
-  // 1. "Gépjármű keresés" ▸ "Rendszám szerint", ABC123, Enter.
-  auto* byPlate = f->findChild<QAction*>("pmiRegNum");
-  ASSERT_NE(nullptr, byPlate);
-  ASSERT_TRUE(SearchByKeys([&] { byPlate->trigger(); }, "ABC123")) << "no search dialog";
-  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
-  // 2. The first issuer, kind A1, the odometer, the data source.
-  Choose(combo("cbTanAdo"), 0);
-  int a1 = -1;
-  for (int i = 0; combo("cbTanFajta") != nullptr && i < combo("cbTanFajta")->ItemCount(); ++i)
-    if (combo("cbTanFajta")->ItemText(i) == "A1") a1 = i;
-  Choose(combo("cbTanFajta"), a1);
-  auto* odometer = f->findChild<QLineEdit*>("meGjKmSzamlalo");
-  ASSERT_NE(nullptr, odometer);
-  odometer->setFocus();
-  QTest::keyClicks(odometer, "123456");
-  int source = -1;
-  for (int i = 0; combo("cbDbAzon") != nullptr && i < combo("cbDbAzon")->ItemCount(); ++i)
-    if (combo("cbDbAzon")->ItemText(i) == "AUTODATA01") source = i;
-  Choose(combo("cbDbAzon"), source);
-  auto* pages = f->findChild<QTabWidget*>("PageControl1");
-  ASSERT_NE(nullptr, pages);
-  ASSERT_TRUE(pages->isTabVisible(pages->indexOf(f->findChild<QWidget*>("tsSzubjektiv")))) << log();
-  // 3. Every visual check "Megfelelő": the first clicked, then Space and Down.
-  auto* checks = f->findChild<vcl::TListView*>("lvSzubjektiv");
-  ASSERT_NE(nullptr, checks);
-  ASSERT_GT(checks->ItemCount(), 0);
-  checks->SetItemIndex(0);
-  checks->setFocus();
-  for (int i = 0; i < checks->ItemCount(); ++i) {
-    checks->SetItemIndex(i);
-    for (int n = 0; n < 3 && checks->ItemStateIndex(i) == 1; ++n) QTest::keyClick(checks, Qt::Key_Space);
-    EXPECT_NE(1, checks->ItemStateIndex(i)) << i;
-    QTest::keyClick(checks, Qt::Key_Down);
-  }
-  // 4. "Nem mérhető" in both ignition-timing lists.
-  for (const char* name : {"cbVakuum", "cbFHP"}) {
-    int notMeasurable = -1;
-    for (int i = 0; combo(name) != nullptr && i < combo(name)->ItemCount(); ++i)
-      if (combo(name)->ItemText(i) == "Nem m\xe9rhet\xf5") notMeasurable = i;
-    Choose(combo(name), notMeasurable >= 0 ? notMeasurable : 2);
-  }
-  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
-  walk::ExpectWhole(f, "frmMuszerTan");
+    // 1. "Gépjármű keresés" ▸ "Rendszám szerint", ABC123, Enter.
+    auto* byPlate = f->findChild<QAction*>("pmiRegNum");
+    ASSERT_NE(nullptr, byPlate);
+    ASSERT_TRUE(SearchByKeys([&] { byPlate->trigger(); }, "ABC123")) << "no search dialog";
+    EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+    // 2. The first issuer, kind A1, the odometer, the data source.
+    Choose(combo("cbTanAdo"), 0);
+    int a1 = -1;
+    for (int i = 0; combo("cbTanFajta") != nullptr && i < combo("cbTanFajta")->ItemCount(); ++i)
+      if (combo("cbTanFajta")->ItemText(i) == "A1") a1 = i;
+    Choose(combo("cbTanFajta"), a1);
+    auto* odometer = f->findChild<QLineEdit*>("meGjKmSzamlalo");
+    ASSERT_NE(nullptr, odometer);
+    odometer->setFocus();
+    QTest::keyClicks(odometer, "123456");
+    int source = -1;
+    for (int i = 0; combo("cbDbAzon") != nullptr && i < combo("cbDbAzon")->ItemCount(); ++i)
+      if (combo("cbDbAzon")->ItemText(i) == "AUTODATA01") source = i;
+    Choose(combo("cbDbAzon"), source);
+    auto* pages = f->findChild<QTabWidget*>("PageControl1");
+    ASSERT_NE(nullptr, pages);
+    ASSERT_TRUE(pages->isTabVisible(pages->indexOf(f->findChild<QWidget*>("tsSzubjektiv")))) << log();
+    // 3. Every visual check "Megfelelő": the first clicked, then Space and Down.
+    auto* checks = f->findChild<vcl::TListView*>("lvSzubjektiv");
+    ASSERT_NE(nullptr, checks);
+    ASSERT_GT(checks->ItemCount(), 0);
+    checks->SetItemIndex(0);
+    checks->setFocus();
+    for (int i = 0; i < checks->ItemCount(); ++i) {
+      checks->SetItemIndex(i);
+      for (int n = 0; n < 3 && checks->ItemStateIndex(i) == 1; ++n) QTest::keyClick(checks, Qt::Key_Space);
+      EXPECT_NE(1, checks->ItemStateIndex(i)) << i;
+      QTest::keyClick(checks, Qt::Key_Down);
+    }
+    // 4. "Nem mérhető" in both ignition-timing lists.
+    for (const char* name : {"cbVakuum", "cbFHP"}) {
+      int notMeasurable = -1;
+      for (int i = 0; combo(name) != nullptr && i < combo(name)->ItemCount(); ++i)
+        if (combo(name)->ItemText(i) == "Nem m\xe9rhet\xf5") notMeasurable = i;
+      Choose(combo(name), notMeasurable >= 0 ? notMeasurable : 2);
+    }
+    EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+    walk::ExpectWhole(f, "frmMuszerTan");
 
-  // 5. "Mérés indítása": the script answers 0 and dumps the test into the data folder.
-  vcl::TAction* begin = action("aBegin");
-  ASSERT_NE(nullptr, begin);
-  begin->Update();
-  ASSERT_TRUE(begin->Enabled()) << log();
-  QTest::mouseClick(f->findChild<QToolButton*>("tbBegin"), Qt::LeftButton);
-  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes()) << log();
-  const std::string text = log();
-  const std::string marker = "measurement callback (\"";
-  const size_t at = text.find(marker);
-  ASSERT_NE(std::string::npos, at) << text;
-  mttId = text.substr(at + marker.size(), 23);
-  EXPECT_NE(std::string::npos, text.find("measurement callback answered 0")) << text;
-  EXPECT_TRUE(std::filesystem::exists(station.DataDir() + "/a1-meres.txt"));
+    // 5. "Mérés indítása": the script answers 0 and dumps the test into the data folder.
+    vcl::TAction* begin = action("aBegin");
+    ASSERT_NE(nullptr, begin);
+    begin->Update();
+    ASSERT_TRUE(begin->Enabled()) << log();
+    QTest::mouseClick(f->findChild<QToolButton*>("tbBegin"), Qt::LeftButton);
+    EXPECT_EQ(std::vector<std::string>{}, TakeBoxes()) << log();
+    const std::string text = log();
+    const std::string marker = "measurement callback (\"";
+    const size_t at = text.find(marker);
+    ASSERT_NE(std::string::npos, at) << text;
+    mttId = text.substr(at + marker.size(), 23);
+    EXPECT_NE(std::string::npos, text.find("measurement callback answered 0")) << text;
+    EXPECT_TRUE(std::filesystem::exists(station.DataDir() + "/a1-meres.txt"));
 
-  // 6. "Megfelelt mérés mentése", "Igen": closed as passed, the frame empty again.
-  vcl::TAction* close = action("aClose");
-  ASSERT_NE(nullptr, close);
-  close->Update();
-  ASSERT_TRUE(close->Enabled()) << log();
-  Boxes().Script({vcl::IDYES});
-  QTest::mouseClick(f->findChild<QToolButton*>("tbClose"), Qt::LeftButton);
-  EXPECT_EQ(std::vector<std::string>{"Biztosan lez\xe1rja a m\xe9r\xe9st?"}, TakeBoxes());
-  // The id's characters include the quote: doubled inside the literal.
-  std::string quoted;
-  for (const char c : mttId) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-  EXPECT_EQ(std::vector<std::string>{"1|00000000000000000000001"},
-            station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_ID || '' = '" + quoted + "'"));
-  EXPECT_TRUE(window->close()) << log();
+    // 6. "Megfelelt mérés mentése", "Igen": closed as passed, the frame empty again.
+    vcl::TAction* close = action("aClose");
+    ASSERT_NE(nullptr, close);
+    close->Update();
+    ASSERT_TRUE(close->Enabled()) << log();
+    Boxes().Script({vcl::IDYES});
+    QTest::mouseClick(f->findChild<QToolButton*>("tbClose"), Qt::LeftButton);
+    EXPECT_EQ(std::vector<std::string>{"Biztosan lez\xe1rja a m\xe9r\xe9st?"}, TakeBoxes());
+    // The id's characters include the quote: doubled inside the literal.
+    std::string quoted;
+    for (const char c : mttId) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    EXPECT_EQ(
+        std::vector<std::string>{"1|00000000000000000000001"},
+        station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_ID || '' = '" +
+                     quoted + "'"));
+    EXPECT_TRUE(window->close()) << log();
   }
   // The kept messages of the service as "mode id".
   std::vector<std::string> Posts(const std::string& folder, bool instruments = false) {
@@ -284,7 +290,8 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
   qeltest::ExchangeService service(walks::WalkStation::App("xmlexchange-service"), folder);
   {
     // The service's address (a free port of the test, not the demo's own).
-    std::unique_ptr<IniHandler> ini(IniHandler::Create(station.DataDir() + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
+    std::unique_ptr<IniHandler> ini(
+        IniHandler::Create(station.DataDir() + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
     ini->SetValue("XML", "URL", service.Url());
     ini->Save();
   }
@@ -320,7 +327,8 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
   ASSERT_GE(walked, 0);
   measurements->setFocus();
   measurements->SetItemIndex(walked);
-  for (const char* name : {"cbNaploSzam", "cbIglapSzam", "cbUgyintezo"}) Choose(panel->findChild<vcl::TComboBox*>(name), 0);
+  for (const char* name : {"cbNaploSzam", "cbIglapSzam", "cbUgyintezo"})
+    Choose(panel->findChild<vcl::TComboBox*>(name), 0);
   auto* workSheet = panel->findChild<QWidget*>("eMunkalap");
   ASSERT_NE(nullptr, workSheet);
   workSheet->setFocus();
@@ -392,7 +400,7 @@ struct SheetWalk {
   const char* name;
   bool proof;  // a log and its sheet are chosen
   const char* plate;
-  const char* model;  // as the printout names the vehicle (UTF-8)
+  const char* model;    // as the printout names the vehicle (UTF-8)
   bool offersValidity;  // the replacements take a typed one; first registration computes its own
 };
 
@@ -419,7 +427,8 @@ protected:
   }
   int Stored(const std::string& plate) {
     return static_cast<int>(
-        station.Rows("SELECT XBH_ID FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE TAN_RENDSZAM || '' = '" + plate + "'").size());
+        station.Rows("SELECT XBH_ID FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE TAN_RENDSZAM || '' = '" + plate + "'")
+            .size());
   }
 };
 
@@ -454,7 +463,8 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   // being replaced is typed
   // before the grid, whose save a change of the inputs withdraws.
   const QDate validity = QDate::currentDate().addYears(2);
-  if (walk.offersValidity) Keys(f->findChild<QWidget*>("dtpValid_edit"), validity.toString("yyyyMMdd").toLatin1().constData());
+  if (walk.offersValidity)
+    Keys(f->findChild<QWidget*>("dtpValid_edit"), validity.toString("yyyyMMdd").toLatin1().constData());
   auto* grid = f->findChild<vcl::TStringGrid*>("sgTech");
   ASSERT_NE(nullptr, grid);
   ASSERT_GT(grid->RowCount(), 2) << log();
@@ -463,7 +473,8 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
     grid->setFocus();
     ASSERT_TRUE(grid->FocusCell(2, r)) << r;
     QTest::keyClick(grid, Qt::Key_1);
-    QTest::keyClick(grid->InplaceEditor() != nullptr ? static_cast<QWidget*>(grid->InplaceEditor()) : grid, Qt::Key_Return);
+    QTest::keyClick(grid->InplaceEditor() != nullptr ? static_cast<QWidget*>(grid->InplaceEditor()) : grid,
+                    Qt::Key_Return);
   }
   grid->FocusCell(1, 1);
   EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());

@@ -37,7 +37,6 @@
 #include "dm_ETanKiad.h"
 #include "fra_ETanKiad.h"
 
-
 namespace {
 
 // The demo's petrol vehicle, its closed A1 test and the proof sheets the station prepared.
@@ -74,7 +73,8 @@ protected:
     EXPECT_EQ(fraETanKiad, dmShared->CurrentFrame());
     const OrmidexFunctions& fn = ormidex::Functions();
     EXPECT_EQ(KVQ_OK, fn.KVQ_SetFrameParam(KVQ_FRAME_IGLAP_KIADAS, 3, kVehicle)) << fn.KVQ_GetErrorText();
-    EXPECT_EQ("prog:" + ovra.Path("bin/transfer") + "\narg:Transfer\narg:1\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
+    EXPECT_EQ("prog:" + ovra.Path("bin/transfer") + "\narg:Transfer\narg:1\narg:ABC123\ncwd:" + ovra.Dir() + "\n",
+              TransferLog());
     auto* list = Control<vcl::TListView>("lvMeresek");
     if (list == nullptr || list->ItemCount() == 0) {
       ADD_FAILURE() << "no measurement listed";
@@ -150,7 +150,8 @@ TEST_F(InstrumentIssue, TheSheetsPreparedRowIsBilledAndItsCertificateAndReceiptA
   ASSERT_FALSE(plaqueShown.empty());
   EXPECT_NE(std::string::npos, receipt.find(plaqueShown)) << plaqueShown << "\n" << receipt;
 
-  EXPECT_EQ("prog:" + ovra.Path("bin/transfer") + "\narg:Transfer\narg:2\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
+  EXPECT_EQ("prog:" + ovra.Path("bin/transfer") + "\narg:Transfer\narg:2\narg:ABC123\ncwd:" + ovra.Dir() + "\n",
+            TransferLog());
 }
 
 // "BIVO u.nyomtatás" after the issue: ABC typed in the stored-measurement search, the first row

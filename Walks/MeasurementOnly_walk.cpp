@@ -58,7 +58,8 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   qeltest::PreviewCatcher catcher;
   vcl::MessageBoxService::Instance().Reset();
   ASSERT_TRUE(walk::Click(fraCsakMeres, "Mentés-Nyomtatás"))
-      << "the save is not offered\n" << Boxes() << walk::GridText(grid) << vcl::FromQt(fraCsakMeres->laErv->text());
+      << "the save is not offered\n"
+      << Boxes() << walk::GridText(grid) << vcl::FromQt(fraCsakMeres->laErv->text());
   walk::Settle(300);
   EXPECT_EQ("", Boxes());
   for (const auto& info : catcher.infos) ADD_FAILURE() << info.caption << ": " << info.heading << ": " << info.text;

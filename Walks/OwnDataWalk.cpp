@@ -333,7 +333,9 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
   QTest::mouseClick(page->meMunkalapszam, Qt::LeftButton);
   Settle(50);
   EXPECT_EQ("'" + validity.substr(0, 9) + " ' nem érvényes dátum\n",
-            vcl::MessageBoxService::Instance().Records().empty() ? "" : vcl::MessageBoxService::Instance().Records()[0].text + "\n");
+            vcl::MessageBoxService::Instance().Records().empty()
+                ? ""
+                : vcl::MessageBoxService::Instance().Records()[0].text + "\n");
   EXPECT_EQ(validity, page->dtErvenyesseg->Text()) << "the date typed, not another";
   FillGrid(page->sgTechnikaiAdatok);
   QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
@@ -351,7 +353,9 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
 Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
   Issued out;
   qeltest::PreviewCatcher catcher;
-  if (!OpenAndFind("aElsoForg", [] { return fraElsoForg; }, plate, catcher)) return out;
+  if (!OpenAndFind(
+          "aElsoForg", [] { return fraElsoForg; }, plate, catcher))
+    return out;
   TfraElsoForg* page = fraElsoForg;
   if (!ChooseItem(page->cbNaplo, log)) {
     ADD_FAILURE() << log << " is not offered: " << Items(page->cbNaplo);
@@ -363,7 +367,7 @@ Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
   TypeInto(page->meKMOraallas, "12");
   // A model without factory data: the clerk types every row the vehicle takes.
   const std::map<std::string, std::string> typed = {
-      {"Alapjárati fordulatszám", "750-850"}, {"CO alapjáraton", "0,3-0,5"},        {"HC alapjáraton", "900"},
+      {"Alapjárati fordulatszám", "750-850"},         {"CO alapjáraton", "0,3-0,5"},   {"HC alapjáraton", "900"},
       {"Emelt alapjárati fordulatszám", "2500-2800"}, {"CO emelt alapjáraton", "0,3"}, {"Lambda", "0,97-1,03"},
   };
   vcl::TStringGrid* grid = page->sgTechnikaiAdatok;
@@ -403,7 +407,8 @@ void OwnDataWalk::ShowVehicle(const std::string& plate) {
 std::string OwnDataWalk::Trimmed(const QString& text) { return vcl::FromQt(text.trimmed()); }
 
 std::map<std::string, std::string> OwnDataWalk::Row(const char* db, const char* table, const char* key,
-                                                    const std::string& value, std::initializer_list<const char*> columns) {
+                                                    const std::string& value,
+                                                    std::initializer_list<const char*> columns) {
   const auto rows = Rows(Map(), db, table, key, value, columns);
   return rows.empty() ? std::map<std::string, std::string>{} : rows.front();
 }
@@ -479,7 +484,9 @@ void OwnDataWalk::StartWithVehicle(const NewClient& owner, const NewVehicle& veh
 Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
   Issued out;
   qeltest::PreviewCatcher catcher;
-  if (!OpenAndFind("aTanusitvany", [] { return fraTanusitvanyKiadas; }, issue.plate, catcher)) return out;
+  if (!OpenAndFind(
+          "aTanusitvany", [] { return fraTanusitvanyKiadas; }, issue.plate, catcher))
+    return out;
   TfraTanusitvanyKiadas* page = fraTanusitvanyKiadas;
   if (!ChooseItem(page->cbNaplo, issue.log)) {
     ADD_FAILURE() << issue.log << " is not offered: " << Items(page->cbNaplo);
@@ -516,7 +523,8 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
     const auto& boxes = vcl::MessageBoxService::Instance().Records();
     EXPECT_EQ(1u, boxes.size()) << "the cell's hint once: " << Boxes();
     if (!boxes.empty()) {
-      EXPECT_NE(std::string::npos, boxes[0].text.find("Nem olvasható érték: " + mistake->second + ".")) << boxes[0].text;
+      EXPECT_NE(std::string::npos, boxes[0].text.find("Nem olvasható érték: " + mistake->second + "."))
+          << boxes[0].text;
     }
     EXPECT_EQ(before, grid->Cells(3, row)) << "back to what it held";
     EXPECT_EQ(row + 1, grid->Row()) << "the clerk is in the row he went to";

@@ -39,8 +39,8 @@ TEST_F(OwnDataWalk, ClientsModelsAndVehiclesTypedInAreKeptAcrossARestart) {
     SCOPED_TRACE(client.name);
     const auto row = Row("NOXKNAPLO", "UGYFEL", "UF_NEV", client.name, {"UF_ID", "CIM_ID"});
     ASSERT_FALSE(row.empty()) << "the client is gone";
-    const auto address =
-        Row("NOXKALAP", "CIMEK", "CIM_ID", row.at("CIM_ID"), {"CIM_IRSZAM", "CIM_TELEPULES", "CIM_KOZTER", "CIM_HAZSZAM"});
+    const auto address = Row("NOXKALAP", "CIMEK", "CIM_ID", row.at("CIM_ID"),
+                             {"CIM_IRSZAM", "CIM_TELEPULES", "CIM_KOZTER", "CIM_HAZSZAM"});
     EXPECT_EQ(client.postalCode, address.at("CIM_IRSZAM"));
     EXPECT_EQ(client.settlement, address.at("CIM_TELEPULES"));
     EXPECT_EQ(client.street, address.at("CIM_KOZTER"));
@@ -72,7 +72,8 @@ TEST_F(OwnDataWalk, ClientsModelsAndVehiclesTypedInAreKeptAcrossARestart) {
     EXPECT_EQ(v.plate, Trimmed(frGepjarmu->meRendszam->text()));
     EXPECT_EQ(v.owner, vcl::FromQt(frGepjarmu->eTulaj->text()));
     for (QLineEdit* field : frGepjarmu->findChildren<QLineEdit*>())
-      EXPECT_EQ(-1, field->text().indexOf(u'_')) << field->objectName().toStdString() << ": " << vcl::FromQt(field->text());
+      EXPECT_EQ(-1, field->text().indexOf(u'_'))
+          << field->objectName().toStdString() << ": " << vcl::FromQt(field->text());
     Look(frGepjarmu, "vehicle again " + v.plate);
   }
 }
@@ -149,14 +150,16 @@ TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
     EXPECT_EQ("", issued.boxes);
     EXPECT_EQ("", issued.infos);
     ASSERT_FALSE(issued.id.empty()) << "no certificate of " << vehicle.plate << " was stored";
-    const auto row = Row("NOXKNAPLO", "TANUSITVANY", "TAN_ID", issued.id, {"MIN_ID", "PLASZ_ID", "TAN_ERVENYES", "NAP_ID"});
+    const auto row =
+        Row("NOXKNAPLO", "TANUSITVANY", "TAN_ID", issued.id, {"MIN_ID", "PLASZ_ID", "TAN_ERVENYES", "NAP_ID"});
     const bool billed = !walk::Rows(Map(), "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", issued.id, {"SZF_ID"}).empty();
     const bool stocked = !walk::Rows(Map(), "NOXKRAKT", "TANUS_KESZLEI", "TAN_ID", issued.id, {"KEL_ID"}).empty();
     std::string measured;
     for (const auto& r : walk::Rows(Map(), "NOXKNAPLO", "MERESI_EREDMENY", "TAN_ID", issued.id, {"MEE_EREDMENY"}))
       measured += "[" + r.at("MEE_EREDMENY") + "]";
     ASSERT_FALSE(issued.printouts.empty()) << "no printout";
-    const std::string pdf = Printed(issued.printouts, std::string("issued-") + (q.passing ? "" : "failed-") + q.name[0]);
+    const std::string pdf =
+        Printed(issued.printouts, std::string("issued-") + (q.passing ? "" : "failed-") + q.name[0]);
     EXPECT_NE(std::string::npos, pdf.find(vehicle.plate)) << pdf;
     EXPECT_NE(std::string::npos, pdf.find(q.name)) << pdf;
     EXPECT_NE(std::string::npos, pdf.find(c.lastRow)) << pdf;
@@ -181,10 +184,11 @@ TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
 }
 
 const FuelCase kFuels[] = {
-    {"Petrol", &OwnDataWalk::Petrol, &OwnDataWalk::Private, "B0501231000126", &PetrolGrid, "0,90", "A fenti bizonylat alapján négyezer Ft-ot", nullptr,
-     "Számított lambda"},
-    {"Diesel", &OwnDataWalk::Diesel, &OwnDataWalk::Company, "D0501231000126", &DieselGrid, "2,50", "A fenti bizonylat alapján négyezer-ötszáz Ft-ot",
-     "Gyorsítási idő", "Szabadáramú műszer esetén a beállított átm."},
+    {"Petrol", &OwnDataWalk::Petrol, &OwnDataWalk::Private, "B0501231000126", &PetrolGrid, "0,90",
+     "A fenti bizonylat alapján négyezer Ft-ot", nullptr, "Számított lambda"},
+    {"Diesel", &OwnDataWalk::Diesel, &OwnDataWalk::Company, "D0501231000126", &DieselGrid, "2,50",
+     "A fenti bizonylat alapján négyezer-ötszáz Ft-ot", "Gyorsítási idő",
+     "Szabadáramú műszer esetén a beállított átm."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fuels, EveryQualification, ::testing::ValuesIn(kFuels),
@@ -219,8 +223,8 @@ TEST_F(OwnDataWalk, ACertificateIssuedThisMorningHasItsSheetAndItsPlaqueReplaced
   ASSERT_FALSE(sheet.id.empty()) << "no proof-sheet replacement was stored";
   ASSERT_FALSE(sheet.printouts.empty());
   std::string pdf = Printed(sheet.printouts, "sheet");
-  for (const std::string& text : {vehicle.plate, sheet.sheet, issued.validity, issued.plaque,
-                                  "B-00-" + issued.sheet.substr(1)})
+  for (const std::string& text :
+       {vehicle.plate, sheet.sheet, issued.validity, issued.plaque, "B-00-" + issued.sheet.substr(1)})
     EXPECT_NE(std::string::npos, pdf.find(text)) << text << "\n" << pdf;
 
   const walk::Issued plaque = Replace(true, vehicle.plate, sheet.sheet, "", issued.validity);
@@ -240,7 +244,8 @@ TEST_F(OwnDataWalk, ACertificateIssuedThisMorningHasItsSheetAndItsPlaqueReplaced
     const walk::Issued& issued;
     const char* replacement;  // the replacement mark, "" for none
   };
-  for (const Kept& k : {Kept{issued, ""}, Kept{sheet, "00000000000000000000001"}, Kept{plaque, "00000000000000000000002"}}) {
+  for (const Kept& k :
+       {Kept{issued, ""}, Kept{sheet, "00000000000000000000001"}, Kept{plaque, "00000000000000000000002"}}) {
     SCOPED_TRACE(k.issued.id);
     const auto row = Row("NOXKNAPLO", "TANUSITVANY", "TAN_ID", k.issued.id, {"TAN_RENDSZAM", "TAN_ERVENYES", "MIN_ID"});
     ASSERT_FALSE(row.empty()) << "the certificate is gone";
@@ -251,7 +256,8 @@ TEST_F(OwnDataWalk, ACertificateIssuedThisMorningHasItsSheetAndItsPlaqueReplaced
     const auto marks = walk::Rows(Map(), "NOXKNAPLO", "POTLAS_TANUS", "TAN_ID", k.issued.id, {"POT_ID"});
     EXPECT_EQ(std::string(k.replacement), marks.empty() ? std::string() : marks.front().at("POT_ID"));
     EXPECT_FALSE(walk::Rows(Map(), "NOXKNAPLO", "MERESI_EREDMENY", "TAN_ID", k.issued.id, {"MEE_ID"}).empty());
-    EXPECT_FALSE(walk::Rows(Map(), "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", k.issued.id, {"SZF_ID"}).empty()) << "not billed";
+    EXPECT_FALSE(walk::Rows(Map(), "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", k.issued.id, {"SZF_ID"}).empty())
+        << "not billed";
   }
 }
 
@@ -275,7 +281,8 @@ TEST_F(OwnDataWalk, AVehicleTypedInIsRegisteredForTheFirstTime) {
   for (const std::string& text : {std::string("ELSŐ FORGALOMBA HELYEZÉSHEZ"), vehicle.plate, vehicle.model.make,
                                   registered.sheet, std::string("Járműfelügyeleti Osztály")})
     EXPECT_NE(std::string::npos, pdf.find(text)) << text << "\n" << pdf;
-  EXPECT_EQ(pdf.find("Közlekedési Felügyelet"), pdf.rfind("Közlekedési Felügyelet")) << "the authority named twice\n" << pdf;
+  EXPECT_EQ(pdf.find("Közlekedési Felügyelet"), pdf.rfind("Közlekedési Felügyelet")) << "the authority named twice\n"
+                                                                                     << pdf;
 }
 
 }  // namespace

@@ -50,8 +50,7 @@ TEST_F(PellixWalk, EveryExampleWrittenThenEveryQueryAnswered) {
   ASSERT_EQ(4u, queries.size());
   ExpectAllZero("read", queries, out);
   for (const char* expected : {"rendszam=\"ABC123\"", "rendszam=\"JKL012\"", "nev=\"Fekete Zolt\xc3\xa1n\"",
-                               "rendszam=\"AAA987\"", "tarnoffice.xsd", "benzines_referencia_adatok",
-                               "<tanusitvanyok"})
+                               "rendszam=\"AAA987\"", "tarnoffice.xsd", "benzines_referencia_adatok", "<tanusitvanyok"})
     EXPECT_NE(std::string::npos, out.find(expected)) << expected << "\n" << out;
 }
 

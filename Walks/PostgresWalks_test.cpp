@@ -71,13 +71,15 @@ TEST_F(PostgresWalk, TwoWorkplacesShareOneServerStation) {
   ASSERT_TRUE(first.Made());
   // 2. The service file names server, port, database and role; the password file the password.
   qeltest::TempDir home{"pgwalk"};
-  WritePrivate(home.Path("pg_service.conf"), "[allomas]\nhost=" + socketDir + "\nport=" + std::to_string(cluster_->Port()) +
-                                                 "\ndbname=" + database + "\nuser=" + qeldbtest::PgCluster::kStationRole + "\n");
+  WritePrivate(home.Path("pg_service.conf"), "[allomas]\nhost=" + socketDir +
+                                                 "\nport=" + std::to_string(cluster_->Port()) + "\ndbname=" + database +
+                                                 "\nuser=" + qeldbtest::PgCluster::kStationRole + "\n");
   WritePrivate(home.Path("pgpass"), socketDir + ":" + std::to_string(cluster_->Port()) + ":" + database + ":" +
                                         qeldbtest::PgCluster::kStationRole + ":" + cluster_->StationPassword() + "\n");
   first.Env().Set("PGSERVICEFILE", home.Path("pg_service.conf").c_str());
   first.Env().Set("PGPASSFILE", home.Path("pgpass").c_str());
-  for (const char* inherited : {"PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "PGSERVICE"}) first.Env().Set(inherited, nullptr);
+  for (const char* inherited : {"PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "PGSERVICE"})
+    first.Env().Set(inherited, nullptr);
 
   // 4. The station, as the README's command makes it.
   std::vector<std::string> args{"--admin", "ADMIN"};
@@ -86,10 +88,12 @@ TEST_F(PostgresWalk, TwoWorkplacesShareOneServerStation) {
     if (entry.path().extension() == ".seed") seeds.push_back(entry.path().string());
   std::sort(seeds.begin(), seeds.end());
   for (const std::string& seed : seeds) args.insert(args.end(), {"--seed", seed});
-  args.insert(args.end(), {"--attachments", walks::WalkStation::App("demo/attachments"), "--server", "service=allomas"});
+  args.insert(args.end(),
+              {"--attachments", walks::WalkStation::App("demo/attachments"), "--server", "service=allomas"});
   std::string out;
   ASSERT_EQ(0, walks::RunApp("qeldb-create", args, out)) << out;
-  EXPECT_NE("0", cluster_->Admin("SELECT count(*) FROM \"NOXKMUSZER\".\"CSATOLMANY\"", database)) << "attachments loaded";
+  EXPECT_NE("0", cluster_->Admin("SELECT count(*) FROM \"NOXKMUSZER\".\"CSATOLMANY\"", database))
+      << "attachments loaded";
 
   // 5. Both client configurations name the service, with the first one's installation keys.
   win::SetClientConfigValues(first.ClientsPath(), "STAVELO", {{"server", "service=allomas"}, {"timeout", "30"}});
@@ -138,7 +142,8 @@ TEST_F(PostgresWalk, TwoWorkplacesShareOneServerStation) {
   first.Env().Set("STAVELO_DATA", first.DataDir().c_str());
   first.Env().Set("STAVELO_CLIENTS", first.ClientsPath().c_str());
   first.Env().Set("PELLIX_PASSWORD", demotest::kPassword);
-  ASSERT_EQ(0, walks::RunApp("pellix-call", {"write", walks::WalkStation::Source("Pellix/examples/tanusitvany-a1.xml")}, out))
+  ASSERT_EQ(
+      0, walks::RunApp("pellix-call", {"write", walks::WalkStation::Source("Pellix/examples/tanusitvany-a1.xml")}, out))
       << out;
   EXPECT_EQ(before + 1, InstrumentTests(two.Connection()));
   cluster_->DropDatabase(address);
@@ -166,8 +171,8 @@ TEST_F(ServerStationWalk, EachConnectionFailureSaysWhichInOneWholeBoxAndTheProgr
   const std::string address = cluster_->NewDatabase();
   qeltest::TempDir files{"pgfail"};
   const std::string wrongPassword = "Rossz-Jelszo-987";
-  WritePrivate(files.Path("wrong.pgpass"), "*:*:*:" + std::string(qeldbtest::PgCluster::kStationRole) + ":" +
-                                                wrongPassword + "\n");
+  WritePrivate(files.Path("wrong.pgpass"),
+               "*:*:*:" + std::string(qeldbtest::PgCluster::kStationRole) + ":" + wrongPassword + "\n");
   std::filesystem::create_directory(files.Path("no-server"));
   struct Case {
     const char* name;
@@ -176,7 +181,10 @@ TEST_F(ServerStationWalk, EachConnectionFailureSaysWhichInOneWholeBoxAndTheProgr
     const char* reason;  // a piece of what the server library says
   };
   const std::vector<Case> cases = {
-      {"a wrong role password", address, {{"PGPASSFILE", files.Path("wrong.pgpass")}}, "password authentication failed"},
+      {"a wrong role password",
+       address,
+       {{"PGPASSFILE", files.Path("wrong.pgpass")}},
+       "password authentication failed"},
       {"an unknown host", "postgres://nincs.invalid/x", {}, "nincs.invalid"},
       {"an unreachable host", "postgresql://192.0.2.1:9/x", {}, "192.0.2.1"},
       {"a stopped server", address, {{"PGHOST", files.Path("no-server")}}, "no-server"},

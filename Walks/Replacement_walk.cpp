@@ -48,8 +48,8 @@ TEST_P(ReplacementWalk, TheOfferedValidityIsRefusedAndWithTheOldSheetsTypedTheCe
   TDateTime opened;
   dmShared->GetServerDateTime(opened);
   Open(c.action);
-  TfraPotlasBase* page = c.log != nullptr ? static_cast<TfraPotlasBase*>(fraIglapPotlas)
-                                          : static_cast<TfraPotlasBase*>(fraPlakettPotlas);
+  TfraPotlasBase* page =
+      c.log != nullptr ? static_cast<TfraPotlasBase*>(fraIglapPotlas) : static_cast<TfraPotlasBase*>(fraPlakettPotlas);
   ASSERT_NE(nullptr, page);
   ASSERT_TRUE(page->isVisible());
   const auto before = walk::CertificatePlates(Map());
@@ -84,12 +84,14 @@ TEST_P(ReplacementWalk, TheOfferedValidityIsRefusedAndWithTheOldSheetsTypedTheCe
   TDateTime now;
   dmShared->GetServerDateTime(now);
   const int offered = TdmShared::DateToInt(page->dtErvenyesseg->Date());
-  EXPECT_TRUE(offered == TdmShared::DateToInt(opened) || offered == TdmShared::DateToInt(now)) << "not the server's day";
+  EXPECT_TRUE(offered == TdmShared::DateToInt(opened) || offered == TdmShared::DateToInt(now))
+      << "not the server's day";
   vcl::MessageBoxService::Instance().Reset();
   ASSERT_TRUE(walk::Click(page, "Mentés-Nyomtatás"))
-      << "the save is not offered\n" << Boxes() << walk::GridText(grid) << page->meRegIglSzam->Text() << " / "
-      << page->meMunkalapszam->Text() << " / " << page->meKMOraallas->Text() << " / " << page->cbPotlasOka->Text()
-      << " / " << page->ebUgyintezo->Text() << " / " << page->dtErvenyesseg->Text();
+      << "the save is not offered\n"
+      << Boxes() << walk::GridText(grid) << page->meRegIglSzam->Text() << " / " << page->meMunkalapszam->Text() << " / "
+      << page->meKMOraallas->Text() << " / " << page->cbPotlasOka->Text() << " / " << page->ebUgyintezo->Text() << " / "
+      << page->dtErvenyesseg->Text();
   walk::Settle(200);
   EXPECT_EQ("Hiba!: A megadott igazolólap érvényességi idő megegyezik vagy kisebb a mai dátumnál!\n", Boxes());
   EXPECT_TRUE(catcher.shown.empty()) << "printed with the offered validity";

@@ -152,8 +152,10 @@ void TypeCellAndLeave(vcl::TStringGrid* grid, int col, int row, const std::strin
   // The click goes where the window system sends it: to an editor open over the cell, if any.
   const QPoint at = grid->visualRect(index).center();
   QWidget* under = grid->viewport()->childAt(at);
-  if (under != nullptr) QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid->viewport(), at));
-  else QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  if (under != nullptr)
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid->viewport(), at));
+  else
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
   // Each key goes where the keyboard focus is, as the window system sends it.
   for (const QChar key : vcl::ToQt(keys)) {
@@ -183,9 +185,12 @@ std::string KeysFor(const std::string& mask) {
   // A clerk types the decimal mark and the range's dash, not the mask's blanks, and leaves a
   // place that may stay empty empty.
   for (size_t i = 0; i < shape.size(); ++i)
-    if (shape[i] == '0' || shape[i] == '9') keys += dash == std::string::npos ? '2' : (i < dash ? '1' : '3');
-    else if (std::string("LAC").find(shape[i]) != std::string::npos) keys += 'A';
-    else if (shape[i] == ',' || shape[i] == '.' || shape[i] == '-') keys += shape[i];
+    if (shape[i] == '0' || shape[i] == '9')
+      keys += dash == std::string::npos ? '2' : (i < dash ? '1' : '3');
+    else if (std::string("LAC").find(shape[i]) != std::string::npos)
+      keys += 'A';
+    else if (shape[i] == ',' || shape[i] == '.' || shape[i] == '-')
+      keys += shape[i];
   return keys;
 }
 
@@ -231,8 +236,8 @@ bool ChooseItem(vcl::TComboBox* combo, const std::string& text) {
   return combo->ItemIndex() == at;
 }
 
-std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char* db, const char* table,
-                                                     const char* key, const std::string& value,
+std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char* db, const char* table, const char* key,
+                                                     const std::string& value,
                                                      std::initializer_list<const char*> columns) {
   std::vector<std::map<std::string, std::string>> rows;
   RdmTable t(map[db], table);

@@ -87,8 +87,8 @@ void TypeInto(QWidget* field, const std::string& keys);
 bool ChooseItem(vcl::TComboBox* combo, const std::string& text);
 
 // The rows of a table whose key column holds the value, each as column -> text.
-std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char* db, const char* table,
-                                                     const char* key, const std::string& value,
+std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char* db, const char* table, const char* key,
+                                                     const std::string& value,
                                                      std::initializer_list<const char*> columns);
 
 // Every certificate of the log database, its id -> its plate.

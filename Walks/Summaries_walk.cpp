@@ -1,6 +1,6 @@
 // The six summaries of the statistics header with the README's days, counted back from the day
-// the station is made (today): the period typed into the pickers (or the log number into its field), the query started, and the printout's text read
-// back from the PDF.
+// the station is made (today): the period typed into the pickers (or the log number into its field), the query started,
+// and the printout's text read back from the PDF.
 #include <functional>
 #include <string>
 
@@ -92,35 +92,41 @@ std::string Printed(int days) { return QDate::currentDate().addDays(-days).toStr
 
 // The demo's first invoice was issued 18 days before the station was made.
 const SummaryCase kSummaries[] = {
-    {"Period", "aIdoszakpo",
+    {"Period",
+     "aIdoszakpo",
      [] {
        TypeDay(fraIdoszakosPO->DateTimePicker1, Typed(18).c_str());
        QTest::mouseClick(fraIdoszakosPO->ToolButton1, Qt::LeftButton);
      },
      {"ÖSSZEVONT ÖSSZESÍTŐ", Printed(18), "Az időszak alatt felhasznált tételek", "Igazolólap benzines felhasználás",
       "Az időszak alatti hibás készlet", "Rontott"}},
-    {"Day", "aTetelesPO",
+    {"Day",
+     "aTetelesPO",
      [] {
        TypeDay(fraNapiPO->DateTimePicker1, Typed(18).c_str());
        QTest::mouseClick(fraNapiPO->ToolButton1, Qt::LeftButton);
      },
      {"TÉTELES ÖSSZESÍTŐ", Printed(18), "B D0001T000100001/26", "B0000001"}},
-    {"ClosedLogs", "aLezartNaploOSSZ",
+    {"ClosedLogs",
+     "aLezartNaploOSSZ",
      [] {
        TypeDay(fraLezartNaplokOSSZ->DateTimePicker1, Typed(18).c_str());
        QTest::mouseClick(fraLezartNaplokOSSZ->ToolButton1, Qt::LeftButton);
      },
      {"LEZÁRT NAPLÓK ÖSSZESÍTŐ", "2026/001", "2026/002", "Felhasznált tételek a naplón", "Hibás készlet a naplón",
       "Elveszett"}},
-    {"LogSummary", "aNaploOSSZ",
+    {"LogSummary",
+     "aNaploOSSZ",
      [] {
        walk::TypeInto(fraNapiOSSZ->meNaploszam, "B06");
        walk::Settle(1300);
-       if (fraNapiOSSZ->lvNaplok->ItemCount() > 0) DoubleClickRow(fraNapiOSSZ->lvNaplok, fraNapiOSSZ->lvNaplok->Caption(0));
+       if (fraNapiOSSZ->lvNaplok->ItemCount() > 0)
+         DoubleClickRow(fraNapiOSSZ->lvNaplok, fraNapiOSSZ->lvNaplok->Caption(0));
        QTest::mouseClick(fraNapiOSSZ->ToolButton1, Qt::LeftButton);
      },
      {"NAPLÓ ÖSSZESÍTŐ", "B0601231000126", "BENZINES IGAZOLÓLAPOK", "B0000201", "B D0001T000100903/26"}},
-    {"Receipts", "aNapipo",
+    {"Receipts",
+     "aNapipo",
      [] {
        QTabBar* tabs = fraBizOssz->pgBizOssz->tabBar();
        const int tab = fraBizOssz->pgBizOssz->indexOf(fraBizOssz->tsBizOsszNap);

@@ -18,14 +18,11 @@ typedef struct StackItem {
 } StackItem;
 
 /* Push "SUPPORTED" or "NOT SUPPORTED", then the Windows name or "Unknown OS!". */
-DORVENT_EXPORT void IsAcceptableClient(void* parentWindow, int stringSize, char* variables,
-                                       StackItem** stackTop);
-DORVENT_EXPORT void IsAcceptableServer(void* parentWindow, int stringSize, char* variables,
-                                       StackItem** stackTop);
+DORVENT_EXPORT void IsAcceptableClient(void* parentWindow, int stringSize, char* variables, StackItem** stackTop);
+DORVENT_EXPORT void IsAcceptableServer(void* parentWindow, int stringSize, char* variables, StackItem** stackTop);
 /* Pop the text to search in, then the text to find; push "1" when the second occurs in the first
    regardless of the case of a-z (an empty text to find always does), else "0". */
-DORVENT_EXPORT void IsInString(void* parentWindow, int stringSize, char* variables,
-                               StackItem** stackTop);
+DORVENT_EXPORT void IsInString(void* parentWindow, int stringSize, char* variables, StackItem** stackTop);
 
 #ifdef __cplusplus
 }

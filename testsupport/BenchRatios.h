@@ -32,7 +32,7 @@ inline int Iters(int full) { return SmokeRun() ? 1 : full; }
 struct Ratio {
   std::string measured;  // benchmark name, without "/iterations:N" and the like
   std::string baseline;
-  double goal;           // at most this many times the baseline; 0: no goal, only reported
+  double goal;  // at most this many times the baseline; 0: no goal, only reported
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

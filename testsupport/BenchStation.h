@@ -49,8 +49,10 @@ public:
     (void)removedAtExit;
     BenchStationFolders().push_back(dir_);
     ::setenv(libraryVariable, library.c_str(), 1);
-    if (securityCode != nullptr) ::setenv("STAVELO_SECURITY_CODE", securityCode, 1);
-    else ::unsetenv("STAVELO_SECURITY_CODE");
+    if (securityCode != nullptr)
+      ::setenv("STAVELO_SECURITY_CODE", securityCode, 1);
+    else
+      ::unsetenv("STAVELO_SECURITY_CODE");
     ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
     ::unsetenv("STAVELO_ACCESS_CODE");
     ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);

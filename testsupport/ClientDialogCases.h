@@ -62,7 +62,8 @@ void CheckSearchRules(Dialog& dialog, std::vector<std::string>& ids) {
     int row;
     const char* selected;
   };
-  const Case cases[] = {{"the first of three", 3, 1, "A"}, {"the last of three", 3, 3, "C"}, {"the only one", 1, 1, "A"}};
+  const Case cases[] = {
+      {"the first of three", 3, 1, "A"}, {"the last of three", 3, 3, "C"}, {"the only one", 1, 1, "A"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     list(c.listed);

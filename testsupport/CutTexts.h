@@ -100,7 +100,8 @@ inline void Views(QWidget* root, const std::string& where, std::vector<std::stri
       for (int r = 0; r < model->rowCount() && r < 100; ++r) {
         if (rows->isSectionHidden(r)) continue;
         const QString heading = model->headerData(r, Qt::Vertical).toString();
-        if (!heading.isEmpty() && !heading.contains(u'\n') && hm.horizontalAdvance(heading) + headerMargin > rows->width())
+        if (!heading.isEmpty() && !heading.contains(u'\n') &&
+            hm.horizontalAdvance(heading) + headerMargin > rows->width())
           cuts.push_back(name + " row heading " + std::to_string(r) + Quote(heading));
       }
       auto* grid = qobject_cast<vcl::TStringGrid*>(view);
@@ -138,8 +139,7 @@ inline void Views(QWidget* root, const std::string& where, std::vector<std::stri
         if (HasDecoration(index)) need += view->iconSize().width() + 4;
         if (table != nullptr) need = std::max(need, view->sizeHintForIndex(index).width() + line);
         if (tree != nullptr && c == 0) need += tree->indentation() * (tree->rootIsDecorated() ? 1 : 0);
-        if (need > width)
-          cuts.push_back(name + " [" + std::to_string(r) + "," + std::to_string(c) + "]" + Quote(text));
+        if (need > width) cuts.push_back(name + " [" + std::to_string(r) + "," + std::to_string(c) + "]" + Quote(text));
       }
     }
   }
@@ -156,7 +156,8 @@ inline void Controls(QWidget* root, const std::string& where, std::vector<std::s
       if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
           Qt::mightBeRichText(label->text()))
         continue;
-      const int room = label->contentsRect().width() - 2 * label->margin() - (label->indent() > 0 ? label->indent() : 0);
+      const int room =
+          label->contentsRect().width() - 2 * label->margin() - (label->indent() > 0 ? label->indent() : 0);
       if (TextWidth(fm, label->text()) > room) cuts.push_back(name + Quote(label->text()));
       // As high as its lines: a caption of two lines squeezed into a row of one is cut too.
       const int lines = static_cast<int>(label->text().count(u'\n')) + 1;
@@ -185,7 +186,8 @@ inline void Controls(QWidget* root, const std::string& where, std::vector<std::s
       for (int i = 0; i < tabs->count(); ++i) {
         if (!tabs->isTabVisible(i)) continue;
         const QRect rect = tabs->tabRect(i);
-        const int need = TextWidth(fm, tabs->tabText(i)) + tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+        const int need =
+            TextWidth(fm, tabs->tabText(i)) + tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
         if (need > rect.width() || rect.right() > tabs->width())
           cuts.push_back(name + " tab " + std::to_string(i) + Quote(tabs->tabText(i)));
       }
@@ -201,7 +203,8 @@ inline void Controls(QWidget* root, const std::string& where, std::vector<std::s
       option.initFrom(combo);
       option.editable = combo->isEditable();
       option.currentText = text;
-      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      const QRect field =
+          combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
       int need = fm.horizontalAdvance(text) + 2;
       if (!combo->itemIcon(combo->currentIndex()).isNull()) need += combo->iconSize().width() + 4;
       if (need > field.width()) cuts.push_back(name + Quote(text));
@@ -210,7 +213,8 @@ inline void Controls(QWidget* root, const std::string& where, std::vector<std::s
       if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) continue;
       if (qobject_cast<QComboBox*>(edit->parentWidget()) != nullptr) continue;
       const QMargins m = edit->textMargins();
-      const int room = edit->width() - m.left() - m.right() - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) - 4;
+      const int room = edit->width() - m.left() - m.right() -
+                       2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) - 4;
       if (fm.horizontalAdvance(edit->displayText()) > room) cuts.push_back(name + Quote(edit->displayText()));
     }
   }

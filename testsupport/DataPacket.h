@@ -30,14 +30,16 @@ inline std::string Narrow(const XMLCh* text) { return win1250::FromUtf16(std::u1
 inline std::map<std::string, std::string> Attributes(const xercesc::DOMElement* e) {
   std::map<std::string, std::string> a;
   const xercesc::DOMNamedNodeMap* list = e->getAttributes();
-  for (XMLSize_t i = 0; i < list->getLength(); ++i) a[Narrow(list->item(i)->getNodeName())] = Narrow(list->item(i)->getNodeValue());
+  for (XMLSize_t i = 0; i < list->getLength(); ++i)
+    a[Narrow(list->item(i)->getNodeName())] = Narrow(list->item(i)->getNodeValue());
   return a;
 }
 
 inline std::vector<std::map<std::string, std::string>> All(xercesc::DOMDocument* doc, const char16_t* tag) {
   std::vector<std::map<std::string, std::string>> out;
   xercesc::DOMNodeList* list = doc->getElementsByTagName(tag);
-  for (XMLSize_t i = 0; i < list->getLength(); ++i) out.push_back(Attributes(static_cast<xercesc::DOMElement*>(list->item(i))));
+  for (XMLSize_t i = 0; i < list->getLength(); ++i)
+    out.push_back(Attributes(static_cast<xercesc::DOMElement*>(list->item(i))));
   return out;
 }
 

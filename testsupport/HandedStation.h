@@ -61,7 +61,8 @@ inline std::vector<std::string> ReceiveHanded(ChildProcess& child) {
 inline void RemoveHanded(const std::vector<std::string>& handed) {
   std::error_code ec;
   for (size_t i = 0; i < handed.size(); ++i)
-    std::filesystem::remove_all(i == 0 ? std::filesystem::path(handed[i]).parent_path() : std::filesystem::path(handed[i]), ec);
+    std::filesystem::remove_all(
+        i == 0 ? std::filesystem::path(handed[i]).parent_path() : std::filesystem::path(handed[i]), ec);
 }
 
 // The child's side: the connection's nth write from now kills the program.
@@ -153,8 +154,10 @@ inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::v
     {
       const auto [digest, counts, bytes] = ReadStation(Reader(file));
       const SaveFootprint added = SaveFootprint::Between(countsBefore, bytesBefore, counts, bytes);
-      if (completed) checks.stored(added);
-      else if (before != digest) afterCommit.emplace_back(killedAt, added.rows);
+      if (completed)
+        checks.stored(added);
+      else if (before != digest)
+        afterCommit.emplace_back(killedAt, added.rows);
       // Killed after the commit, the station holds what the completed run leaves, to the row,
       // but for a later step of its own that it holds whole or not at all.
       if (completed) {
@@ -162,10 +165,13 @@ inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::v
         for (const auto& [at, rows] : afterCommit) {
           std::map<std::string, long> expected = whole;
           for (const std::string& step : checks.laterSteps) {
-            const auto inStep = [&step](const std::pair<const std::string, long>& row) { return row.first.rfind(step, 0) == 0; };
+            const auto inStep = [&step](const std::pair<const std::string, long>& row) {
+              return row.first.rfind(step, 0) == 0;
+            };
             if (std::none_of(rows.begin(), rows.end(), inStep)) std::erase_if(expected, inStep);
           }
-          EXPECT_EQ(Listed(expected), Listed(rows)) << "killed at write " << at << ", the station holds part of the save";
+          EXPECT_EQ(Listed(expected), Listed(rows))
+              << "killed at write " << at << ", the station holds part of the save";
         }
       }
     }

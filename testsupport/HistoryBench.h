@@ -41,18 +41,17 @@ struct HistoryText {
 // held against `goal`.
 template <class Measured, class Raw>
 void RegisterHistoryPairs(std::vector<Ratio>& ratios, const std::string& measured, const std::string& raw,
-                          std::initializer_list<HistoryText> texts, Measured measure, Raw baseline,
-                          double goal = 1.5) {
+                          std::initializer_list<HistoryText> texts, Measured measure, Raw baseline, double goal = 1.5) {
   if (!HistoryRuns()) return;
   for (const HistoryText& t : texts) {
     const std::string name = measured + t.name, rawName = raw + t.name;
     const char* text = t.text;
-    benchmark::RegisterBenchmark(name.c_str(), [measure, text](benchmark::State& state) {
-      measure(state, text);
-    })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    benchmark::RegisterBenchmark(rawName.c_str(), [baseline, text](benchmark::State& state) {
-      baseline(state, text);
-    })->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    benchmark::RegisterBenchmark(name.c_str(), [measure, text](benchmark::State& state) { measure(state, text); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5);
+    benchmark::RegisterBenchmark(rawName.c_str(), [baseline, text](benchmark::State& state) { baseline(state, text); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5);
     ratios.push_back({name, rawName, goal});
   }
 }

@@ -6,9 +6,9 @@
 // closed (status 1) and its measurement stored and sent; 10^5 clients with their addresses and
 // vehicles, each vehicle owned by its client and tested once a year. The tests of the last year
 // also hold what a close writes: 62 stored field rows, three of them long texts kept as file
-// blobs (ten years of them would take some 13 GB more, beyond a developer machine). The creation tool makes the station and loads the small code tables;
-// the history is written straight into the station file, one transaction per table, since a
-// million certificates through the client layer would take longer than the benchmarks.
+// blobs (ten years of them would take some 13 GB more, beyond a developer machine). The creation tool makes the station
+// and loads the small code tables; the history is written straight into the station file, one transaction per table,
+// since a million certificates through the client layer would take longer than the benchmarks.
 //
 // The history is made once and kept beside the plain stations (StationCache.h), keyed on what a
 // plain station of the creation tool holds (its schema and its built-in rows, so a changed schema
@@ -51,16 +51,31 @@ inline bool HistoryRuns() {
 struct History {
   static constexpr int kPerYear = 100000;  // certificates
   static constexpr int kPerLog = 50;
-  static constexpr int kPeople = 100000;   // clients and vehicles
-  static constexpr int kMeasured = 3;      // values per certificate
-  static constexpr int kLastYear = 2025;   // the history ends with this year
+  static constexpr int kPeople = 100000;  // clients and vehicles
+  static constexpr int kMeasured = 3;     // values per certificate
+  static constexpr int kLastYear = 2025;  // the history ends with this year
   static constexpr int kPayers = 5;
   static constexpr int kClosedFields = 62;  // stored field rows of a closed test of the last year
   static constexpr int kClosedBlobs = 3;    // of them long texts in file blobs
 
   // Blocks of the ids, one per table, so no two tables share an id.
-  enum Block { kLog = 1, kEvent, kCertificate, kReceipt, kItem, kPiece, kSpoiled, kMovement, kVehicle, kLink,
-               kValue, kClient, kOwner, kTest, kAddress };
+  enum Block {
+    kLog = 1,
+    kEvent,
+    kCertificate,
+    kReceipt,
+    kItem,
+    kPiece,
+    kSpoiled,
+    kMovement,
+    kVehicle,
+    kLink,
+    kValue,
+    kClient,
+    kOwner,
+    kTest,
+    kAddress
+  };
 
   // A 23-digit id as the station's counters write them; code rows use their small number alone.
   static std::string Id(long long n) {
@@ -234,8 +249,9 @@ inline void MixContent(uint64_t& hash, const std::string& path) {
   const auto mixColumns = [](uint64_t& into, sqlite3_stmt* s) {
     for (int c = 0; c < sqlite3_column_count(s); ++c) {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, c));
-      station_cache::Mix(into, std::to_string(sqlite3_column_type(s, c)) + ":" +
-                                   std::string(bytes != nullptr ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, c))));
+      station_cache::Mix(
+          into, std::to_string(sqlite3_column_type(s, c)) + ":" +
+                    std::string(bytes != nullptr ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, c))));
     }
   };
   std::vector<std::string> tables;
@@ -269,7 +285,8 @@ inline void WriteCodeSeeds(const std::string& alap, const std::string& rakt) {
   a << "database NOXKALAP\ntable UGYFBEFIZTIP UBFT_ID UBFT_NEV UBFT_AKTIV\n";
   for (int t = 1; t <= H::kPayers; ++t) a << "row " << H::Id(t) << " Tipus" << t << " 1\n";
   a << "table PARTNER PAR_ID PAT_ID PAR_NEV PAR_AZONOSITO\n";
-  a << "row " << H::Id(1) << " " << H::Id(2) << " Allomas F02\nrow " << H::Id(2) << " " << H::Id(1) << " Telephely T01\n";
+  a << "row " << H::Id(1) << " " << H::Id(2) << " Allomas F02\nrow " << H::Id(2) << " " << H::Id(1)
+    << " Telephely T01\n";
   r << "database NOXKRAKT\ntable RAKTAR RAK_ID RAK_NEV\n";
   for (int s = 1; s <= 9; ++s) r << "row " << H::Id(s) << " Raktar" << s << "\n";
   r << "table MOZG_TIP MTI_ID MTI_BEVET\nrow " << H::Id(1) << " 1\nrow " << H::Id(2) << " \"\"\n";
@@ -280,14 +297,44 @@ inline void WriteCodeSeeds(const std::string& alap, const std::string& rakt) {
 // The fields a close stores, the long texts (file blobs) last.
 inline const std::vector<std::string>& ClosedFieldNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {
-        "RENDSZAM", "ALVAZSZAM", "MOTORKOD", "JARMUFAJTA", "MOTOR_TELJESITMENY", "GYARTMANY", "TIPUS", "KIVITEL",
-        "HENGERURTARTALOM", "LEGNAGYOBB_OSSZES_TOMEG", "GYARTO_KOD", "TIPUS_KOD", "KM_ALLAS", "TULAJ_IRSZAM",
-        "TULAJ_VAROS", "TARN_NEV", "TARN_KOD", "TANUSITVANYADO_AZON", "MUSZER_GYARTO", "MUSZER_GYARISZAM", "SORSZAM",
-        "VIZSGALATI_NAPLOSZAM", "IGAZOLOLAP_SZAM", "ADATBAZIS", "DATUM", "ELSO_FORG_HELYEZES", "FELULVIZSG_KEZDET",
-        "MERES_KEZDET", "FELULVIZSG_VEGE", "GYARTASI_EV", "HAJTOANYAG_ID", "PLAKETT_SZIN_ID", "TANUSITVANYADO_NEV",
-        "OSSZESEN_EREDMENY", "OSSZESEN_EREDMENY_ID", "MERT_ERTEKEK_EREDMENY", "MERT_ERTEKEK_EREDMENY_ID",
-        "ZARASSZOG_HATARERTEKEK_ATLAG"};
+    std::vector<std::string> n = {"RENDSZAM",
+                                  "ALVAZSZAM",
+                                  "MOTORKOD",
+                                  "JARMUFAJTA",
+                                  "MOTOR_TELJESITMENY",
+                                  "GYARTMANY",
+                                  "TIPUS",
+                                  "KIVITEL",
+                                  "HENGERURTARTALOM",
+                                  "LEGNAGYOBB_OSSZES_TOMEG",
+                                  "GYARTO_KOD",
+                                  "TIPUS_KOD",
+                                  "KM_ALLAS",
+                                  "TULAJ_IRSZAM",
+                                  "TULAJ_VAROS",
+                                  "TARN_NEV",
+                                  "TARN_KOD",
+                                  "TANUSITVANYADO_AZON",
+                                  "MUSZER_GYARTO",
+                                  "MUSZER_GYARISZAM",
+                                  "SORSZAM",
+                                  "VIZSGALATI_NAPLOSZAM",
+                                  "IGAZOLOLAP_SZAM",
+                                  "ADATBAZIS",
+                                  "DATUM",
+                                  "ELSO_FORG_HELYEZES",
+                                  "FELULVIZSG_KEZDET",
+                                  "MERES_KEZDET",
+                                  "FELULVIZSG_VEGE",
+                                  "GYARTASI_EV",
+                                  "HAJTOANYAG_ID",
+                                  "PLAKETT_SZIN_ID",
+                                  "TANUSITVANYADO_NEV",
+                                  "OSSZESEN_EREDMENY",
+                                  "OSSZESEN_EREDMENY_ID",
+                                  "MERT_ERTEKEK_EREDMENY",
+                                  "MERT_ERTEKEK_EREDMENY_ID",
+                                  "ZARASSZOG_HATARERTEKEK_ATLAG"};
     for (const char* f : {"KONDICIONALASI_IDO_MIN", "KONDICIONALASI_FORDULATSZAM_MIN", "MOTORHOMERSEKLET",
                           "ALAPJARATI_FORDULATSZAM_MIN", "ALAPJARATI_FORDULATSZAM_MAX",
                           "EMELT_URESJARATI_FORDULATSZAM_MIN", "EMELT_URESJARATI_FORDULATSZAM_MAX",
@@ -356,35 +403,61 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
 
   Table(db, "NOXKALAP$CIMEK", {"CIM_ID", "CIM_IRSZAM", "CIM_TELEPULES", "CIM_KOZTER", "CIM_HAZSZAM"}, [&](Insert& s) {
     for (int c = 0; c < H::kPeople; ++c)
-      s.Text(1, H::Id(H::kAddress, c)).Text(2, std::to_string(1000 + c % 9000)).Text(3, "Telepules").Text(4, "Fo utca")
-          .Text(5, std::to_string(1 + c % 200)).Row();
+      s.Text(1, H::Id(H::kAddress, c))
+          .Text(2, std::to_string(1000 + c % 9000))
+          .Text(3, "Telepules")
+          .Text(4, "Fo utca")
+          .Text(5, std::to_string(1 + c % 200))
+          .Row();
   });
   Table(db, noxk + "UGYFEL", {"UF_ID", "CIM_ID", "UF_NEV", "UBFT_ID"}, [&](Insert& s) {
     for (int c = 0; c < H::kPeople; ++c)
-      s.Text(1, H::Id(H::kClient, c)).Text(2, H::Id(H::kAddress, c)).Text(3, H::ClientName(c))
-          .Text(4, H::Id(1 + c % H::kPayers)).Row();
+      s.Text(1, H::Id(H::kClient, c))
+          .Text(2, H::Id(H::kAddress, c))
+          .Text(3, H::ClientName(c))
+          .Text(4, H::Id(1 + c % H::kPayers))
+          .Row();
   });
   Table(db, noxk + "GEPJARMU", {"GJ_ID", "GJ_RENDSZAM", "GJ_ALVAZSZAM", "GJ_GYARTMANY", "GJ_GYARTASIEV"},
         [&](Insert& s) {
           for (int v = 0; v < H::kPeople; ++v)
-            s.Text(1, H::Id(H::kVehicle, v)).Text(2, H::Plate(v)).Text(3, H::Vin(v))
-                .Text(4, v % 2 ? "OPEL" : "SKODA").Int(5, 1995 + v % 30).Row();
+            s.Text(1, H::Id(H::kVehicle, v))
+                .Text(2, H::Plate(v))
+                .Text(3, H::Vin(v))
+                .Text(4, v % 2 ? "OPEL" : "SKODA")
+                .Int(5, 1995 + v % 30)
+                .Row();
         });
   Table(db, noxk + "GEPJ_UGYFEL", {"GJUF_ID", "GJ_ID", "UF_ID", "GJUF_KEZDET", "GJUF_VEGE"}, [&](Insert& s) {
     for (int v = 0; v < H::kPeople; ++v)
-      s.Text(1, H::Id(H::kOwner, v)).Text(2, H::Id(H::kVehicle, v)).Text(3, H::Id(H::kClient, v)).Int(4, 1).Int(5, 0).Row();
+      s.Text(1, H::Id(H::kOwner, v))
+          .Text(2, H::Id(H::kVehicle, v))
+          .Text(3, H::Id(H::kClient, v))
+          .Int(4, 1)
+          .Int(5, 0)
+          .Row();
   });
   Table(db, noxk + "NAPLO", {"NAP_ID", "NAT_ID", "NAA_ID", "NAP_SZAM"}, [&](Insert& s) {
     for (int l = 0; l < h.Logs(); ++l)
-      s.Text(1, H::Id(H::kLog, l)).Text(2, H::Id(1 + l % 2)).Text(3, H::Id(h.Settled(l) ? 2 : 1))
-          .Text(4, "B" + std::to_string(1000000 + l)).Row();
+      s.Text(1, H::Id(H::kLog, l))
+          .Text(2, H::Id(1 + l % 2))
+          .Text(3, H::Id(h.Settled(l) ? 2 : 1))
+          .Text(4, "B" + std::to_string(1000000 + l))
+          .Row();
   });
   Table(db, noxk + "NAPLO_ESEMENY", {"NAE_ID", "NES_ID", "NAP_ID", "NAE_IDOPONT"}, [&](Insert& s) {
     for (int l = 0; l < h.Logs(); ++l) {
-      s.Text(1, H::Id(H::kEvent, 2LL * l)).Text(2, H::Id(1)).Text(3, H::Id(H::kLog, l))
-          .Int(4, h.At(static_cast<long long>(l) * H::kPerLog)).Row();
+      s.Text(1, H::Id(H::kEvent, 2LL * l))
+          .Text(2, H::Id(1))
+          .Text(3, H::Id(H::kLog, l))
+          .Int(4, h.At(static_cast<long long>(l) * H::kPerLog))
+          .Row();
       if (h.Settled(l))
-        s.Text(1, H::Id(H::kEvent, 2LL * l + 1)).Text(2, H::Id(2)).Text(3, H::Id(H::kLog, l)).Int(4, h.SettledAt(l)).Row();
+        s.Text(1, H::Id(H::kEvent, 2LL * l + 1))
+            .Text(2, H::Id(2))
+            .Text(3, H::Id(H::kLog, l))
+            .Int(4, h.SettledAt(l))
+            .Row();
     }
   });
   Table(db, noxk + "TANUSITVANY",
@@ -392,17 +465,28 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
         [&](Insert& s) {
           for (long long i = 0; i < n; ++i) {
             const int v = static_cast<int>(i % H::kPeople);
-            s.Text(1, H::Id(H::kCertificate, i)).Text(2, H::Id(H::kLog, i / H::kPerLog))
-                .Text(3, H::Id(H::Failed(i) ? 3 : 1)).Text(4, H::Id(H::kVehicle, v)).Text(5, H::Plate(v))
-                .Text(6, H::ClientName(v)).Int(7, i + 1).Int(8, h.At(i)).Row();
+            s.Text(1, H::Id(H::kCertificate, i))
+                .Text(2, H::Id(H::kLog, i / H::kPerLog))
+                .Text(3, H::Id(H::Failed(i) ? 3 : 1))
+                .Text(4, H::Id(H::kVehicle, v))
+                .Text(5, H::Plate(v))
+                .Text(6, H::ClientName(v))
+                .Int(7, i + 1)
+                .Int(8, h.At(i))
+                .Row();
           }
         });
   Table(db, noxk + "MUSZER_TANUSITVANY", {"MTT_ID", "GJ_ID", "MTT_STATUS", "MTT_RESULT", "MTT_CREATED", "MTT_CLOSED"},
         [&](Insert& s) {
           for (long long i = 0; i < n; ++i) {
             const double at = std::stod(H::UtcStamp(h.At(i)));
-            s.Text(1, H::Id(H::kTest, i)).Text(2, H::Id(H::kVehicle, i % H::kPeople)).Int(3, 1)
-                .Text(4, H::Id(H::Failed(i) ? 3 : 1)).Real(5, at).Real(6, at).Row();
+            s.Text(1, H::Id(H::kTest, i))
+                .Text(2, H::Id(H::kVehicle, i % H::kPeople))
+                .Int(3, 1)
+                .Text(4, H::Id(H::Failed(i) ? 3 : 1))
+                .Real(5, at)
+                .Real(6, at)
+                .Row();
           }
         });
   Table(db, "NOXKMUSZER$XML_BLOB_HEADER",
@@ -412,16 +496,28 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
           for (long long i = 0; i < n; ++i) {
             const int v = static_cast<int>(i % H::kPeople);
             const double at = std::stod(H::UtcStamp(h.At(i)));
-            s.Int(1, i + 1).Text(2, H::Id(H::kCertificate, i)).Text(3, H::Plate(v))
-                .Text(4, "S" + std::to_string(10000000 + i)).Text(5, H::Id(H::kVehicle, v)).Text(6, H::Vin(v))
-                .Int(7, i % 7 == 0 ? 2 : 0).Int(8, 1 + i % 2).Real(9, at).Real(10, at).Row();
+            s.Int(1, i + 1)
+                .Text(2, H::Id(H::kCertificate, i))
+                .Text(3, H::Plate(v))
+                .Text(4, "S" + std::to_string(10000000 + i))
+                .Text(5, H::Id(H::kVehicle, v))
+                .Text(6, H::Vin(v))
+                .Int(7, i % 7 == 0 ? 2 : 0)
+                .Int(8, 1 + i % 2)
+                .Real(9, at)
+                .Real(10, at)
+                .Row();
           }
         });
   Table(db, noxk + "MERESI_EREDMENY", {"MEE_ID", "MTIP_ID", "TAN_ID", "MEE_EREDMENY", "MEE_SIKERES"}, [&](Insert& s) {
     for (long long i = 0; i < n; ++i)
       for (int k = 0; k < H::kMeasured; ++k)
-        s.Text(1, H::Id(H::kValue, H::kMeasured * i + k)).Text(2, H::Id(1 + k)).Text(3, H::Id(H::kCertificate, i))
-            .Text(4, "0." + std::to_string(10 + (i + k) % 80)).Text(5, H::Failed(i) ? "0" : "1").Row();
+        s.Text(1, H::Id(H::kValue, H::kMeasured * i + k))
+            .Text(2, H::Id(1 + k))
+            .Text(3, H::Id(H::kCertificate, i))
+            .Text(4, "0." + std::to_string(10 + (i + k) % 80))
+            .Text(5, H::Failed(i) ? "0" : "1")
+            .Row();
   });
   Table(db, noxk + "POTLAS_TANUS", {"POT_ID", "TAN_ID"}, [&](Insert& s) {
     for (long long i = 0; i < n; ++i)
@@ -434,9 +530,15 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
         {"SZF_ID", "SZA_ID", "SZF_KELT", "SZF_SZAMLASZAM", "SZF_NETTO", "SZF_ID_STORIG", "UBFT_ID", "SZF_RENDSZAM"},
         [&](Insert& s) {
           for (long long i = 0; i < n; ++i)
-            s.Text(1, H::Id(H::kReceipt, i)).Text(2, H::Id(H::Storno(i) ? 4 : 2)).Real(3, std::stod(H::UtcStamp(h.At(i))))
-                .Text(4, H::Voucher(h.YearOf(i), static_cast<int>(i % H::kPerYear))).Real(5, 3000 + 500 * (i % 3))
-                .Text(6, "").Text(7, H::Id(1 + i % H::kPayers)).Text(8, H::Plate(static_cast<int>(i % H::kPeople))).Row();
+            s.Text(1, H::Id(H::kReceipt, i))
+                .Text(2, H::Id(H::Storno(i) ? 4 : 2))
+                .Real(3, std::stod(H::UtcStamp(h.At(i))))
+                .Text(4, H::Voucher(h.YearOf(i), static_cast<int>(i % H::kPerYear)))
+                .Real(5, 3000 + 500 * (i % 3))
+                .Text(6, "")
+                .Text(7, H::Id(1 + i % H::kPayers))
+                .Text(8, H::Plate(static_cast<int>(i % H::kPeople)))
+                .Row();
         });
   Table(db, noxk + "SZAMLA_TETEL", {"SZE_ID", "SZF_ID", "SZE_DARAB"}, [&](Insert& s) {
     for (long long i = 0; i < n; ++i) s.Text(1, H::Id(H::kItem, i)).Text(2, H::Id(H::kReceipt, i)).Real(3, 1).Row();
@@ -450,8 +552,12 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
   });
   Table(db, rakt + "KESZLET_LEIRO", {"KEL_ID", "CIK_ID", "RAK_ID", "KEL_EGYAZON", "KEL_MENNYI"}, [&](Insert& s) {
     for (long long i = 0; i < n; ++i) {
-      s.Text(1, H::Id(H::kPiece, 2 * i)).Text(2, H::Id(1 + i % 2)).Text(3, H::Id(5))
-          .Text(4, "S" + std::to_string(10000000 + i)).Real(5, 1).Row();
+      s.Text(1, H::Id(H::kPiece, 2 * i))
+          .Text(2, H::Id(1 + i % 2))
+          .Text(3, H::Id(5))
+          .Text(4, "S" + std::to_string(10000000 + i))
+          .Real(5, 1)
+          .Row();
       s.Text(1, H::Id(H::kPiece, 2 * i + 1)).Text(2, H::Id(3 + i % 2)).Text(3, H::Id(5)).Text(4, "0").Real(5, 1).Row();
     }
   });
@@ -463,13 +569,18 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
   });
   // One movement a day, intake and take-out by turns, holding that day's spoiled sheets.
   Table(db, rakt + "MOZGAS", {"MOZ_ID", "MTI_ID", "MOZ_KELT"}, [&](Insert& s) {
-    for (int d = 0; d < h.Days(); ++d) s.Text(1, H::Id(H::kMovement, d)).Text(2, H::Id(1 + d % 2)).Int(3, h.DayNumber(d)).Row();
+    for (int d = 0; d < h.Days(); ++d)
+      s.Text(1, H::Id(H::kMovement, d)).Text(2, H::Id(1 + d % 2)).Int(3, h.DayNumber(d)).Row();
   });
   Table(db, rakt + "MOZGAS_TETEL", {"MZT_ID", "MOZ_ID", "CIK_ID", "RAK_ID", "MZT_MENNYI"}, [&](Insert& s) {
     for (long long i = 0; i < n; ++i)
       if (H::Spoiled(i))
-        s.Text(1, H::Id(H::kSpoiled, i)).Text(2, H::Id(H::kMovement, h.DayOf(i))).Text(3, H::Id(1 + i % 2))
-            .Text(4, H::Id(H::FaultyStore(i))).Real(5, 1).Row();
+        s.Text(1, H::Id(H::kSpoiled, i))
+            .Text(2, H::Id(H::kMovement, h.DayOf(i)))
+            .Text(3, H::Id(1 + i % 2))
+            .Text(4, H::Id(H::FaultyStore(i)))
+            .Real(5, 1)
+            .Row();
   });
   Table(db, rakt + "MOZGTET_KESZLEI", {"MTKL_ID", "MZT_ID", "KEL_ID", "MTKL_MENNYI"}, [&](Insert& s) {
     for (long long i = 0; i < n; ++i)
@@ -485,7 +596,8 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
   long long firstBlob = 1;
   {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT COALESCE(MAX(address), 0) + 1 FROM qeldb_fileblob", -1, &s, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "SELECT COALESCE(MAX(address), 0) + 1 FROM qeldb_fileblob", -1, &s, nullptr) ==
+            SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW)
       firstBlob = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
@@ -497,8 +609,11 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
   Table(db, "qeldb_fileblob", {"address", "mode", "kind", "data"}, [&](Insert& s) {
     for (long long i = closedFrom; i < n; ++i)
       for (int k = 0; k < H::kClosedBlobs; ++k)
-        s.Int(1, firstBlob + H::kClosedBlobs * (i - closedFrom) + k).Int(2, 2).Int(3, 1)
-            .Blob(4, StoredBlob(blobText(i, static_cast<size_t>(k)))).Row();
+        s.Int(1, firstBlob + H::kClosedBlobs * (i - closedFrom) + k)
+            .Int(2, 2)
+            .Int(3, 1)
+            .Blob(4, StoredBlob(blobText(i, static_cast<size_t>(k))))
+            .Row();
   });
   Table(db, noxk + "MUSZERTAN_TAN_MEZO", {"MTT_ID", "MTM_NAME", "MTTM_ERTEK", "HASHMARK"}, [&](Insert& s) {
     for (long long i = closedFrom; i < n; ++i) {
@@ -540,8 +655,8 @@ public:
     char key[17];
     std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
     const char* elsewhere = std::getenv("QEL_STATION_CACHE");
-    const fs::path root = elsewhere != nullptr && *elsewhere != 0 ? fs::path(elsewhere)
-                                                                   : fs::path(tool).parent_path() / ".station-cache";
+    const fs::path root =
+        elsewhere != nullptr && *elsewhere != 0 ? fs::path(elsewhere) : fs::path(tool).parent_path() / ".station-cache";
     const std::string name = "history-" + std::to_string(years) + "y-";
     const fs::path ready = root / (name + key);
     if (!fs::exists(ready / kFile, ec)) {

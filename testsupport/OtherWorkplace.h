@@ -14,10 +14,10 @@ namespace qeltest {
 
 // `serverClock` (null: the server's own) is set before the module opens. 0, or the child's exit
 // code for what failed: 2 the login, 3 a database.
-inline int OpenOtherWorkplace(const std::string& file, TdmShared& shared, DbHandler::ServerClock serverClock = nullptr) {
+inline int OpenOtherWorkplace(const std::string& file, TdmShared& shared,
+                              DbHandler::ServerClock serverClock = nullptr) {
   int32_t connection = 0;
-  if (clitest::Connect(file, clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
+  if (clitest::Connect(file, clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0) return 2;
   if (serverClock != nullptr) DbHandler::SetServerClock(serverClock);
   shared.SetConnection(connection);
   for (int kind : {21, 22, 23})

@@ -18,13 +18,17 @@ inline std::string VehicleList(int count, int first = 0, bool full = false) {
   for (int i = 0; i < count; ++i) {
     std::string n = std::to_string(first + i);
     n.insert(0, n.size() < 6 ? 6 - n.size() : 0, '0');
-    t += "<gepjarmu><tulajdonos nev=\"Gazda " + n + "\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" "
-         "hazszam=\"" + n + "\" jogi_magan=\"MAGAN\"/><jarmu rendszam=\"P" + n + "\" alvazszam=\"CH" + n +
+    t += "<gepjarmu><tulajdonos nev=\"Gazda " + n +
+         "\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" "
+         "hazszam=\"" +
+         n + "\" jogi_magan=\"MAGAN\"/><jarmu rendszam=\"P" + n + "\" alvazszam=\"CH" + n +
          "\" gyartmany=\"SÓLYOM\" tipus=\"S1\" hajtoanyag=\"1\" kornyezetvedelmi_osztaly=\"4\" "
          "elso_forg_helyez=\"2021-04-12\" hengerurtartalom=\"1598\"";
     if (full)
       t += " gyartasiev=\"2021\" gyartmany_kod=\"SOL\" hasznalat_modja=\"1\" jarmufajta=\"1\" kivitel=\"ferdehátú\" "
-           "kivitel_kod=\"FH\" motorkod=\"M16-" + n + "\" motorszam=\"MS" + n + "\" ossztomeg=\"1650\" "
+           "kivitel_kod=\"FH\" motorkod=\"M16-" +
+           n + "\" motorszam=\"MS" + n +
+           "\" ossztomeg=\"1650\" "
            "teljesitmeny=\"85\" tipus_kod=\"S1-16\" turbofeltolto=\"Nem\" gyartmany_megjegyzes=\"a gyártó adatlapja "
            "szerint, az okmányirodai nyilvántartással egyeztetve\"";
     t += "/></gepjarmu>\n";

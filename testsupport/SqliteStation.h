@@ -58,7 +58,8 @@ public:
                        "ORDER BY name",
                        -1, &list, nullptr);
     sqlite3_bind_text(list, 1, kBlobs, -1, SQLITE_STATIC);
-    while (sqlite3_step(list) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    while (sqlite3_step(list) == SQLITE_ROW)
+      tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
     sqlite3_finalize(list);
     return tables;
   }
@@ -118,8 +119,9 @@ public:
           // The bytes go through the standard library's hash: the test programs build
           // unoptimised, and a loop of their own over every stored byte is most of a kill loop's
           // reading.
-          const uint64_t content =
-              bytes != nullptr ? std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(size))) : 0;
+          const uint64_t content = bytes != nullptr ? std::hash<std::string_view>{}(std::string_view(
+                                                          static_cast<const char*>(bytes), static_cast<size_t>(size)))
+                                                    : 0;
           h = Fnv(&type, sizeof type, h);
           h = Fnv(&size, sizeof size, h);
           h = Fnv(&content, sizeof content, h);
@@ -176,7 +178,8 @@ private:
 class RawQuery {
 public:
   RawQuery(const std::string& path, const char* sql) : file_(path) {
-    if (file_.Db() == nullptr) error_ = "open";
+    if (file_.Db() == nullptr)
+      error_ = "open";
     else if (sqlite3_prepare_v2(file_.Db(), sql, -1, &statement_, nullptr) != SQLITE_OK)
       error_ = sqlite3_errmsg(file_.Db());
   }
@@ -188,9 +191,9 @@ public:
 
   // A value bound to the statement: a text, or a whole number.
   struct Bound {
-    Bound(const char* t) : text(t) {}  // NOLINT: a text binds as itself
+    Bound(const char* t) : text(t) {}      // NOLINT: a text binds as itself
     Bound(sqlite3_int64 n) : number(n) {}  // NOLINT: so does a number
-    Bound(int n) : number(n) {}  // NOLINT
+    Bound(int n) : number(n) {}            // NOLINT
     const char* text = nullptr;
     sqlite3_int64 number = 0;
   };
@@ -202,8 +205,10 @@ public:
     sqlite3_reset(statement_);
     int at = 0;
     for (const Bound& v : values) {
-      if (v.text != nullptr) sqlite3_bind_text(statement_, ++at, v.text, -1, SQLITE_STATIC);
-      else sqlite3_bind_int64(statement_, ++at, v.number);
+      if (v.text != nullptr)
+        sqlite3_bind_text(statement_, ++at, v.text, -1, SQLITE_STATIC);
+      else
+        sqlite3_bind_int64(statement_, ++at, v.number);
     }
     size_t rows = 0;
     while (sqlite3_step(statement_) == SQLITE_ROW) {
@@ -242,8 +247,8 @@ struct AddedBlob {
 inline std::vector<AddedBlob> BlobsAfter(const SqliteStation& file, long after) {
   std::vector<AddedBlob> blobs;
   sqlite3_stmt* list = nullptr;
-  const std::string sql = std::string("SELECT mode, kind, data FROM ") + SqliteStation::kBlobs +
-                          " WHERE address > ?1 ORDER BY address";
+  const std::string sql =
+      std::string("SELECT mode, kind, data FROM ") + SqliteStation::kBlobs + " WHERE address > ?1 ORDER BY address";
   if (sqlite3_prepare_v2(file.Db(), sql.c_str(), -1, &list, nullptr) != SQLITE_OK) return blobs;
   sqlite3_bind_int64(list, 1, after);
   while (sqlite3_step(list) == SQLITE_ROW) {
@@ -299,9 +304,8 @@ struct SaveFootprint {
 
   using RowHashes = std::map<std::string, std::map<std::string, uint64_t>>;
 
-  static SaveFootprint Between(const std::map<std::string, long>& before, long bytesBefore,
-                               const SqliteStation& after, long lastBlobBefore = -1,
-                               const RowHashes* hashesBefore = nullptr) {
+  static SaveFootprint Between(const std::map<std::string, long>& before, long bytesBefore, const SqliteStation& after,
+                               long lastBlobBefore = -1, const RowHashes* hashesBefore = nullptr) {
     SaveFootprint added;
     if (lastBlobBefore >= 0) added.added = BlobsAfter(after, lastBlobBefore);
     if (hashesBefore != nullptr)
@@ -337,8 +341,10 @@ private:
       const auto it = before.find(table);
       const long n = count - (it != before.end() ? it->second : 0);
       if (n <= 0) continue;
-      if (table == SqliteStation::kBlobs) blobs = n;
-      else rows[table] = n;
+      if (table == SqliteStation::kBlobs)
+        blobs = n;
+      else
+        rows[table] = n;
     }
     blobBytes = bytesAfter - bytesBefore;
   }
@@ -381,11 +387,13 @@ public:
     for (const auto& [table, key] : footprint.changed)
       if (!PrepareUpdate(table, key)) return;
     if (!added_.empty()) {
-      const std::string sql = std::string("INSERT INTO ") + SqliteStation::kBlobs + " (mode, kind, data) VALUES (?1, ?2, ?3)";
+      const std::string sql =
+          std::string("INSERT INTO ") + SqliteStation::kBlobs + " (mode, kind, data) VALUES (?1, ?2, ?3)";
       if (sqlite3_prepare_v2(db, sql.c_str(), -1, &blob_, nullptr) != SQLITE_OK) error_ = sqlite3_errmsg(db);
       return;
     }
-    if (footprint.blobs > 0) {      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS raw_replay_blob (id INTEGER PRIMARY KEY, data BLOB NOT NULL)",
+    if (footprint.blobs > 0) {
+      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS raw_replay_blob (id INTEGER PRIMARY KEY, data BLOB NOT NULL)",
                    nullptr, nullptr, nullptr);
       if (sqlite3_prepare_v2(db, "INSERT INTO raw_replay_blob (data) VALUES (?1)", -1, &blob_, nullptr) != SQLITE_OK) {
         error_ = sqlite3_errmsg(db);
@@ -432,12 +440,16 @@ public:
       for (size_t c = 0; c < update.values.size(); ++c) {
         const Value& v = update.values[c];
         const int at = static_cast<int>(c) + 1;
-        if (v.type == SQLITE_NULL) sqlite3_bind_null(update.statement, at);
-        else if (v.type == SQLITE_INTEGER) sqlite3_bind_int64(update.statement, at, v.integer);
-        else if (v.type == SQLITE_FLOAT) sqlite3_bind_double(update.statement, at, v.real);
+        if (v.type == SQLITE_NULL)
+          sqlite3_bind_null(update.statement, at);
+        else if (v.type == SQLITE_INTEGER)
+          sqlite3_bind_int64(update.statement, at, v.integer);
+        else if (v.type == SQLITE_FLOAT)
+          sqlite3_bind_double(update.statement, at, v.real);
         else if (v.type == SQLITE_BLOB)
           sqlite3_bind_blob(update.statement, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-        else sqlite3_bind_text(update.statement, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+        else
+          sqlite3_bind_text(update.statement, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
       }
       ok = sqlite3_step(update.statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
     }
@@ -498,8 +510,10 @@ private:
       error_ = sqlite3_errmsg(db);
       return false;
     }
-    if (counter) sqlite3_bind_text(read, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    else sqlite3_bind_int64(read, 1, std::stoll(key));
+    if (counter)
+      sqlite3_bind_text(read, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_int64(read, 1, std::stoll(key));
     Update update;
     std::string sets;
     if (sqlite3_step(read) == SQLITE_ROW)
@@ -508,8 +522,10 @@ private:
         if (name == (counter ? "name" : "$REC")) continue;
         Value v;
         v.type = sqlite3_column_type(read, c);
-        if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(read, c);
-        else if (v.type == SQLITE_FLOAT) v.real = sqlite3_column_double(read, c);
+        if (v.type == SQLITE_INTEGER)
+          v.integer = sqlite3_column_int64(read, c);
+        else if (v.type == SQLITE_FLOAT)
+          v.real = sqlite3_column_double(read, c);
         else if (v.type != SQLITE_NULL)
           v.bytes.assign(static_cast<const char*>(sqlite3_column_blob(read, c)),
                          static_cast<size_t>(sqlite3_column_bytes(read, c)));
@@ -520,11 +536,13 @@ private:
     if (update.values.empty()) return true;  // gone since: nothing to write over
     Value k;
     k.type = counter ? SQLITE_TEXT : SQLITE_INTEGER;
-    if (counter) k.bytes = key;
-    else k.integer = std::stoll(key);
+    if (counter)
+      k.bytes = key;
+    else
+      k.integer = std::stoll(key);
     update.values.push_back(std::move(k));
-    const std::string sql = "UPDATE \"" + table + "\" SET " + sets + " WHERE " + keyColumn + " = ?" +
-                            std::to_string(update.values.size());
+    const std::string sql =
+        "UPDATE \"" + table + "\" SET " + sets + " WHERE " + keyColumn + " = ?" + std::to_string(update.values.size());
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &update.statement, nullptr) != SQLITE_OK) {
       error_ = sqlite3_errmsg(db);
       return false;

@@ -65,8 +65,8 @@ inline std::string Key(const std::string& tool) {
   std::vector<std::string> settings;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
-    const bool ours = entry.rfind("STAVELO_", 0) == 0 || entry.rfind("QELDB_", 0) == 0 ||
-                      entry.rfind("TZ=", 0) == 0 || entry.rfind("LANG=", 0) == 0;
+    const bool ours = entry.rfind("STAVELO_", 0) == 0 || entry.rfind("QELDB_", 0) == 0 || entry.rfind("TZ=", 0) == 0 ||
+                      entry.rfind("LANG=", 0) == 0;
     if (ours && entry.rfind("STAVELO_CLIENTS=", 0) != 0 && entry.rfind("QELDB_SERVER_DIR=", 0) != 0)
       settings.push_back(entry);
   }
@@ -150,7 +150,8 @@ inline bool SameStation(const std::filesystem::path& folder, const std::string& 
     std::vector<char> x(1 << 16), y(1 << 16);
     while (same) {
       const size_t n = std::fread(x.data(), 1, x.size(), a);
-      same = std::fread(y.data(), 1, y.size(), b) == n && std::equal(x.begin(), x.begin() + static_cast<long>(n), y.begin());
+      same = std::fread(y.data(), 1, y.size(), b) == n &&
+             std::equal(x.begin(), x.begin() + static_cast<long>(n), y.begin());
       if (n < x.size()) break;
     }
     if (a != nullptr) std::fclose(a);
@@ -168,7 +169,8 @@ inline void KeepNewest(const std::filesystem::path& root, const std::string& pre
   std::vector<std::pair<fs::file_time_type, fs::path>> copies;
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(root, ec))
-    if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.emplace_back(entry.last_write_time(ec), entry.path());
+    if (entry.path().filename().string().rfind(prefix, 0) == 0)
+      copies.emplace_back(entry.last_write_time(ec), entry.path());
   if (copies.size() <= keep) return;
   std::sort(copies.begin(), copies.end());
   for (size_t i = 0; i + keep < copies.size(); ++i) fs::remove_all(copies[i].second, ec);
@@ -187,7 +189,8 @@ inline std::map<std::string, std::filesystem::path>& MadeFrom() {
 // QEL_STATION_CACHE).
 inline bool CreateStation(const std::string& tool, const std::string& station) {
   const std::filesystem::path ready = station_cache::Root(tool) / station_cache::Key(tool);
-  const bool made = station_cache::CopyOfReady(ready, station, [&](const std::string& file) { return RunQuietly(tool, {file}); });
+  const bool made =
+      station_cache::CopyOfReady(ready, station, [&](const std::string& file) { return RunQuietly(tool, {file}); });
   if (made) station_cache::MadeFrom()[station] = ready;
   return made;
 }

@@ -182,8 +182,8 @@ bool TfrmQelPreview::Preview(report::Report* report) {
   report::Printers& printers = report::Printers::Instance();
   printers.Refresh();
   if (printers.Count() == 0) {
-    vcl::MessageBox(nullptr, Text(kNoPrinterKey, "Nincs kiválasztható nyomtató!"), Text("TITLE_WARNING", "Figyelmeztetés"),
-                    vcl::MB_ICONINFORMATION);
+    vcl::MessageBox(nullptr, Text(kNoPrinterKey, "Nincs kiválasztható nyomtató!"),
+                    Text("TITLE_WARNING", "Figyelmeztetés"), vcl::MB_ICONINFORMATION);
     return false;
   }
   working_ = _QelPrintResult{};
@@ -243,8 +243,8 @@ bool TfrmQelPreview::eventFilter(QObject* watched, QEvent* event) {
       if (delta > 0 && zoom < kWheelZoomTop) QRPreview->SetZoom(zoom + 10);
       if (delta < 0 && zoom > kWheelZoomBottom) QRPreview->SetZoom(zoom - 10);
     } else {
-      QScrollBar* bar = wheel->modifiers() & Qt::ShiftModifier ? QRPreview->horizontalScrollBar()
-                                                                : QRPreview->verticalScrollBar();
+      QScrollBar* bar =
+          wheel->modifiers() & Qt::ShiftModifier ? QRPreview->horizontalScrollBar() : QRPreview->verticalScrollBar();
       bar->setValue(bar->value() + (delta > 0 ? -2 : 2) * bar->singleStep());
     }
     return true;
@@ -263,8 +263,7 @@ void TfrmQelPreview::Print() {
       vcl::MessageBox(nullptr, Text(kBadRangeKey, "A kiválasztott nyomtatási mód nem megfelelő!"),
                       Text("TITLE_ERROR", "Hiba"), vcl::MB_ICONERROR | vcl::MB_TOPMOST);
       return;
-    case report::PrintRange::PageNums:
-      break;
+    case report::PrintRange::PageNums: break;
   }
   report::PrinterSettings& ps = report_->Printer();
   ps.firstPage = working_.firstPage;

@@ -8,10 +8,10 @@
 #include "Report/PrintDialog.h"
 
 enum QelPrintOption {
-  qpoCloseAfterPrint = 0,      // close the preview with the result OK after printing
-  qpoCopiesFromReport = 1,     // after the print dialog the copies come from the report
-  qpoHidePageSetup = 2,        // no page set-up action
-  qpoDisablePrintToFile = 3,   // the print dialog's options, one each
+  qpoCloseAfterPrint = 0,     // close the preview with the result OK after printing
+  qpoCopiesFromReport = 1,    // after the print dialog the copies come from the report
+  qpoHidePageSetup = 2,       // no page set-up action
+  qpoDisablePrintToFile = 3,  // the print dialog's options, one each
   qpoHelp = 4,
   qpoPageNums = 5,
   qpoPrintToFile = 6,

@@ -106,10 +106,10 @@ int32_t TextAsLong(const FIELD_ENTRY_S& e, const std::string& text, const std::s
 int CompareTexts(const FIELD_ENTRY_S& e, const std::string& a, const std::string& b, const std::string& table,
                  const std::string& field, const char* function) {
   switch (e.type) {
-    case 'F':
-      return Order(qelutils::StrToDouble(a, true), qelutils::StrToDouble(b, true));
+    case 'F': return Order(qelutils::StrToDouble(a, true), qelutils::StrToDouble(b, true));
     case 'f':
-      return Order(static_cast<float>(qelutils::StrToDouble(a, true)), static_cast<float>(qelutils::StrToDouble(b, true)));
+      return Order(static_cast<float>(qelutils::StrToDouble(a, true)),
+                   static_cast<float>(qelutils::StrToDouble(b, true)));
     case 'c':
       if (e.length == 1) return Order(SignedFirst(a), SignedFirst(b));
       return CompareFolded(a, b);
@@ -120,8 +120,7 @@ int CompareTexts(const FIELD_ENTRY_S& e, const std::string& a, const std::string
     case 's':
       if (IsUnsigned(e)) return Order(Text16(a), Text16(b));
       return Order(static_cast<int16_t>(Text16(a)), static_cast<int16_t>(Text16(b)));
-    default:
-      RaiseField(kBadFieldOp, function, __LINE__, StrVector() << table << field);
+    default: RaiseField(kBadFieldOp, function, __LINE__, StrVector() << table << field);
   }
 }
 
@@ -227,8 +226,7 @@ void DbDescription::GetFldNames(int recNo, StrVector& names, bool withGroups) co
 void DbDescription::GetCompoundKeyFldNames(int fieldNo, StrVector& names) const {
   dbStruct->GetCompoundKeyFldNames(fieldNo, names);
 }
-void DbDescription::GetCompoundKeyFldNames(const std::string& table, const std::string& field,
-                                           StrVector& names) const {
+void DbDescription::GetCompoundKeyFldNames(const std::string& table, const std::string& field, StrVector& names) const {
   dbStruct->GetCompoundKeyFldNames(table, field, names);
 }
 int DbDescription::GetPrimaryIndex(const std::string& table) const {
@@ -309,7 +307,7 @@ void DbDescription::ClearBuf(int idx) {
 void DbDescription::LoadRecord(int idx, int pos) {
   const tRbf& sel = Current(idx);
   CopyBytes(Buffer(idx), sel.data.data() + static_cast<size_t>(pos) * static_cast<size_t>(sel.recSize),
-              static_cast<size_t>(sel.recSize));
+            static_cast<size_t>(sel.recSize));
 }
 
 // Invariants of a description:
@@ -519,8 +517,7 @@ bool DbDescription::Rdm2Str(const void* fieldBytes, std::string& text, int field
       text = isUnsigned ? ToStr(static_cast<unsigned int>(v)) : ToStr(static_cast<int>(static_cast<int16_t>(v)));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -574,8 +571,7 @@ bool DbDescription::Str2Rdm(void* fieldBytes, const std::string& text, int field
       std::memcpy(p, &v, sizeof v);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

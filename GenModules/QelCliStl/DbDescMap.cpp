@@ -13,8 +13,8 @@
 namespace {
 
 constexpr const char* kDbDescMapUnit = "GenModules/QelCliStl/DbDescMap";
-using dbcode::kNoTablespace;
 using dbcode::kAlreadyOpen;
+using dbcode::kNoTablespace;
 
 [[noreturn]] void RaiseMap(int code, const char* function, int line, const StrVector& args = StrVector()) {
   throw DbDescError(code, QelErrPos(kDbDescMapUnit, function, line), args);
@@ -144,14 +144,14 @@ bool DbDescMap::AddDescriptor(int dbNumber, const char* name) {
     RdmTable list(system, "tablespace");
     // The list keeps the names upper-cased, and its key compares bytes.
     list["name"] = upper;
-    if (list.Find("name", 5))
-      desc.SetVersion(list["vermajor"], list["verminor"], list["versub"], list["verbuild"]);
+    if (list.Find("name", 5)) desc.SetVersion(list["vermajor"], list["verminor"], list["versub"], list["verbuild"]);
   } catch (const QelExceptBase& e) {
     ShowVersionFailure(e);
   }
 
   descriptions.insert_or_assign(upper, desc);
-  if (dbdesc::Lib().pfFreePtr == nullptr) RaiseMap(dbdesc::kMissingFunction, function, __LINE__, StrVector("pfFreePtr"));
+  if (dbdesc::Lib().pfFreePtr == nullptr)
+    RaiseMap(dbdesc::kMissingFunction, function, __LINE__, StrVector("pfFreePtr"));
   return true;
 }
 
@@ -179,8 +179,8 @@ bool DbDescMap::HasTablespace(const std::string& name) const {
 }
 
 int DbDescMap::TransactionBegin(const std::string& name) {
-  const auto begin = NeedMapFn(dbdesc::Lib().pfBeginTransaction, "pfBeginTransaction", "DbDescMap::TransactionBegin",
-                               __LINE__);
+  const auto begin =
+      NeedMapFn(dbdesc::Lib().pfBeginTransaction, "pfBeginTransaction", "DbDescMap::TransactionBegin", __LINE__);
   return begin(connection, name.c_str(), 0, nullptr);
 }
 

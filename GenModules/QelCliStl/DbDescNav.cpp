@@ -145,9 +145,7 @@ bool DbDescription::Step(char type, const std::string& table) {
   const int n = sel.Count();
   if (n == 0) return false;
   switch (type) {
-    case 0:
-      sel.cursor = 0;
-      break;
+    case 0: sel.cursor = 0; break;
     case 1:
       if (sel.cursor <= 0) return false;
       --sel.cursor;
@@ -156,14 +154,9 @@ bool DbDescription::Step(char type, const std::string& table) {
       if (sel.cursor >= n - 1) return false;
       ++sel.cursor;
       break;
-    case 3:
-      sel.cursor = n - 1;
-      break;
-    case 5:
-      sel.cursor = -1;
-      return true;
-    default:
-      Raise(kBadDirection, "DbDescription::Step", __LINE__, StrVector(table));
+    case 3: sel.cursor = n - 1; break;
+    case 5: sel.cursor = -1; return true;
+    default: Raise(kBadDirection, "DbDescription::Step", __LINE__, StrVector(table));
   }
   if (sel.cursor < 0 || sel.cursor >= n) return false;
   LoadRecord(idx, sel.cursor);
@@ -234,26 +227,17 @@ bool DbDescription::SelectResult(int idx, const std::string& table, const std::s
   return true;
 }
 
-bool DbDescription::ListSelect(const std::string& table, const std::string& field, char step, bool replace,
-                               int which) {
+bool DbDescription::ListSelect(const std::string& table, const std::string& field, char step, bool replace, int which) {
   static const char* const kFunctions[] = {"DbDescription::_Select", "DbDescription::_SelectOr",
                                            "DbDescription::_SelectGe", "DbDescription::_SelectLe"};
   const char* function = kFunctions[which];
   const FncLoader& lib = Lib();
   qeldbfn::ListOp list = nullptr;
   switch (which) {
-    case kListEqual:
-      list = DBDESC_NEED(pfFindList, function);
-      break;
-    case kListAnyOf:
-      list = DBDESC_NEED(pfFindListOr, function);
-      break;
-    case kListAtLeast:
-      list = DBDESC_NEED(pfFindGreater, function);
-      break;
-    default:
-      list = DBDESC_NEED(pfFindLess, function);
-      break;
+    case kListEqual: list = DBDESC_NEED(pfFindList, function); break;
+    case kListAnyOf: list = DBDESC_NEED(pfFindListOr, function); break;
+    case kListAtLeast: list = DBDESC_NEED(pfFindGreater, function); break;
+    default: list = DBDESC_NEED(pfFindLess, function); break;
   }
   LibBuffer result(DBDESC_NEED(pfFreePtr, function));
   const bool ranged = which == kListAtLeast || which == kListAtMost;
@@ -328,8 +312,8 @@ bool DbDescription::_SelectNe(const std::string& table, const std::string& field
       kept.insert(kept.end(), record, record + recSize);
   }
   // Only records that differ count as found: none left is "nothing found".
-  return SelectResult(idx, table, field, kept.empty() ? kNotFound : 0, kept.data(),
-                      static_cast<int32_t>(kept.size()), step, replace, function);
+  return SelectResult(idx, table, field, kept.empty() ? kNotFound : 0, kept.data(), static_cast<int32_t>(kept.size()),
+                      step, replace, function);
 }
 
 bool DbDescription::_SelectBetween(const std::string& table, const std::string& field, char step, bool replace) {
@@ -345,8 +329,8 @@ bool DbDescription::_SelectBetween(const std::string& table, const std::string& 
   const std::vector<char> lower(bytes, bytes + bounds.recSize);
   const std::vector<char> upper(bytes + bounds.recSize, bytes + 2 * bounds.recSize);
   int32_t size = RecSize(idx);
-  const int rc = between(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, lower.data(), upper.data(), &result.ptr, fieldNo,
-                         &size);
+  const int rc = between(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, lower.data(), upper.data(),
+                         &result.ptr, fieldNo, &size);
   altSelected.Remove(idx);
   if (rc != 0) result.ptr = nullptr;
   return SelectResult(idx, table, field, rc, result.ptr, size, step, replace, function, &result.ptr);
@@ -389,7 +373,8 @@ std::string DbDescription::DoAggregate(const std::string& table, const std::stri
   std::string best = valueOf(0);
   for (int i = 1; i < n; ++i) {
     const std::string v = valueOf(i);
-    const int c = CompareTexts(entry, best, v, table, field, kind == 3 ? "RdmFld::operator < <T>" : "RdmFld::operator > <T>");
+    const int c =
+        CompareTexts(entry, best, v, table, field, kind == 3 ? "RdmFld::operator < <T>" : "RdmFld::operator > <T>");
     if ((kind == 3 && c < 0) || (kind == 4 && c > 0)) best = v;
   }
   return best;

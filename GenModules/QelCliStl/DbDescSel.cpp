@@ -66,8 +66,7 @@ int DbDescription::Size(const std::string& table) const {
   return Current(RequireTable(table, "DbDescription::Size", __LINE__)).Count();
 }
 
-int DbDescription::LocatePos(const std::string& table, const std::string& field, const std::string& value,
-                             int start) {
+int DbDescription::LocatePos(const std::string& table, const std::string& field, const std::string& value, int start) {
   return LocatePos(table, {{field, value}}, start);
 }
 
@@ -108,8 +107,8 @@ bool DbDescription::Locate(const std::string& table, const std::string& field, c
   return pos >= 0 && SetCursorPos(table, pos);
 }
 
-bool DbDescription::Locate(const std::string& table,
-                           const std::vector<std::pair<std::string, std::string>>& conditions, int start) {
+bool DbDescription::Locate(const std::string& table, const std::vector<std::pair<std::string, std::string>>& conditions,
+                           int start) {
   const int pos = LocatePos(table, conditions, start);
   return pos >= 0 && SetCursorPos(table, pos);
 }

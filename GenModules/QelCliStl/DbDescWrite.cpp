@@ -48,12 +48,16 @@ void DbDescription::SetFieldId(const std::string& table, const std::string& fiel
   SetFieldValue(ToStr(id), fieldNo);
 }
 
-bool DbDescription::WriteRecord(const std::string& table, WriteKind kind, bool notFoundIsError,
-                                const char* function) {
+bool DbDescription::WriteRecord(const std::string& table, WriteKind kind, bool notFoundIsError, const char* function) {
   const int idx = RequireTable(table, function, __LINE__);
   const FncLoader& lib = Lib();
-  Need(kind == WriteKind::New ? lib.pfNewRec : kind == WriteKind::Modify ? lib.pfModRec : lib.pfDelRec,
-       kind == WriteKind::New ? "pfNewRec" : kind == WriteKind::Modify ? "pfModRec" : "pfDelRec", function, __LINE__);
+  Need(kind == WriteKind::New      ? lib.pfNewRec
+       : kind == WriteKind::Modify ? lib.pfModRec
+                                   : lib.pfDelRec,
+       kind == WriteKind::New      ? "pfNewRec"
+       : kind == WriteKind::Modify ? "pfModRec"
+                                   : "pfDelRec",
+       function, __LINE__);
   const bool queued =
       std::any_of(blobCache.begin(), blobCache.end(), [&](const _DbBlobCacheData& e) { return e.table == table; });
   int rc = 0;
@@ -135,8 +139,7 @@ bool DbDescription::Delete(const std::string& table, bool notFoundIsError) {
 
 // With option 0 the write addresses the record by its primary key; the caller's current key is
 // put back afterwards, also when the write fails.
-bool DbDescription::WriteByOption(const std::string& name, WriteKind kind, bool notFoundIsError,
-                                  const char* function) {
+bool DbDescription::WriteByOption(const std::string& name, WriteKind kind, bool notFoundIsError, const char* function) {
   const bool byPrimary = Info(name).options.Has(rtoPrimaryKeyWrite);
   const std::string previousKey = GetIndex(name);
   if (byPrimary && !SetPrimaryIndex(name)) Raise(kNoUniqueKey, function, __LINE__, StrVector(name));
@@ -159,7 +162,8 @@ bool DbDescription::WriteByOption(const std::string& name, WriteKind kind, bool 
 
 void DbDescription::TruncateTable(const std::string& table) {
   int recNo = -1;
-  if (!table.empty()) recNo = qeldbapi::kFirstRecordNo + RequireTable(qelutils::ToUpper(table), "DbDescription::TruncateTable", __LINE__);
+  if (!table.empty())
+    recNo = qeldbapi::kFirstRecordNo + RequireTable(qelutils::ToUpper(table), "DbDescription::TruncateTable", __LINE__);
   const auto truncate = DBDESC_NEED(pfTruncateFile, "DbDescription::TruncateTable");
   const int rc = truncate(connection, GetDbNumber(), recNo);
   if (rc != 0) Raise(rc, "DbDescription::TruncateTable", __LINE__);

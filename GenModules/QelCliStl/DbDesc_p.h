@@ -18,20 +18,20 @@ namespace dbdesc {
 inline constexpr const char* kUnit = "GenModules/QelCliStl/DbDesc";
 inline constexpr const char* kFieldUnit = "GenModules/QelCliStl/RdmFld";
 
-using dbcode::kNotFound;
-using dbcode::kTransactionActive;
-using dbcode::kNoUniqueKey;
-using dbcode::kMissingFunction;
-using dbcode::kBadPointer;
-using dbcode::kNoTable;
-using dbcode::kNoField;
-using dbcode::kBadValue;
 using dbcode::kBadDirection;
 using dbcode::kBadFieldOp;
-using dbcode::kNoAggregate;
-using dbcode::kNotIndex;
-using dbcode::kMissingValue;
 using dbcode::kBadFieldSize;
+using dbcode::kBadPointer;
+using dbcode::kBadValue;
+using dbcode::kMissingFunction;
+using dbcode::kMissingValue;
+using dbcode::kNoAggregate;
+using dbcode::kNoField;
+using dbcode::kNoTable;
+using dbcode::kNotFound;
+using dbcode::kNotIndex;
+using dbcode::kNoUniqueKey;
+using dbcode::kTransactionActive;
 
 [[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector());
 // The same for the failures the typed field values report.
@@ -75,7 +75,6 @@ public:
 private:
   qeldbfn::FreePtr freePtr_;
 };
-
 
 // The C library's atol over 64 bits: blanks, a sign, the digits up to the first other
 // character; no digits give 0; values beyond 64 bits stop at the limit.

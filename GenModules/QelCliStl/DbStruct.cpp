@@ -23,12 +23,12 @@ namespace {
 
 const char* const kDbStructUnit = "GenModules/QelCliStl/DbStruct";
 
-using dbcode::kFileWriteError;
 using dbcode::kFileReadError;
-using dbcode::kNoMemory;
-using dbcode::kStructureDamaged;
-using dbcode::kNoTable;
+using dbcode::kFileWriteError;
 using dbcode::kNoField;
+using dbcode::kNoMemory;
+using dbcode::kNoTable;
+using dbcode::kStructureDamaged;
 
 // Reads one entry table of `count` entries (none for a negative count) from buffer[pos].
 template <typename Entry>
@@ -62,19 +62,14 @@ void Append(std::vector<char>& out, const std::vector<Entry>& entries) {
 // letter that is no value type.
 int TypeWidth(char type) {
   switch (type) {
-    case 'F':
-      return 8;
+    case 'F': return 8;
     case 'f':
     case 'i':
     case 'l':
-    case 'd':
-      return 4;
-    case 's':
-      return 2;
-    case 'c':
-      return 0;
-    default:
-      return -1;
+    case 'd': return 4;
+    case 's': return 2;
+    case 'c': return 0;
+    default: return -1;
   }
 }
 
@@ -148,7 +143,8 @@ void DbStruct::Parse(const char* buffer, unsigned size) {
   for (size_t i = 0; ok && i < parsed.fldNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.fldNames_[i]);
   ok = ok && FieldsFitTheirRecords(parsed.recEntries_, parsed.fldEntries_);
   if (!ok) throw DbDescError(kStructureDamaged, QelErrPos(kDbStructUnit, "DbStruct::Parse", __LINE__), StrVector());
-  for (size_t i = 0; i < parsed.recNames_.size(); ++i) parsed.recIndex_.emplace(parsed.recNames_[i], static_cast<int>(i));
+  for (size_t i = 0; i < parsed.recNames_.size(); ++i)
+    parsed.recIndex_.emplace(parsed.recNames_[i], static_cast<int>(i));
   *this = std::move(parsed);
 }
 
@@ -205,7 +201,8 @@ FIELD_ENTRY_S DbStruct::GetFldEntry(int fieldNo) const {
 FIELD_ENTRY_S DbStruct::GetFldEntry(const std::string& table, const std::string& field) const {
   const int fieldNo = GetFldNo(table, field);
   if (fieldNo < 0)
-    throw DbDescError(kNoField, QelErrPos(kDbStructUnit, "DbStruct::GetFldEntry", __LINE__), StrVector() << table << field);
+    throw DbDescError(kNoField, QelErrPos(kDbStructUnit, "DbStruct::GetFldEntry", __LINE__),
+                      StrVector() << table << field);
   return GetFldEntry(fieldNo);
 }
 
@@ -372,11 +369,14 @@ int DbStruct::LoadFromFile(const char* path, const char* name, int dbHandle) {
   for (size_t got = 0; result == 0 && got < bytes.size();) {
     const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) result = kFileReadError;  // the file shrank under us
-    else got += static_cast<size_t>(n);
+    if (n <= 0)
+      result = kFileReadError;  // the file shrank under us
+    else
+      got += static_cast<size_t>(n);
   }
   if (::close(fd) != 0)
-    throw QelExceptSys(errno, QelErrPos(kDbStructUnit, "DbStruct::LoadFromFile", __LINE__), StrVector(path ? path : ""));
+    throw QelExceptSys(errno, QelErrPos(kDbStructUnit, "DbStruct::LoadFromFile", __LINE__),
+                       StrVector(path ? path : ""));
   if (result != 0) return result;
   try {
     Parse(bytes.data(), static_cast<unsigned>(bytes.size()));

@@ -21,8 +21,8 @@
 namespace {
 
 constexpr const char* kPlvConnUnit = "GenModules/QelCliStl/PlvConn";
-using dbcode::kNoMemory;
 using dbcode::kDatabaseClosed;
+using dbcode::kNoMemory;
 using dbcode::kNoService;
 using dbcode::kRegistryReadError;
 using dbcode::kUserDisabled;
@@ -190,8 +190,8 @@ bool TPlvLogin::Interactive(bool interactive) const { return interactive && Dial
 
 bool TPlvLogin::Login(const std::string& databaseName, const std::string& user, const std::string& pass,
                       bool interactive, const std::string& accessCode, const char* text3, const char* text4,
-                      const char* text5, const char* text6, const char* text7, const char* text8,
-                      bool databaseChoice, const win::ClientConfig* source) {
+                      const char* text5, const char* text6, const char* text7, const char* text8, bool databaseChoice,
+                      const win::ClientConfig* source) {
   if (loggedIn) Destroy();
   userName = qelutils::ToUpper(user);
   password = qelutils::ToUpper(pass);
@@ -258,7 +258,8 @@ void TPlvLogin::BuildUserBlock() {
   };
   text("defaultuser", offsetof(Block, user));
   char host[16] = {};
-  if (::gethostname(host, sizeof host - 1) == 0) PutText(userBlock, offsetof(Block, computer), std::string(host, strnlen(host, 15)));
+  if (::gethostname(host, sizeof host - 1) == 0)
+    PutText(userBlock, offsetof(Block, computer), std::string(host, strnlen(host, 15)));
   text("server", offsetof(Block, server));
   service = text("service", offsetof(Block, service));
   text("openmode", offsetof(Block, openMode));
@@ -288,8 +289,7 @@ bool TPlvLogin::Connect(bool interactive) {
   // Nothing longer than its field is ever stored, so such a name or password cannot log in; it
   // is refused here rather than cut to a shorter one.
   if (userName.size() >= kTextField || password.size() >= kTextField) {
-    if (interactive)
-      CliNotify("", GetText(userName.size() >= kTextField ? lngUnknownUser : lngWrongPassword));
+    if (interactive) CliNotify("", GetText(userName.size() >= kTextField ? lngUnknownUser : lngWrongPassword));
     userName.clear();
     password.clear();
     database.clear();

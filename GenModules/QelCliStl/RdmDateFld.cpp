@@ -126,7 +126,8 @@ bool RdmDateFld::Load() const {
 }
 
 RdmDateFld& RdmDateFld::Now(int32_t connection) {
-  FromUnixTime(static_cast<time_t>(dbdesc::ServerSeconds(connection, kRdmDateFldUnit, "RdmDateFld::Now", __LINE__)), true);
+  FromUnixTime(static_cast<time_t>(dbdesc::ServerSeconds(connection, kRdmDateFldUnit, "RdmDateFld::Now", __LINE__)),
+               true);
   return *this;
 }
 

@@ -91,7 +91,8 @@ bool RdmDateTimeFld::Load() const {
 }
 
 RdmDateTimeFld& RdmDateTimeFld::Now(int32_t connection) {
-  FromUnixTime(static_cast<time_t>(dbdesc::ServerSeconds(connection, kRdmDateTimeFldUnit, "RdmDateTimeFld::Now", __LINE__)));
+  FromUnixTime(
+      static_cast<time_t>(dbdesc::ServerSeconds(connection, kRdmDateTimeFldUnit, "RdmDateTimeFld::Now", __LINE__)));
   return *this;
 }
 

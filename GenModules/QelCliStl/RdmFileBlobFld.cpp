@@ -11,11 +11,11 @@
 namespace {
 
 constexpr const char* kRdmFileBlobFldUnit = "GenModules/QelCliStl/RdmFileBlobFld";
-using dbcode::kNoField;
-using dbcode::kNotInitialised;
-using dbcode::kNotAllowed;
 using dbcode::kBadCompressionMode;
+using dbcode::kNoField;
 using dbcode::kNoMemory;
+using dbcode::kNotAllowed;
+using dbcode::kNotInitialised;
 constexpr unsigned char kBoundType = 2;
 
 [[noreturn]] void RaiseBlob(int code, const char* function, int line, const StrVector& args = StrVector()) {

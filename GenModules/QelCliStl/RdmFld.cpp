@@ -167,8 +167,7 @@ RdmFld& RdmFld::operator=(const void* raw) {
       std::memcpy(&v, p, sizeof v);
       return *this = static_cast<short>(v);
     }
-    default:
-      break;
+    default: break;
   }
   RaiseField(kBadFieldOp, function, __LINE__, StrVector() << tableName << fieldName);
 }
@@ -176,10 +175,8 @@ RdmFld& RdmFld::operator=(const void* raw) {
 int RdmFld::CompareWith(const RdmFld& right, const char* function) const {
   const bool isUnsigned = IsUnsignedEntry(entry);
   switch (entry.type) {
-    case 'F':
-      return FieldOrder(static_cast<double>(*this), static_cast<double>(right));
-    case 'f':
-      return FieldOrder(static_cast<float>(*this), static_cast<float>(right));
+    case 'F': return FieldOrder(static_cast<double>(*this), static_cast<double>(right));
+    case 'f': return FieldOrder(static_cast<float>(*this), static_cast<float>(right));
     case 'c':
       if (entry.length == 1)
         return FieldOrder(static_cast<signed char>(static_cast<char>(*this)),
@@ -195,7 +192,6 @@ int RdmFld::CompareWith(const RdmFld& right, const char* function) const {
     case 's':
       if (isUnsigned) return FieldOrder(static_cast<unsigned short>(*this), static_cast<unsigned short>(right));
       return FieldOrder(static_cast<short>(*this), static_cast<short>(right));
-    default:
-      RaiseField(kBadFieldOp, function, __LINE__, StrVector() << tableName << fieldName);
+    default: RaiseField(kBadFieldOp, function, __LINE__, StrVector() << tableName << fieldName);
   }
 }

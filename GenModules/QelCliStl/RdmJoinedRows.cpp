@@ -79,8 +79,9 @@ bool RdmJoinedRows::Read(const std::string& key, int32_t kind, const char* funct
   const auto join = DBDESC_NEED(pfFindJoined, function);
   Member& first = members_.front();
   // A public name stands for its field; a compound key is named as the dictionary names it.
-  int keyField = first.table->HasName(key, false) ? (*first.table)[key].GetFieldNumber()
-                                                  : first.description->GetFldNo(first.tableName, qelutils::ToUpper(key));
+  int keyField = first.table->HasName(key, false)
+                     ? (*first.table)[key].GetFieldNumber()
+                     : first.description->GetFldNo(first.tableName, qelutils::ToUpper(key));
   if (keyField < 0) Fail(kNoField, function, __LINE__, StrVector() << first.tableName << key);
   first.field = keyField;
   std::vector<std::vector<int32_t>> numbers(members_.size());
@@ -88,8 +89,13 @@ bool RdmJoinedRows::Read(const std::string& key, int32_t kind, const char* funct
   for (size_t i = 0; i < members_.size(); ++i) {
     const Member& m = members_[i];
     for (const Field& f : m.fields) numbers[i].push_back(f.number);
-    members[i] = {m.description->GetDbNumber(), m.recNo, m.field, m.master, m.masterField,
-                  static_cast<int32_t>(numbers[i].size()), numbers[i].data()};
+    members[i] = {m.description->GetDbNumber(),
+                  m.recNo,
+                  m.field,
+                  m.master,
+                  m.masterField,
+                  static_cast<int32_t>(numbers[i].size()),
+                  numbers[i].data()};
   }
   void* copy = nullptr;
   first.description->CopyRecBuffer(&copy, first.tableName);
@@ -128,7 +134,8 @@ std::string_view RdmJoinedRows::Row::TextView(int member, int field) const {
   const char* p = Bytes(member, field, &e);
   if (e->type != 'c') Fail(kBadFieldOp, "RdmJoinedRows::Row::TextView", __LINE__);
   // As the field's text: one character, empty for zero unless its bytes are raw; else up to the end.
-  if (e->length == 1) return p[0] != '\0' || (e->flags & kFldUnsigned) != 0 ? std::string_view(p, 1) : std::string_view();
+  if (e->length == 1)
+    return p[0] != '\0' || (e->flags & kFldUnsigned) != 0 ? std::string_view(p, 1) : std::string_view();
   return std::string_view(p, strnlen(p, static_cast<size_t>(e->length)));
 }
 

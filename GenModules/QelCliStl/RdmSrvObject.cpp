@@ -5,9 +5,9 @@
 #include "QelCliStl/DbDescError.h"
 
 namespace {
-using dbcode::kNotInitialised;
 using dbcode::kNoBookmark;
 using dbcode::kNotFound;
+using dbcode::kNotInitialised;
 }  // namespace
 
 int RdmSrvObject::Create(DbDescription* target) {
@@ -49,8 +49,8 @@ void RdmSrvObject::Share(const RdmSrvObject& other) {
 
 DbDescription* RdmSrvObject::Validator() const {
   if (description == nullptr)
-    throw DbDescError(kNotInitialised, QelErrPos("GenModules/QelCliStl/RdmSrvObject", "RdmSrvObject::Validator", __LINE__),
-                      StrVector());
+    throw DbDescError(kNotInitialised,
+                      QelErrPos("GenModules/QelCliStl/RdmSrvObject", "RdmSrvObject::Validator", __LINE__), StrVector());
   return description;
 }
 

@@ -24,9 +24,9 @@ namespace {
 
 constexpr const char* kRdmStoreTabUnit = "GenModules/QelCliStl/RdmStoreTab";
 using dbcode::kBadDirection;
-using dbcode::kNotAllowed;
 using dbcode::kBadName;
 using dbcode::kDuplicateName;
+using dbcode::kNotAllowed;
 
 void FreeRow(_RecItemType* row) {
   if (!row->inBlock) delete[] static_cast<char*>(row->data);
@@ -114,7 +114,8 @@ _RecItemType* RecHandler::Add(int group, const void* image) {
 }
 
 void RecHandler::Remove(int number) {
-  const auto it = std::find_if(rows.begin(), rows.end(), [number](const _RecItemType* r) { return r->number == number; });
+  const auto it =
+      std::find_if(rows.begin(), rows.end(), [number](const _RecItemType* r) { return r->number == number; });
   if (it == rows.end()) return;
   _RecItemType* row = *it;
   rows.erase(it);
@@ -155,8 +156,7 @@ int RecHandler::IndexOf(const _RecItemType* row) const {
   return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
-RdmStoreTab::RdmStoreTab(RdmStoreTab* masterTable, DbDescription* desc, const std::string& table,
-                         std::string aliasName)
+RdmStoreTab::RdmStoreTab(RdmStoreTab* masterTable, DbDescription* desc, const std::string& table, std::string aliasName)
     : RdmTable(desc, table), master(masterTable), alias(qelutils::ToUpper(aliasName)) {
   recordSize = RdmTable::GetRecSize();
   store.SetRecSize(static_cast<unsigned>(std::max(recordSize, 0)));
@@ -296,9 +296,7 @@ bool RdmStoreTab::Step(unsigned char direction, unsigned char stepMode) {
   const int pos = Position();
   int next = -1;
   switch (direction) {
-    case 0:
-      next = 0;
-      break;
+    case 0: next = 0; break;
     case 1:
       if (pos <= 0) return false;
       next = pos - 1;
@@ -307,14 +305,9 @@ bool RdmStoreTab::Step(unsigned char direction, unsigned char stepMode) {
       if (pos >= n - 1) return false;
       next = pos + 1;
       break;
-    case 3:
-      next = n - 1;
-      break;
-    case 5:
-      next = -1;
-      break;
-    default:
-      Fail(kBadDirection, "RdmStoreTab::_Step", __LINE__);
+    case 3: next = n - 1; break;
+    case 5: next = -1; break;
+    default: Fail(kBadDirection, "RdmStoreTab::_Step", __LINE__);
   }
   return MoveTo(next, stepMode);
 }
@@ -414,7 +407,8 @@ void RdmStoreTab::LoadDetail() {
     std::vector<std::string> texts(links.size());
     for (const _RecItemType* row : master->store.rows) {
       for (size_t i = 0; i < links.size(); ++i)
-        texts[i] = masterFields[i]->IsDetached() ? std::string(*masterFields[i]) : master->TextOf(row->data, *masterFields[i]);
+        texts[i] =
+            masterFields[i]->IsDetached() ? std::string(*masterFields[i]) : master->TextOf(row->data, *masterFields[i]);
       SelectRowsOf(row->number, texts);
     }
   }
@@ -474,8 +468,8 @@ bool RdmStoreTab::SelectRowsOfAll(const std::vector<const RdmFld*>& masterFields
   RdmTable::SelectOr_Begin();
   for (const _RecItemType* row : master->store.rows) {
     for (size_t i = 0; i < links.size(); ++i)
-      (*this)[links[i].second] = masterFields[i]->IsDetached() ? std::string(*masterFields[i])
-                                                               : master->TextOf(row->data, *masterFields[i]);
+      (*this)[links[i].second] =
+          masterFields[i]->IsDetached() ? std::string(*masterFields[i]) : master->TextOf(row->data, *masterFields[i]);
     for (const auto& [field, value] : defaultValues) (*this)[field] = value;
     const auto [at, added] = valueOf.emplace(LinkKeyText(keyFields, nullptr), valueOf.size());
     if (added) RdmTable::AppendBuffer();
@@ -524,11 +518,36 @@ void RdmStoreTab::KeepRowsInRange(SelectionBytes& block, int first) {
     description->GetFieldValue(block.data() + i * size, bytes.data(), field.GetFieldNumber());
     double value = 0;
     switch (entry.type) {
-      case 'F': { double v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
-      case 'f': { float v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
-      case 's': { int16_t v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
-      case 'd': { uint32_t v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
-      default: { int32_t v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
+      case 'F': {
+        double v;
+        std::memcpy(&v, bytes.data(), sizeof v);
+        value = v;
+        break;
+      }
+      case 'f': {
+        float v;
+        std::memcpy(&v, bytes.data(), sizeof v);
+        value = v;
+        break;
+      }
+      case 's': {
+        int16_t v;
+        std::memcpy(&v, bytes.data(), sizeof v);
+        value = v;
+        break;
+      }
+      case 'd': {
+        uint32_t v;
+        std::memcpy(&v, bytes.data(), sizeof v);
+        value = v;
+        break;
+      }
+      default: {
+        int32_t v;
+        std::memcpy(&v, bytes.data(), sizeof v);
+        value = v;
+        break;
+      }
     }
     if (value < rowRange->lower || value > rowRange->upper) block.erase(i * size, size);
   }
@@ -645,24 +664,12 @@ bool RdmStoreTab::SelectRows(SelectKind kind, const std::string& key, unsigned c
   const dbdesc::ReadSnapshot snapshot(description->GetConnection());
   bool ok = false;
   switch (kind) {
-    case SelectKind::Equal:
-      ok = RdmTable::Select(key, 5);
-      break;
-    case SelectKind::Or:
-      ok = RdmTable::SelectOr(key, 5);
-      break;
-    case SelectKind::Ge:
-      ok = RdmTable::SelectGe(key, 5);
-      break;
-    case SelectKind::Le:
-      ok = RdmTable::SelectLe(key, 5);
-      break;
-    case SelectKind::Ne:
-      ok = RdmTable::SelectNe(key, 5);
-      break;
-    case SelectKind::Between:
-      ok = RdmTable::SelectBetween(key, 5);
-      break;
+    case SelectKind::Equal: ok = RdmTable::Select(key, 5); break;
+    case SelectKind::Or: ok = RdmTable::SelectOr(key, 5); break;
+    case SelectKind::Ge: ok = RdmTable::SelectGe(key, 5); break;
+    case SelectKind::Le: ok = RdmTable::SelectLe(key, 5); break;
+    case SelectKind::Ne: ok = RdmTable::SelectNe(key, 5); break;
+    case SelectKind::Between: ok = RdmTable::SelectBetween(key, 5); break;
   }
   if (!ok) return false;
   if (reset) EmptyTree();

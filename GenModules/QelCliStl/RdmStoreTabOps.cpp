@@ -14,8 +14,8 @@
 namespace {
 
 using dbcode::kNoAggregate;
-using dbcode::kNotAllowed;
 using dbcode::kNoMasterRow;
+using dbcode::kNotAllowed;
 using dbcode::kNotFound;
 
 // "%g" without the process locale.
@@ -218,7 +218,8 @@ std::string RdmStoreTab::DoAggregate(const std::string& field, unsigned char kin
   if (kind == 1 || kind == 2) {
     if (n == 0) return "0";
     double sum = 0;
-    for (const _RecItemType* row : *rows) sum += dbdesc::TextAsDouble(entry, TextOf(row->data, f), tableName, fieldName);
+    for (const _RecItemType* row : *rows)
+      sum += dbdesc::TextAsDouble(entry, TextOf(row->data, f), tableName, fieldName);
     return StoreFormatG(kind == 1 ? sum : sum / n);
   }
   if (n == 0) return std::string();

@@ -8,10 +8,10 @@
 namespace {
 
 constexpr const char* kRdmTableUnit = "GenModules/QelCliStl/RdmTable";
-using dbcode::kNoTable;
-using dbcode::kNoField;
-using dbcode::kNotInitialised;
 using dbcode::kBadName;
+using dbcode::kNoField;
+using dbcode::kNoTable;
+using dbcode::kNotInitialised;
 
 }  // namespace
 

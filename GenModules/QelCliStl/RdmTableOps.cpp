@@ -7,10 +7,10 @@
 #define DESC(function) Desc(function, __LINE__)
 
 namespace {
-using dbcode::kNoBookmark;
 using dbcode::kBookmarkExists;
-using dbcode::kNoCursor;
 using dbcode::kCursorExists;
+using dbcode::kNoBookmark;
+using dbcode::kNoCursor;
 using dbcode::kNotFound;
 }  // namespace
 
@@ -61,9 +61,7 @@ std::string RdmTable::GetIndex() {
   return key;
 }
 
-std::string RdmTable::GetPrimaryIndex() {
-  return DESC("RdmTable::GetPrimaryIndex")->GetPrimaryIndexName(tableName);
-}
+std::string RdmTable::GetPrimaryIndex() { return DESC("RdmTable::GetPrimaryIndex")->GetPrimaryIndexName(tableName); }
 
 bool RdmTable::SetPrimaryIndex() { return DESC("RdmTable::SetPrimaryIndex")->SetPrimaryIndex(tableName); }
 
@@ -109,9 +107,7 @@ void RdmTable::GetFieldValues(const std::vector<std::string>& names, std::vector
   values.assign(texts.begin(), texts.end());
 }
 
-bool RdmTable::Find(const std::string& key, unsigned char) {
-  return DESC("RdmTable::Find")->Find(tableName, Key(key));
-}
+bool RdmTable::Find(const std::string& key, unsigned char) { return DESC("RdmTable::Find")->Find(tableName, Key(key)); }
 bool RdmTable::Find(unsigned char) { return DESC("RdmTable::Find")->Find(tableName); }
 bool RdmTable::FindNext(const std::string& key, unsigned char) {
   return DESC("RdmTable::FindNext")->FindNext(tableName, Key(key));

@@ -13,9 +13,9 @@
 namespace {
 
 constexpr const char* kRdmViewUnit = "GenModules/QelCliStl/RdmView";
-using dbcode::kNoTablespace;
-using dbcode::kNoTable;
 using dbcode::kMissing;
+using dbcode::kNoTable;
+using dbcode::kNoTablespace;
 using dbcode::kNotInitialised;
 
 }  // namespace
@@ -120,7 +120,8 @@ RdmView& RdmView::AddTable(std::string alias, const std::string& database, const
   }
   RdmStoreTab* masterTable = Search(qelutils::ToUpper(masterAlias));
   if (masterTable == nullptr) Fail(kNoTable, "RdmView::AddTable", __LINE__, StrVector() << name << masterAlias);
-  if (Search(qelutils::ToUpper(alias)) != nullptr) Fail(kNoTable, "RdmView::AddTable", __LINE__, StrVector() << name << alias);
+  if (Search(qelutils::ToUpper(alias)) != nullptr)
+    Fail(kNoTable, "RdmView::AddTable", __LINE__, StrVector() << name << alias);
   // The new table registers itself under its master, which owns it from then on.
   RdmStoreTab* detail = new RdmStoreTab(masterTable, DescriptionOf(db), table, alias);
   detail->SetLink(masterField, detailField, linkKey);
@@ -154,7 +155,9 @@ std::vector<RdmStoreTab*> RdmView::Members() const {
 }
 
 RdmStoreTab* RdmView::FindTable(const std::string& alias, bool mustExist, const QelErrPos& position) {
-  auto where = [&](int line) { return position.IsEmpty() ? QelErrPos(kRdmViewUnit, "RdmView::FindTable", line) : position; };
+  auto where = [&](int line) {
+    return position.IsEmpty() ? QelErrPos(kRdmViewUnit, "RdmView::FindTable", line) : position;
+  };
   if (mainTable == nullptr) throw DbDescError(kNotInitialised, where(__LINE__), StrVector(name));
   if (RdmStoreTab* table = Search(qelutils::ToUpper(alias))) return table;
   if (mustExist) throw DbDescError(kNoTable, where(__LINE__), StrVector() << name << alias);
@@ -199,7 +202,8 @@ bool RdmView::Next() {
   std::vector<int> masterOf(static_cast<size_t>(n), -1);
   for (int j = 1; j < n; ++j)
     for (int k = 0; k < j; ++k)
-      if (members[static_cast<size_t>(k)] == members[static_cast<size_t>(j)]->master) masterOf[static_cast<size_t>(j)] = k;
+      if (members[static_cast<size_t>(k)] == members[static_cast<size_t>(j)]->master)
+        masterOf[static_cast<size_t>(j)] = k;
   int i = n - 1;
   if (!walking || mainTable->GetCursorPos() == -1) {
     walking = true;

@@ -36,7 +36,8 @@ void QelFileData::Init(const char* block, uint32_t size) {
   int32_t length = 0;
   outer.GetNextAs(head, length, true);
   const uint32_t left = size - head.GetPosition();
-  if (length < 0 || static_cast<uint32_t>(length) > left) throw QelExceptBase(12, QelErrPos(kUnit, kFunction, __LINE__));
+  if (length < 0 || static_cast<uint32_t>(length) > left)
+    throw QelExceptBase(12, QelErrPos(kUnit, kFunction, __LINE__));
 
   char* bytes = new char[static_cast<size_t>(length) + 1]();
   std::memcpy(bytes, block + head.GetPosition(), static_cast<size_t>(length));
@@ -46,7 +47,8 @@ void QelFileData::Init(const char* block, uint32_t size) {
   QelBuf::Cursor& cursor = payload.GetCursor();
   for (std::string* text : {&text1, &text2, &text3, &text4, &text5}) ReadText(payload, cursor, *text);
   payload.GetNextAs(cursor, second, true);
-  for (std::string* text : {&text6, &text7, &text8, &text9, &text10, &text11, &text12}) ReadText(payload, cursor, *text);
+  for (std::string* text : {&text6, &text7, &text8, &text9, &text10, &text11, &text12})
+    ReadText(payload, cursor, *text);
   int32_t skip = 0;
   payload.GetNextAs(cursor, skip, true);
   cursor.Step(skip, true);

@@ -12,7 +12,8 @@ void QelRdmHandler::Init(int32_t handle) {
   connection = handle;
   const FncLoader& lib = FncLoader::Instance();
   if (lib.pfGetCompanyDataFile == nullptr)
-    throw DbDescError(dbcode::kMissingFunction, QelErrPos(kUnit, kFunction, __LINE__), StrVector("pfGetCompanyDataFile"));
+    throw DbDescError(dbcode::kMissingFunction, QelErrPos(kUnit, kFunction, __LINE__),
+                      StrVector("pfGetCompanyDataFile"));
   int32_t size = 0;
   void* block = nullptr;
   if (const int32_t rc = lib.pfGetCompanyDataFile(handle, &size, &block); rc != 0)

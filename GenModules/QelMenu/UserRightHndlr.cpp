@@ -59,7 +59,9 @@ void UserRightHndlr::AddRight(const _UserRight& right, bool throwIfPresent) {
   CheckInvariants();
 }
 
-bool UserRightHndlr::HasRight(long cmdId) const { return Fits(cmdId) && rights.count(static_cast<int32_t>(cmdId)) != 0; }
+bool UserRightHndlr::HasRight(long cmdId) const {
+  return Fits(cmdId) && rights.count(static_cast<int32_t>(cmdId)) != 0;
+}
 
 bool UserRightHndlr::IsRoleRight(long cmdId) const {
   if (!Fits(cmdId)) return false;

@@ -124,8 +124,7 @@ bool MenuItemDbHandler::Load() {
     moduleTable.ClearBuffer();
     if (SelectApp(moduleTable))
       while (moduleTable.Fetch())
-        insertModule(static_cast<long>(moduleTable["MON_ID"]), static_cast<std::string>(moduleTable["CMN_NAME"]),
-                     true);
+        insertModule(static_cast<long>(moduleTable["MON_ID"]), static_cast<std::string>(moduleTable["CMN_NAME"]), true);
   }
 
   const bool found = SelectApp(commandTable);

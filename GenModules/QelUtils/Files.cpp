@@ -76,9 +76,7 @@ const char* QelFileExcept::GetText() const {
 
 Files::Files() = default;
 
-Files::Files(const char* name, const char* mode, bool createDirs, bool raise) {
-  Open(name, mode, createDirs, raise);
-}
+Files::Files(const char* name, const char* mode, bool createDirs, bool raise) { Open(name, mode, createDirs, raise); }
 
 Files::Files(const char* name, char mode, bool raise) { Open(name, mode, raise); }
 
@@ -140,22 +138,25 @@ bool Files::OpenFileInternalA(const char* name, const char* mode, bool createDir
       case 'W':
         disposition = win::CREATE_ALWAYS;
         access |= win::GENERIC_WRITE;
-        if (plus) access |= win::GENERIC_READ;
-        else access &= ~win::GENERIC_READ;
+        if (plus)
+          access |= win::GENERIC_READ;
+        else
+          access &= ~win::GENERIC_READ;
         break;
       case 'w':
         if (disposition == win::CREATE_ALWAYS) break;
         disposition = win::CREATE_NEW;
         access |= win::GENERIC_WRITE;
-        if (plus) access |= win::GENERIC_READ;
-        else access &= ~win::GENERIC_READ;
+        if (plus)
+          access |= win::GENERIC_READ;
+        else
+          access &= ~win::GENERIC_READ;
         break;
       case 's':
         share |= win::FILE_SHARE_READ;
         if (plus) share |= win::FILE_SHARE_WRITE;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (createDirs && (access & win::GENERIC_WRITE) && !fileName.empty()) {
@@ -575,8 +576,10 @@ bool Files::CreateDirs(const std::string& path, bool raise) {
   try {
     // The root ("/" or a drive's "C:\") never ends a prefix.
     size_t from = 0;
-    if (IsSeparator(p[0])) from = 1;
-    else if (p.size() >= 3 && p[1] == ':' && IsSeparator(p[2])) from = 3;
+    if (IsSeparator(p[0]))
+      from = 1;
+    else if (p.size() >= 3 && p[1] == ':' && IsSeparator(p[2]))
+      from = 3;
     for (size_t sep = p.find_first_of("\\/", from); sep != std::string::npos; sep = p.find_first_of("\\/", sep + 1)) {
       prefix = p.substr(0, sep);
       if (Exists(prefix, false)) continue;

@@ -225,7 +225,8 @@ std::string IniHandlerEx::GetValue(const std::string& section, const std::string
 
 void IniHandlerEx::SetValue(const std::string& section, const std::string& key, const std::string& value) {
   if (value.find_first_of("\r\n") != std::string::npos)
-    throw QelExceptBaseArg(12, QelErrPos(kIniHandlerUnit, "IniHandlerEx::SetValue", __LINE__), StrVector() << section << key);
+    throw QelExceptBaseArg(12, QelErrPos(kIniHandlerUnit, "IniHandlerEx::SetValue", __LINE__),
+                           StrVector() << section << key);
   sections_[Name(section)][Name(key)] = value;
   if (options_.Has(ihAutoSync)) Save();
 }

@@ -37,8 +37,7 @@ class IniHandler {
 public:
   // Without a coder of its own the handler codes with the installation's key (see
   // IniHandlerEx::InstallationKey). Loads the file at once.
-  static IniHandler* Create(const std::string& fileName, const IniOptions& options, BaseTextCoder* coder,
-                            bool flag);
+  static IniHandler* Create(const std::string& fileName, const IniOptions& options, BaseTextCoder* coder, bool flag);
   static IniOptions& DefaultOptions(IniOptions& options);
   static IniOptions DefaultOptions();
   static void Destroy(IniHandler* handler);

@@ -451,7 +451,8 @@ void MenuItemHandler::BuildMenuTree(MenuTree* node, long parentId) {
     // A command of id 0 would stand under itself and the build would never end.
     if (item->Id == 0) continue;
     if (!names.insert(item->ShortName).second)
-      RaiseMenu(kNameTaken, "MenuItemHandler::BuildMenuTree", __LINE__, StrVector(GetEntryLevel(item->Id, 0, true, false)));
+      RaiseMenu(kNameTaken, "MenuItemHandler::BuildMenuTree", __LINE__,
+                StrVector(GetEntryLevel(item->Id, 0, true, false)));
     item->Order = position;
     MenuTree* child = node->AddChild(position, item);
     BuildMenuTree(child, item->Id);

@@ -14,11 +14,11 @@
 
 // One command; the eight flags are the bits of its stored flag set.
 struct _MenuItem {
-  long Id = 0;         // 0: no command (the parent of the top level)
+  long Id = 0;  // 0: no command (the parent of the top level)
   long ParentId = 0;
   long ModuleId = -1;
   long IconId = -1;
-  long Order = 0;      // the build makes it the 1-based position among the siblings
+  long Order = 0;  // the build makes it the 1-based position among the siblings
   std::string ShortName;
   std::string Name;
   bool Public = false;

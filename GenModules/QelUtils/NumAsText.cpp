@@ -8,14 +8,14 @@
 namespace qelutils {
 
 NumAsText::NumAsText() : locale_(std::locale::classic()) {
-  words_ = {{"-", "minus"},     {"0", "nulla"},  {"1", "egy"},         {"2", "kettő"},    {"3", "három"},
-            {"4", "négy"},      {"5", "öt"},     {"6", "hat"},         {"7", "hét"},      {"8", "nyolc"},
-            {"9", "kilenc"},    {"10", "tíz"},   {"11", "tizen"},      {"20", "húsz"},    {"21", "huszon"},
-            {"30", "harminc"},  {"40", "negyven"}, {"50", "ötven"},    {"60", "hatvan"},  {"70", "hetven"},
+  words_ = {{"-", "minus"},     {"0", "nulla"},     {"1", "egy"},    {"2", "kettő"},   {"3", "három"},
+            {"4", "négy"},      {"5", "öt"},        {"6", "hat"},    {"7", "hét"},     {"8", "nyolc"},
+            {"9", "kilenc"},    {"10", "tíz"},      {"11", "tizen"}, {"20", "húsz"},   {"21", "huszon"},
+            {"30", "harminc"},  {"40", "negyven"},  {"50", "ötven"}, {"60", "hatvan"}, {"70", "hetven"},
             {"80", "nyolcvan"}, {"90", "kilencven"}};
-  places_ = {{3, "száz"},      {4, "ezer"},      {6, "száz"},     {7, "millió"}, {9, "száz"},
-             {10, "milliárd"}, {12, "száz"},     {13, "billió"},  {15, "száz"},  {16, "billiárd"},
-             {18, "száz"},     {19, "trillió"},  {21, "száz"}};
+  places_ = {{3, "száz"},      {4, "ezer"},     {6, "száz"},    {7, "millió"}, {9, "száz"},
+             {10, "milliárd"}, {12, "száz"},    {13, "billió"}, {15, "száz"},  {16, "billiárd"},
+             {18, "száz"},     {19, "trillió"}, {21, "száz"}};
   maxLength_ = 21;
 }
 
@@ -26,7 +26,9 @@ bool NumAsText::SetLocale(const char* name) {
   return true;
 }
 
-std::string NumAsText::ToText(short value, bool integerOnly) { return ToText(ToStr(static_cast<int>(value)), integerOnly); }
+std::string NumAsText::ToText(short value, bool integerOnly) {
+  return ToText(ToStr(static_cast<int>(value)), integerOnly);
+}
 std::string NumAsText::ToText(unsigned short value, bool integerOnly) {
   return ToText(ToStr(static_cast<unsigned int>(value)), integerOnly);
 }
@@ -40,8 +42,7 @@ std::string NumAsText::ToText(double value, bool integerOnly) {
 
 std::string NumAsText::ToText(const std::string& text, bool integerOnly) {
   const QelNumInfo& style = QelDigitInfo(&locale_).alternative;
-  const std::string clean =
-      style.thousandsChar != '\0' ? Replace(text, std::string(1, style.thousandsChar), "") : text;
+  const std::string clean = style.thousandsChar != '\0' ? Replace(text, std::string(1, style.thousandsChar), "") : text;
   const size_t p = clean.find(style.decimalChar);
   if (p == std::string::npos) return ToTextInt(clean);
 

@@ -14,7 +14,8 @@ const char* const kQelBufUnit = "GenModules/QelUtils/QelBuf";
 // The count is 32 bits wide; a larger block would silently wrap it.
 void CheckSize(size_t n, const char* function, int line) {
   if (n > std::numeric_limits<uint32_t>::max())
-    throw QelExceptBaseArg(10, QelErrPos(kQelBufUnit, function, line), StrVector() << static_cast<unsigned long long>(n));
+    throw QelExceptBaseArg(10, QelErrPos(kQelBufUnit, function, line),
+                           StrVector() << static_cast<unsigned long long>(n));
 }
 
 }  // namespace
@@ -29,10 +30,12 @@ uint32_t QelBuf::Cursor::Step(int32_t step, bool raise) {
   const int64_t target = static_cast<int64_t>(pos_) + step;
   const int64_t size = owner_->GetSize();
   if (target < 0) {
-    if (raise) throw QelExceptBaseArg(11, QelErrPos(kQelBufUnit, "QelBuf::Cursor::Step", __LINE__), StrVector() << step);
+    if (raise)
+      throw QelExceptBaseArg(11, QelErrPos(kQelBufUnit, "QelBuf::Cursor::Step", __LINE__), StrVector() << step);
     pos_ = 0;
   } else if (target > size) {
-    if (raise) throw QelExceptBaseArg(10, QelErrPos(kQelBufUnit, "QelBuf::Cursor::Step", __LINE__), StrVector() << step);
+    if (raise)
+      throw QelExceptBaseArg(10, QelErrPos(kQelBufUnit, "QelBuf::Cursor::Step", __LINE__), StrVector() << step);
     pos_ = static_cast<uint32_t>(size);
   } else {
     pos_ = static_cast<uint32_t>(target);

@@ -12,7 +12,8 @@ const char* const kQelBufExUnit = "GenModules/QelUtils/QelBufEx";
 const char* const kFunction = "QelBufEx::GetNextAs<T>";
 
 void CheckOwner(const QelBuf& buf, const QelBuf::Cursor& cursor, int line) {
-  if (cursor.GetBuffer() != &buf) throw QelExceptBaseArg(9, QelErrPos(kQelBufExUnit, kFunction, line), StrVector() << "Cursor");
+  if (cursor.GetBuffer() != &buf)
+    throw QelExceptBaseArg(9, QelErrPos(kQelBufExUnit, kFunction, line), StrVector() << "Cursor");
 }
 
 bool Fail(bool raise, int line) {

@@ -218,10 +218,11 @@ DateTimeRec LocalToUtc(const DateTimeRec& local) {
   return Make(FromSeconds(u));
 }
 
-bool ParseDateTimeText(const char* text, const char* format, short& year, short& month, short& day,
-                       short& hour, short& minute, short& second, bool raise) {
+bool ParseDateTimeText(const char* text, const char* format, short& year, short& month, short& day, short& hour,
+                       short& minute, short& second, bool raise) {
   if (text == nullptr || format == nullptr) {
-    if (raise) throw QelExceptDateTime(651, QelErrPos(kQelDateTimeUnit, "qelDate::ParseDateTimeText", __LINE__), StrVector());
+    if (raise)
+      throw QelExceptDateTime(651, QelErrPos(kQelDateTimeUnit, "qelDate::ParseDateTimeText", __LINE__), StrVector());
     return false;
   }
   const size_t length = std::strlen(text);
@@ -468,7 +469,9 @@ bool QelDateTime::FromNumber(double x) {
   return __FromDouble(x, true, false, true);
 }
 
-bool QelDateTime::FromDouble(double x, bool store, bool local, bool raise) { return __FromDouble(x, store, local, raise); }
+bool QelDateTime::FromDouble(double x, bool store, bool local, bool raise) {
+  return __FromDouble(x, store, local, raise);
+}
 
 bool QelDateTime::FromLocalNumber(double x, bool local, bool raise) { return __FromDouble(x, true, local, raise); }
 
@@ -591,12 +594,24 @@ QelDate QelDateTime::GetDate(bool local) const {
   return date;
 }
 
-short QelDateTime::GetYear(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).year) : -1; }
-short QelDateTime::GetMonth(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).month) : -1; }
-short QelDateTime::GetDay(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).day) : -1; }
-short QelDateTime::GetHour(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).hour) : -1; }
-short QelDateTime::GetMinute(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).minute) : -1; }
-short QelDateTime::GetSecond(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).second) : -1; }
+short QelDateTime::GetYear(bool local) const {
+  return Load() ? static_cast<short>(SplitFields(Reading(local)).year) : -1;
+}
+short QelDateTime::GetMonth(bool local) const {
+  return Load() ? static_cast<short>(SplitFields(Reading(local)).month) : -1;
+}
+short QelDateTime::GetDay(bool local) const {
+  return Load() ? static_cast<short>(SplitFields(Reading(local)).day) : -1;
+}
+short QelDateTime::GetHour(bool local) const {
+  return Load() ? static_cast<short>(SplitFields(Reading(local)).hour) : -1;
+}
+short QelDateTime::GetMinute(bool local) const {
+  return Load() ? static_cast<short>(SplitFields(Reading(local)).minute) : -1;
+}
+short QelDateTime::GetSecond(bool local) const {
+  return Load() ? static_cast<short>(SplitFields(Reading(local)).second) : -1;
+}
 
 int QelDateTime::GetDateValue(bool local) const { return Load() ? Reading(local).date : -1; }
 
@@ -666,8 +681,8 @@ qelDate::QelDateTime ToQelDateTime(const TDateTime& value, bool local) {
   if (value.Val == 0) return result;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
   if (DecodeDateTime(value, year, month, day, hour, minute, second, msec))
-    result.Set(static_cast<short>(year), static_cast<short>(month), static_cast<short>(day),
-               static_cast<short>(hour), static_cast<short>(minute), static_cast<short>(second), local);
+    result.Set(static_cast<short>(year), static_cast<short>(month), static_cast<short>(day), static_cast<short>(hour),
+               static_cast<short>(minute), static_cast<short>(second), local);
   return result;
 }
 

@@ -41,8 +41,8 @@ DateTimeRec UtcToLocal(const DateTimeRec& utc);
 // two digits; other letters and "%%" skip one character) and literal characters, each of which
 // stands for one character of the text. Fields absent from the format leave their outputs as
 // they were. A null text or format raises QelExceptDateTime 651 with `raise`, else false.
-bool ParseDateTimeText(const char* text, const char* format, short& year, short& month, short& day,
-                       short& hour, short& minute, short& second, bool raise);
+bool ParseDateTimeText(const char* text, const char* format, short& year, short& month, short& day, short& hour,
+                       short& minute, short& second, bool raise);
 
 class QelDateTime;
 
@@ -154,8 +154,7 @@ public:
   // The fields; false when the value cannot be read or the fields are no valid date (time).
   bool GetDate(short& year, short& month, short& day, bool local = false) const;
   bool GetTime(short& hour, short& minute, short& second, bool local = false) const;
-  bool Get(short& year, short& month, short& day, short& hour, short& minute, short& second,
-           bool local = false) const;
+  bool Get(short& year, short& month, short& day, short& hour, short& minute, short& second, bool local = false) const;
   QelDate GetDate(bool local = false) const;
   // One field; -1 when the value cannot be read.
   short GetYear(bool local = false) const;

@@ -64,8 +64,7 @@ std::string Printf(const char* pattern, Args... args) {
 
 }  // namespace
 
-QelErrPos::QelErrPos(const char* f, const char* fn, int l)
-    : file(f ? f : ""), function(fn ? fn : ""), line(l) {}
+QelErrPos::QelErrPos(const char* f, const char* fn, int l) : file(f ? f : ""), function(fn ? fn : ""), line(l) {}
 
 QelExceptBase::QelExceptBase(int code) : code_(code) {}
 QelExceptBase::QelExceptBase(int code, const QelErrPos& pos) : code_(code), pos_(pos) {}
@@ -97,18 +96,20 @@ bool QelExceptBase::IsFatal() const {
   if (IsCritical()) return true;
   if (IsError() && (code_ < 0 || code_ > 249)) return true;
   switch (code_) {
-    case 1: case 2: case 3: case 4: case 8: case 9:
-      return true;
-    default:
-      return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 9: return true;
+    default: return false;
   }
 }
 
 std::string QelExceptBase::GetExtraText() const { return {}; }
 
 std::string QelExceptBase::GetPositionText(bool multiLine) const {
-  return FormatPosition(multiLine ? "file:\t%s\nfunction:\t%s\nline:\t%d"
-                                  : "file: %s, function: %s, line: %d");
+  return FormatPosition(multiLine ? "file:\t%s\nfunction:\t%s\nline:\t%d" : "file: %s, function: %s, line: %d");
 }
 
 std::string QelExceptBase::FormatPosition(const char* pattern) const {
@@ -147,8 +148,7 @@ std::string QelExceptBaseArg::FormatText(std::string text) const {
   return text;
 }
 
-QelExceptSys::QelExceptSys(int code, const QelErrPos& pos, const StrVector& args)
-    : QelExceptBaseArg(code, pos, args) {
+QelExceptSys::QelExceptSys(int code, const QelErrPos& pos, const StrVector& args) : QelExceptBaseArg(code, pos, args) {
   if (auto text = win::SystemMessage(code)) {
     message_ = *text;
     return;

@@ -309,13 +309,14 @@ std::string ToString(double value, int decimals, const std::locale* locale, bool
     if (intDigits == 0) intDigits = 1;
     p = intDigits + decimals;
     if (p > 15)
-      throw QelExceptBaseArg(10, QelErrPos(kQelUtilsUnit, "ToString", __LINE__), StrVector() << "Számjegyek/Korlát" << p << 15);
+      throw QelExceptBaseArg(10, QelErrPos(kQelUtilsUnit, "ToString", __LINE__),
+                             StrVector() << "Számjegyek/Korlát" << p << 15);
   }
 
   // Below 1 the general format would not count the leading zeros of the fraction, so the value
   // is rounded at the asked decimal directly (the mend of 0.126 -> 0.13 and 0.6 -> 1).
-  std::string text = (decimals >= 0 && value != 0 && std::fabs(value) < 1) ? FixedBelowOne(value, decimals)
-                                                                           : GeneralFormat(value, p);
+  std::string text =
+      (decimals >= 0 && value != 0 && std::fabs(value) < 1) ? FixedBelowOne(value, decimals) : GeneralFormat(value, p);
   const char separator = SeparatorOf(locale, alternative);
   const size_t dot = text.find('.');
   if (dot != std::string::npos) text[dot] = separator;
@@ -332,7 +333,8 @@ std::string ToDec(const std::string& text, char separator, const std::locale* lo
   const bool digitsOnly = IsCharClass(CharClass::digit, expPart, 0, std::string::npos, locale);
   const bool signed_ = !expPart.empty() && IsCharClass(CharClass::punct, expPart, 0, 1, locale) &&
                        IsCharClass(CharClass::digit, expPart, 1, std::string::npos, locale);
-  if (!digitsOnly && !signed_) throw QelExceptBaseArg(13, QelErrPos(kQelUtilsUnit, "qelutils::ToDec", __LINE__), StrVector(text));
+  if (!digitsOnly && !signed_)
+    throw QelExceptBaseArg(13, QelErrPos(kQelUtilsUnit, "qelutils::ToDec", __LINE__), StrVector(text));
 
   const long x = std::strtol(expPart.c_str(), nullptr, 10);
   const size_t sep = mantissa.find(separator);
@@ -502,8 +504,8 @@ std::string ToUpper1250(const std::string& text) {
   return out;
 }
 
-std::string Replace(const std::string& text, const std::string& search, const std::string& replacement,
-                    size_t position, size_t length) {
+std::string Replace(const std::string& text, const std::string& search, const std::string& replacement, size_t position,
+                    size_t length) {
   const size_t end = position + CheckRange(text, position, length);
   std::string out = text.substr(0, position);
   size_t cur = position;
@@ -628,7 +630,9 @@ std::string CloseUpDecimals(std::string text, const std::string& mask) {
 
 }  // namespace qelutils
 
-std::string DoubleToStdString(double value, int decimals) { return qelutils::ToString(value, decimals, nullptr, false); }
+std::string DoubleToStdString(double value, int decimals) {
+  return qelutils::ToString(value, decimals, nullptr, false);
+}
 
 std::string IntToStdString(long value, int radix, LongToTextFn conversion) {
   if (!conversion) return ToStr(value, radix);

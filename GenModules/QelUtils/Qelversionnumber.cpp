@@ -12,9 +12,8 @@
 
 namespace {
 
-const char* const kKeys[] = {"CompanyName",      "FileDescription", "FileVersion", "InternalName",
-                             "LegalCopyright",   "LegalTradeMarks", "OriginalFileName",
-                             "ProductName",      "ProductVersion",  "Comments"};
+const char* const kKeys[] = {"CompanyName",     "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
+                             "LegalTradeMarks", "OriginalFileName", "ProductName", "ProductVersion", "Comments"};
 constexpr uint32_t kPrivateBuild = 8;
 constexpr uint32_t kSpecialBuild = 32;
 
@@ -62,9 +61,7 @@ QelVersionControl::QelVersionControl(const void* module) : systemLanguage_(win::
   Load(module);
 }
 
-QelVersionControl::QelVersionControl(const char* path) : systemLanguage_(win::GetSystemDefaultLangID()) {
-  Load(path);
-}
+QelVersionControl::QelVersionControl(const char* path) : systemLanguage_(win::GetSystemDefaultLangID()) { Load(path); }
 
 QelVersionControl::QelVersionControl(const std::string& path) : systemLanguage_(win::GetSystemDefaultLangID()) {
   Load(path);

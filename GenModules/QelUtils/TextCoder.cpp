@@ -16,9 +16,7 @@ xTextCoder::xTextCoder(const std::string& key) : key_(key) {
 
 xTextCoder::~xTextCoder() { key_.assign(key_.size(), '\0'); }
 
-unsigned char xTextCoder::KeyAt(size_t position) const {
-  return static_cast<unsigned char>(key_[(position + 1) % 10]);
-}
+unsigned char xTextCoder::KeyAt(size_t position) const { return static_cast<unsigned char>(key_[(position + 1) % 10]); }
 
 std::string xTextCoder::Encode(std::string text) {
   std::string coded;

@@ -98,7 +98,8 @@ void uncompress(char*& out, uint32_t& outLen, const char* in, size_t inLen) {
   if (in == nullptr || inLen < kHeaderSize || in[0] != '7' || in[1] != 'J') RaiseZ(855, kUncompress, __LINE__);
 
   const auto* head = reinterpret_cast<const unsigned char*>(in);
-  const uint32_t length = uint32_t(head[2]) | uint32_t(head[3]) << 8 | uint32_t(head[4]) << 16 | uint32_t(head[5]) << 24;
+  const uint32_t length =
+      uint32_t(head[2]) | uint32_t(head[3]) << 8 | uint32_t(head[4]) << 16 | uint32_t(head[5]) << 24;
   // No buffer of ours holds more; refuse before the length reaches the allocator.
   if (length > kMaxDataSize) RaiseZ(850, kUncompress, __LINE__);
 

@@ -55,9 +55,8 @@ ClientFields BuildClientFields(QWidget* owner, QVBoxLayout* main) {
   const struct {
     const char* label;
     QWidget* field;
-  } rows[] = {{"Név:", f.eName},           {"Irányítószám:", f.eIranyitoszam},
-              {"Település:", f.eTelepules}, {"Út/utca/tér:", f.eKozter},
-              {"Házszám/helyrajzi szám:", f.eHazszam}, {"Ügyfél státusza:", f.cdBefTip}};
+  } rows[] = {{"Név:", f.eName},           {"Irányítószám:", f.eIranyitoszam},      {"Település:", f.eTelepules},
+              {"Út/utca/tér:", f.eKozter}, {"Házszám/helyrajzi szám:", f.eHazszam}, {"Ügyfél státusza:", f.cdBefTip}};
   for (const auto& row : rows) fields->addRow(new QLabel(vcl::ToQt(row.label), f.Panel1), row.field);
   main->addWidget(f.Panel1);
 

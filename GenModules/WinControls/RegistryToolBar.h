@@ -36,7 +36,8 @@ void AddDatasetButtons(const RegistryBar& bar, const Module* dm, int editRow, in
   for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1})
     AddRegistryButton(bar, 0, a, width);
   if (editRow == 0) AddGap(bar, 0, gap);
-  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
+  for (vcl::TAction* a :
+       {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
     AddRegistryButton(bar, editRow, a, width);
 }
 

@@ -81,12 +81,11 @@ void ClearVehicleFields(const VehicleFields& f, vcl::TEdit* model, std::initiali
   for (vcl::TComboBox* combo : {f.cbKivitel, f.cbHajtoanyag, f.cbJarmufajta, f.cbHasznalat, f.cbKVO, f.cbUzem})
     combo->SetItemIndex(-1);
   for (vcl::TEdit* edit : more) edit->SetText("");
-  for (vcl::TEdit* edit : {f.eTulaj, f.eIranyitoszam, f.eHelyseg, f.eKozter, f.eHazszam,
-                           static_cast<vcl::TEdit*>(f.meRendszam), static_cast<vcl::TEdit*>(f.eGyartEv), f.eAlvazszam,
-                           f.eMotorszam, f.eGyartmany, f.eGyartmanykod, f.eTipus, f.eTipuskod, model,
-                           static_cast<vcl::TEdit*>(f.eForgalombahelyez), f.eMotorkod,
-                           static_cast<vcl::TEdit*>(f.meLbbTomeg), static_cast<vcl::TEdit*>(f.meVol),
-                           static_cast<vcl::TEdit*>(f.mePower)})
+  for (vcl::TEdit* edit :
+       {f.eTulaj, f.eIranyitoszam, f.eHelyseg, f.eKozter, f.eHazszam, static_cast<vcl::TEdit*>(f.meRendszam),
+        static_cast<vcl::TEdit*>(f.eGyartEv), f.eAlvazszam, f.eMotorszam, f.eGyartmany, f.eGyartmanykod, f.eTipus,
+        f.eTipuskod, model, static_cast<vcl::TEdit*>(f.eForgalombahelyez), f.eMotorkod,
+        static_cast<vcl::TEdit*>(f.meLbbTomeg), static_cast<vcl::TEdit*>(f.meVol), static_cast<vcl::TEdit*>(f.mePower)})
     edit->SetText("");
 }
 

@@ -69,11 +69,18 @@ bool DbHandler::MeansConnectionLost(int code) {
   // Codes from outside the library are the transport's own.
   if (code < dbcode::kFirstLibraryCode || code > dbcode::kLastLibraryCode) return code != 0;
   switch (code) {
-    case 10004: case 10007: case 10008: case 10014: case 10015: case 10016: case 10035:
-    case 10042: case 10057: case 10065: case 10070:
-      return true;
-    default:
-      return false;
+    case 10004:
+    case 10007:
+    case 10008:
+    case 10014:
+    case 10015:
+    case 10016:
+    case 10035:
+    case 10042:
+    case 10057:
+    case 10065:
+    case 10070: return true;
+    default: return false;
   }
 }
 
@@ -120,8 +127,7 @@ bool DbHandler::Open() {
 void DbHandler::Rest() {
   // A server transaction of ours left open would make every later begin ride on it and never
   // commit; one we ride on belongs to its owner.
-  if (depth_ > 0 && ownsServerTransaction_ && Lib().pfEndTransaction != nullptr)
-    Lib().pfEndTransaction(connection_, 0);
+  if (depth_ > 0 && ownsServerTransaction_ && Lib().pfEndTransaction != nullptr) Lib().pfEndTransaction(connection_, 0);
   if (depth_ > 0 && ownsServerTransaction_) aftercommit::Close(connection_, false);
   depth_ = 0;
   ownsServerTransaction_ = true;
@@ -353,8 +359,8 @@ int DbHandler::RecordCall(RecordOpKind which, int kind, int recNo, int key, void
 
 int DbHandler::StepCall(StepKind which, int kind, int recNo, int key, void* rec, size_t size) {
   static const char* const kPointers[] = {"pfFirstRec", "pfLastRec", "pfNextRec", "pfPrevRec"};
-  static const char* const kOperations[] = {"DbHandler::FirstRec<T>", "DbHandler::LastRec<T>",
-                                            "DbHandler::NextRec<T>", "DbHandler::PrevRec<T>"};
+  static const char* const kOperations[] = {"DbHandler::FirstRec<T>", "DbHandler::LastRec<T>", "DbHandler::NextRec<T>",
+                                            "DbHandler::PrevRec<T>"};
   const FncLoader& lib = Lib();
   const qeldbfn::RecordOp fns[] = {lib.pfFirstRec, lib.pfLastRec, lib.pfNextRec, lib.pfPrevRec};
   if (const int rc = Prepare(kind, recNo, key, which == kFirst || which == kLast)) return rc;
@@ -405,7 +411,7 @@ int DbHandler::JoinedCall(int listKind, const void* keyRec, size_t size, const s
       layout.widths[m].push_back(width);
       layout.width += width;
     }
-    in[m] = {j.kind, j.recNo, j.field, j.master, j.masterField, static_cast<int32_t>(numbers[m].size()),
+    in[m] = {j.kind,           j.recNo, j.field, j.master, j.masterField, static_cast<int32_t>(numbers[m].size()),
              numbers[m].data()};
   }
   void* result = nullptr;

@@ -181,18 +181,16 @@ public:
   template <typename T>
   int FindListOr(int kind, const std::vector<T>& keyRecs, std::vector<T>& rows, int recNo, int key) {
     rows.clear();
-    return FindListOr(kind, keyRecs, recNo, key, [&rows](const T* first, size_t count) {
-      rows.insert(rows.end(), first, first + count);
-    });
+    return FindListOr(kind, keyRecs, recNo, key,
+                      [&rows](const T* first, size_t count) { rows.insert(rows.end(), first, first + count); });
   }
   // The same lists handing the library's block of rows to `each(const T* first, size_t count)`
   // where it lies, for lists too large to copy; the rows are valid only during the call.
   template <typename T, typename Each>
   int FindGreater(int kind, T& keyRec, int recNo, int key, Each&& each) {
     Check<T>();
-    return ListCall(kFindGreater, kind, &keyRec, sizeof(T), 1, recNo, key, [&each](const char* data, size_t count) {
-      each(reinterpret_cast<const T*>(data), count);
-    });
+    return ListCall(kFindGreater, kind, &keyRec, sizeof(T), 1, recNo, key,
+                    [&each](const char* data, size_t count) { each(reinterpret_cast<const T*>(data), count); });
   }
   template <typename T, typename Each>
   int FindListOr(int kind, const std::vector<T>& keyRecs, int recNo, int key, Each&& each) {

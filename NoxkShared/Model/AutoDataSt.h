@@ -14,6 +14,6 @@ struct AutoDataSt {
 };
 
 struct SDataSt {
-  int32_t NameCode = 0;   // 0: an element without a line
-  std::string DataLine;   // empty: nothing to store
+  int32_t NameCode = 0;  // 0: an element without a line
+  std::string DataLine;  // empty: nothing to store
 };

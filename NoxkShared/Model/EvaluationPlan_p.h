@@ -18,8 +18,8 @@ namespace grid {
 // own, every look-up succeeding) without the look-ups.
 struct PlannedWrite {
   std::string name;
-  const std::string* svtId = nullptr;             // the subjective check sharing the value
-  std::shared_ptr<const FieldHolders> holders;    // keeps `cells` alive
+  const std::string* svtId = nullptr;           // the subjective check sharing the value
+  std::shared_ptr<const FieldHolders> holders;  // keeps `cells` alive
   const std::vector<std::string*>* cells = nullptr;
   std::string* dataPlace = nullptr;
   bool typed = false;

@@ -65,13 +65,17 @@ TechnicalFactoryData ReadFactoryData(const std::vector<AutoDataSt>& lines, bool 
         case 64: d.engineTemperature = i; break;
         case 55: d.idleSpeedMin = i; break;
         case 1055: d.idleSpeedMax = i; break;
-        case 33: if (!au && !value.empty()) ignition.min = value; break;
+        case 33:
+          if (!au && !value.empty()) ignition.min = value;
+          break;
         case 1033:
           if (au) break;
           if (!value.empty()) ignition.max = value;
           ignition.seen = true;
           break;
-        case 29: if (!au && !value.empty()) dwell.min = value; break;
+        case 29:
+          if (!au && !value.empty()) dwell.min = value;
+          break;
         case 1029:
           if (au) break;
           if (!value.empty()) dwell.max = value;
@@ -121,14 +125,18 @@ TechnicalFactoryData ReadFactoryData(const std::vector<AutoDataSt>& lines, bool 
         case 2014: d.engineTemperature = i; break;
         case 2020: d.idleSpeedMin = i; break;
         case 2520: d.idleSpeedMax = i; break;
-        case 2018: if (au) ignition.min = value; break;
+        case 2018:
+          if (au) ignition.min = value;
+          break;
         case 2518:
           if (au) {
             ignition.max = value;
             ignition.seen = true;
           }
           break;
-        case 2019: if (au) dwell.min = value; break;
+        case 2019:
+          if (au) dwell.min = value;
+          break;
         case 2519:
           if (au) {
             dwell.max = value;

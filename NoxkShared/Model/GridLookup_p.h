@@ -73,8 +73,22 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // its answer is asked in a generation; the same walk again would find the same and create nothing.
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
 enum class Walk {
-  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt,
-  ShownTypes, ShownCells, ShownTypedCells
+  RowCount,
+  ColCount,
+  Types,
+  Cells,
+  TypedCells,
+  Edits,
+  Masks,
+  Captions,
+  Writes,
+  FieldRows,
+  TypeHidden,
+  TypeGroup,
+  ColumnAt,
+  ShownTypes,
+  ShownCells,
+  ShownTypedCells
 };
 
 // Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
@@ -299,8 +313,10 @@ inline const ShownTypeIds* ShownMeasureTypeIds(const ModelMap& constMap, ModelMa
       if (const auto k = keys.find(kShown); k != keys.end())
         if (const auto v = k->second.find(kValue); v != k->second.end()) shown = &v->second;
       ShownTypeIds::Places& at = made->byId[*id];
-      if (shown == nullptr) at.firstWithoutShown = std::min(at.firstWithoutShown, place);
-      else if (*shown == "1") at.firstShown = std::min(at.firstShown, place);
+      if (shown == nullptr)
+        at.firstWithoutShown = std::min(at.firstWithoutShown, place);
+      else if (*shown == "1")
+        at.firstShown = std::min(at.firstShown, place);
       ++place;
     }
     made->categories = constMap.Categories().size();

@@ -2,7 +2,6 @@
 // must not change the stored dump leave the map as it was.
 #include "ModelMap.h"
 
-
 ModelKeys* ModelMap::FindCategory(const std::string& category) {
   // What it finds can be changed through the pointer.
   Touch();
@@ -41,4 +40,3 @@ const std::string* ModelMap::FindValue(const std::string& category, const std::s
   auto it = subkeys->find(subkey);
   return it == subkeys->end() ? nullptr : &it->second;
 }
-

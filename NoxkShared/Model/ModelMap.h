@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-
 // std::less<std::string> compares through char_traits<char>, which orders bytes as unsigned.
 using ModelSubkeys = std::map<std::string, std::string>;
 using ModelKeys = std::map<std::string, ModelSubkeys>;
@@ -108,4 +107,3 @@ inline std::string* FindSubkey(ModelSubkeys& subkeys, const std::string& subkey)
   auto it = subkeys.find(subkey);
   return it == subkeys.end() ? nullptr : &it->second;
 }
-

@@ -60,7 +60,9 @@ bool QelMuszMap::SetValue(const char* name, std::string value, std::string* err)
 
 bool QelMuszMap::GetValue(std::string name, std::string* out) { return GetData(*this, name, out); }
 
-bool QelMuszMap::GetFieldType(const std::string& name, int* type) { return QelTanusBase::GetFieldType(*this, name, type); }
+bool QelMuszMap::GetFieldType(const std::string& name, int* type) {
+  return QelTanusBase::GetFieldType(*this, name, type);
+}
 
 bool QelMuszMap::SetMeasureTypeVisible(std::string mtipId, bool hide) {
   return QelTanusBase::SetMeasureTypeVisible(*this, mtipId, hide);

@@ -80,9 +80,9 @@ public:
   using QelTanusBase::IsHashMarked;
   std::string GetTanusitvanyTipus() override;
   std::string GetTanusitvanyTipusCaption();
+  using QelTanusBase::DumpMap;
   using QelTanusBase::GetTanusitvanyTipus;
   using QelTanusBase::GetTanusitvanyTipusCaption;
-  using QelTanusBase::DumpMap;
   std::string DumpMap() const { return QelTanusBase::DumpMap(*this); }
   // A decimal typed with a comma: the first comma is the point, then the longest leading number
   // (0 when there is none), read without the process locale.

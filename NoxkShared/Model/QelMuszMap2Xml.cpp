@@ -38,8 +38,7 @@ constexpr const char* kNoSession = "A kapcsolat nincs inicializálva!";
 constexpr const char* kUnhandled = "Az XML_Exchange.dll kezeletlen kivételt okozott!";
 constexpr const char* kNoInstrument = "A műszer adatai nem találhatóak!";
 constexpr const char* kNoDatabase = "Az XML küldéshez nincs megnyitott adatbázis!";
-constexpr const char* kVariantFields[3] = {"XBH_MERES_AZONOSITO_S", "XBH_MERES_AZONOSITO_N",
-                                           "XBH_MERES_AZONOSITO_G"};
+constexpr const char* kVariantFields[3] = {"XBH_MERES_AZONOSITO_S", "XBH_MERES_AZONOSITO_N", "XBH_MERES_AZONOSITO_G"};
 // Administrative kinds: no measured start time, maybe no instrument.
 constexpr int kAdminKinds[] = {6, 7, 8, 9, 10, 11, 13, 14, 15, 16};
 // Registration record: offset and size of the eight instrument fields and their map keys.
@@ -48,10 +47,10 @@ struct RegField {
   unsigned size;
   const char* key;
 };
-constexpr RegField kRegFields[8] = {{0, 19, "TARN_NEV"},          {19, 5, "TARN_CIM_IRSZAM"},
-                                    {24, 19, "TARN_CIM_TELEPULES"}, {43, 19, "TARN_CIM_KOZTER"},
-                                    {62, 5, "TARN_CIM_HAZSZAM"},    {67, 19, "MUSZER_GYARTO"},
-                                    {86, 19, "MUSZER_VERZIO"},      {105, 19, "MUSZER_GYARISZAM"}};
+constexpr RegField kRegFields[8] = {
+    {0, 19, "TARN_NEV"},         {19, 5, "TARN_CIM_IRSZAM"},   {24, 19, "TARN_CIM_TELEPULES"},
+    {43, 19, "TARN_CIM_KOZTER"}, {62, 5, "TARN_CIM_HAZSZAM"},  {67, 19, "MUSZER_GYARTO"},
+    {86, 19, "MUSZER_VERZIO"},   {105, 19, "MUSZER_GYARISZAM"}};
 constexpr size_t kLoginOffset = 124;
 constexpr size_t kPasswordOffset = 385;
 
@@ -222,9 +221,10 @@ bool QelMuszMap2Xml::BindLibrary(std::string* err) {
     const std::string position = e.FormatPosition("Modul:\t%s\nEljárás:\t%s\nSor:\t%d");
     char code[16];
     std::snprintf(code, sizeof code, "%d", e.GetCode());
-    const std::string text = std::string(e.what()) +
-                             "\n-------------------------------------------------\n\nKiegészítő információk:\nHibakód:\t" +
-                             code + "\n" + position;
+    const std::string text =
+        std::string(e.what()) +
+        "\n-------------------------------------------------\n\nKiegészítő információk:\nHibakód:\t" + code + "\n" +
+        position;
     if (services_.notify) services_.notify("Hiba történt!", text);
     bindError_ = e.what();
     *err = bindError_;
@@ -273,7 +273,8 @@ bool QelMuszMap2Xml::BindLibrary(std::string* err) {
 std::string QelMuszMap2Xml::InDataFolder(const std::string& path) const {
   if (path.empty() || path[0] == '/') return path;
   std::string folder;
-  if (services_.dataFolder) folder = services_.dataFolder();
+  if (services_.dataFolder)
+    folder = services_.dataFolder();
   else {
     try {
       folder = win::DataFolder();
@@ -387,7 +388,9 @@ QelMuszMap2Xml::Outcome QelMuszMap2Xml::Call(std::function<Outcome()> fn) {
   std::shared_future<Outcome> result = promise->get_future().share();
   Queue(Job{[promise, fn = std::move(fn)] { promise->set_value(fn()); },
             // Cut off by the sender's end: what a transfer cut off answers.
-            [promise] { promise->set_value(Outcome{false, XMLEXCHANGE_SEND_ERROR}); }});
+            [promise] {
+              promise->set_value(Outcome{false, XMLEXCHANGE_SEND_ERROR});
+            }});
   const auto ready = [result] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
   if (services_.wait && !ready()) services_.wait(ready);
   return result.get();
@@ -437,7 +440,8 @@ bool QelMuszMap2Xml::ReadStoredRecord(std::string* text) {
     const long address = (*headers_)["XBH_BLOB_ADDR"];
     const long size = (*headers_)["XBH_BLOB_SIZE"];
     const char* read = blob_->ReadBlob(static_cast<int32_t>(address), static_cast<int>(size), false);
-    text->assign(read != nullptr ? read : "", read != nullptr ? ::strnlen(read, static_cast<size_t>(blob_->GetSize())) : 0);
+    text->assign(read != nullptr ? read : "",
+                 read != nullptr ? ::strnlen(read, static_cast<size_t>(blob_->GetSize())) : 0);
     return !text->empty();
   } catch (const QelExceptBase&) {
     return false;
@@ -564,7 +568,8 @@ void QelMuszMap2Xml::PostSaved(const long (&ids)[3]) {
               for (const std::unique_ptr<Message>& message : *batch) {
                 Outcome outcome = EnsureSession(settings, credentials);
                 std::string why;
-                if (!outcome.ok) why = kNoSession;
+                if (!outcome.ok)
+                  why = kNoSession;
                 else {
                   outcome = Post(*message);
                   if (!outcome.ok) why = "Az adatok átadása nem sikerült!\n" + ResultTextOf(outcome.code);
@@ -626,8 +631,8 @@ bool QelMuszMap2Xml::MakeYearFolder(const std::string& folder) {
   return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool QelMuszMap2Xml::Build(QelMuszMap& map, int variant, std::string* err, int mode, long id,
-                           std::string* fileName, bool deferred, std::unique_ptr<Message>* message) {
+bool QelMuszMap2Xml::Build(QelMuszMap& map, int variant, std::string* err, int mode, long id, std::string* fileName,
+                           bool deferred, std::unique_ptr<Message>* message) {
   std::string start;
   if (!StartTime(map, &start, err)) return false;
   QelTanusBase::DateTimeParts parts;
@@ -722,8 +727,7 @@ bool QelMuszMap2Xml::RegisterInstrument(int mode, std::string* err, QelMuszMap& 
   const std::string key = xmlcredential::InstallationKey();
   cached_.login = std::string(table["MUS_WEB_LOGIN_NAME"]);
   // A password that cannot be opened counts as none: the instrument registers anew.
-  if (!xmlcredential::Open(std::string(table["MUS_WEB_LOGIN_PSW"]), key, &cached_.password))
-    cached_.password.clear();
+  if (!xmlcredential::Open(std::string(table["MUS_WEB_LOGIN_PSW"]), key, &cached_.password)) cached_.password.clear();
   const Settings settings = settings_;
   const auto reopen = [this, &settings, err](const Credentials& credentials) {
     const Outcome opened = Call([this, settings, credentials] {
@@ -791,8 +795,10 @@ bool QelMuszMap2Xml::FillRemarks(MeasurementSource& map, std::string& text, int 
       return false;
     }
   }
-  if (variant == 0) text = values[0];
-  else if (variant == 1 || variant == 2) text = values[0] + "\r\n" + values[variant];
+  if (variant == 0)
+    text = values[0];
+  else if (variant == 1 || variant == 2)
+    text = values[0] + "\r\n" + values[variant];
   return true;
 }
 

@@ -181,8 +181,8 @@ private:
   bool LoadStored(QelMuszMap& map, const std::string& text);
   // Steps up to the fill: a message ready to post, or false with the reason. Deferred: the
   // session is looked at when it is posted.
-  bool Build(QelMuszMap& map, int variant, std::string* err, int mode, long id, std::string* fileName,
-             bool deferred, std::unique_ptr<Message>* message);
+  bool Build(QelMuszMap& map, int variant, std::string* err, int mode, long id, std::string* fileName, bool deferred,
+             std::unique_ptr<Message>* message);
   bool StartTime(QelMuszMap& map, std::string* start, std::string* err);
   // The local copy's folder for the year, made 0700; false when it cannot be made or is a link.
   bool MakeYearFolder(const std::string& folder);

@@ -97,8 +97,8 @@ void QelMuszMap::ApplyLambdaCarDataLimits(bool lambdaOnly) {
   const CarDataFrame frame = ReadFrame(*this);
   if (lambdaOnly) {
     static const char* const kLambdaLimits[] = {
-        "GY_SZONDA_FESZ_UGRAS_1_MIN", "GY_SZAMITOTT_LAMBDA_1_MIN",  "GY_SZAMITOTT_LAMBDA_1_MAX",
-        "GY_JEL_SZONDA_ARAM_1_MIN",   "GY_JEL_SZONDA_ARAM_1_MAX",   "GY_SZONDA_FESZULTSEG_1_MIN",
+        "GY_SZONDA_FESZ_UGRAS_1_MIN", "GY_SZAMITOTT_LAMBDA_1_MIN", "GY_SZAMITOTT_LAMBDA_1_MAX",
+        "GY_JEL_SZONDA_ARAM_1_MIN",   "GY_JEL_SZONDA_ARAM_1_MAX",  "GY_SZONDA_FESZULTSEG_1_MIN",
         "GY_SZONDA_FESZULTSEG_1_MAX",
     };
     for (const AutoDataSt& line : frame.lines)

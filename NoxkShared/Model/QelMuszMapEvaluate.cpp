@@ -77,17 +77,29 @@ void SetResultCell(QelMuszMap& map, const ModelKeys& keys, grid::PlannedCell gri
 }
 
 const char* const kSections[] = {
-    "KONDICIONALAS",         "ALAPJARAT",          "KONDICIONALASI_IDO", "KONDICIONALASI_FORDULATSZAM",
-    "MOTORHOMERSEKLET",      "EMELT_URESJARATI_FORDULATSZAM", "ALAPJARATI_FORDULATSZAM",
-    "ZARASSZOG",             "ALAPJARATI_CO",      "ALAPJARATI_CH",      "EMELT_URESJARATI_CO",
-    "GYORSITASOK_SZAMA",     "LESZABALYOZAS",      "N_MAX_MERESI_IDO",   "FENYELNYELES",
-    "GYORSITASI_IDO",        "JELLEMZO_FUSTOLES",
+    "KONDICIONALAS",
+    "ALAPJARAT",
+    "KONDICIONALASI_IDO",
+    "KONDICIONALASI_FORDULATSZAM",
+    "MOTORHOMERSEKLET",
+    "EMELT_URESJARATI_FORDULATSZAM",
+    "ALAPJARATI_FORDULATSZAM",
+    "ZARASSZOG",
+    "ALAPJARATI_CO",
+    "ALAPJARATI_CH",
+    "EMELT_URESJARATI_CO",
+    "GYORSITASOK_SZAMA",
+    "LESZABALYOZAS",
+    "N_MAX_MERESI_IDO",
+    "FENYELNYELES",
+    "GYORSITASI_IDO",
+    "JELLEMZO_FUSTOLES",
 };
 
 }  // namespace
 
-bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::string& normalId,
-                                const std::string& gasId, std::string& text, bool& gasFailed, bool& normalFailed) {
+bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::string& normalId, const std::string& gasId,
+                                std::string& text, bool& gasFailed, bool& normalFailed) {
   bool result = true;
   static const std::string kFuel = "HAJTOANYAG_ID", kCells = "CELLAMEZOK", kGroup = "MERES_TIPUS_CSOPORT",
                            kId = "AZONOSITO", kCheck = "ELLENORZES", kValue = "ERTEK";
@@ -242,8 +254,8 @@ bool QelMuszMap::Evaluate(std::string& text) {
       for (const char* mode : {"N_", "G_"}) {
         const std::string stem = std::string(mode) + section;
         std::string eid, word;
-        const bool failed = (GetValue(stem + "_EID", &eid) && eid == Id(3)) ||
-                            (GetValue(stem + "_ERT", &word) && word == "Rossz");
+        const bool failed =
+            (GetValue(stem + "_EID", &eid) && eid == Id(3)) || (GetValue(stem + "_ERT", &word) && word == "Rossz");
         if (failed) {
           text = "A mérés nem kaphat megfelelő minősítést.";
           return false;
@@ -291,8 +303,10 @@ bool QelMuszMap::Evaluate(std::string& text) {
     } else if (mtipId == Id(5) || mtipId == Id(8)) {
       // A value below its minimum is judged too, so it fails with its own reason.
       bool belowMinimum = false;
-      if (mtipId == Id(5)) CheckIdleCo(belowMinimum, evaluateLimits);
-      else CheckRaisedIdleCo(belowMinimum, evaluateLimits);
+      if (mtipId == Id(5))
+        CheckIdleCo(belowMinimum, evaluateLimits);
+      else
+        CheckRaisedIdleCo(belowMinimum, evaluateLimits);
       evaluateLimits = evaluateLimits || belowMinimum;
     } else if (mtipId == Id(26)) {
       CheckMeasureType26(evaluateLimits);

@@ -339,8 +339,9 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
     high = TrimBlanksBeforeNul(high);
     for (const auto& [field, fieldType] : slot->fields) {
       ForgetFieldRead(field);
-      grid::CellValue(*this, slot->key, field) =
-          fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMinField ? low : fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMaxField ? high : plain;
+      grid::CellValue(*this, slot->key, field) = fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMinField   ? low
+                                                 : fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMaxField ? high
+                                                                                                             : plain;
       written = true;
     }
   }

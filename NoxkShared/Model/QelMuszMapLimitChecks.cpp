@@ -77,7 +77,7 @@ bool QelMuszMap::CheckGovernedSpeedLimits(std::string, bool, std::string& text, 
   const std::string lower = LimitInForce(*this, kFactoryMin, kRegulationMin);
   const std::string upper = LimitInForce(*this, kFactoryMax, kRegulationMax);
   bool failed = false;
-  auto checkMode = [&](const Speed (&speeds)[4], const char* resultField) {
+  auto checkMode = [&](const Speed(&speeds)[4], const char* resultField) {
     bool measured = false;
     bool modeFailed = false;
     for (const Speed& speed : speeds) {
@@ -201,8 +201,8 @@ bool QelMuszMap::CheckFieldTypeDefinitions(const FieldTypeSources& sources, cons
 bool QelMuszMap::SortFieldValue(const std::string& cellType, const std::string& fieldType, const std::string& value,
                                 const std::string& code, std::string& firstMin, std::string& firstMax,
                                 std::string& secondMin, std::string& secondMax, std::string& normalValue,
-                                std::string& gasValue, std::map<int, std::string>& valuesByType,
-                                LimitOrigins& origins, std::string& err) {
+                                std::string& gasValue, std::map<int, std::string>& valuesByType, LimitOrigins& origins,
+                                std::string& err) {
   return ApplyFieldAction(ClassifyField(cellType, fieldType, code), value, firstMin, firstMax, secondMin, secondMax,
                           normalValue, gasValue, valuesByType, origins, err);
 }
@@ -272,12 +272,10 @@ grid::FieldAction QelMuszMap::ClassifyField(const std::string& cellType, const s
 bool QelMuszMap::ApplyFieldAction(const grid::FieldAction& action, const std::string& value, std::string& firstMin,
                                   std::string& firstMax, std::string& secondMin, std::string& secondMax,
                                   std::string& normalValue, std::string& gasValue,
-                                  std::map<int, std::string>& valuesByType, LimitOrigins& origins,
-                                  std::string& err) {
+                                  std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err) {
   using Op = grid::FieldAction::Op;
   switch (action.op) {
-    case Op::None:
-      break;
+    case Op::None: break;
     case Op::Put: {
       std::string* slots[] = {&firstMin, &firstMax, &secondMin, &secondMax};
       LimitOrigin* from[] = {&origins.firstMin, &origins.firstMax, &origins.secondMin, &origins.secondMax};
@@ -285,18 +283,12 @@ bool QelMuszMap::ApplyFieldAction(const grid::FieldAction& action, const std::st
       *from[action.slot] = action.factory ? LimitOrigin::Factory : LimitOrigin::Regulation;
       break;
     }
-    case Op::Normal:
-      normalValue = value;
-      break;
-    case Op::Gas:
-      gasValue = value;
-      break;
+    case Op::Normal: normalValue = value; break;
+    case Op::Gas: gasValue = value; break;
     case Op::ByType:
       if (!value.empty()) valuesByType[action.typeKey] = value;
       break;
-    case Op::Fail:
-      err = action.message;
-      return false;
+    case Op::Fail: err = action.message; return false;
   }
   return true;
 }

@@ -9,8 +9,8 @@ using evalcheck::Read;
 namespace {
 
 // Only B1 limits its two values; the factory value is tested first and a refusal stops the check.
-bool CheckB1Pair(QelMuszMap& map, const char* factory, const char* regulation, const char* first,
-                 const char* second, const char* message, std::string& text, bool& applied) {
+bool CheckB1Pair(QelMuszMap& map, const char* factory, const char* regulation, const char* first, const char* second,
+                 const char* message, std::string& text, bool& applied) {
   const std::string kind = map.GetTanusitvanyTipus();
   applied = false;
   const std::string factoryValue = Read(map, factory);

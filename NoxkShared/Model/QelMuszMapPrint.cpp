@@ -280,7 +280,8 @@ bool QelMuszMap::GetPrintTableRowCaption(std::string group, int row, std::string
   if (!GetPrintTableRowCount(group, count) || row < 1 || row > count) return false;
   std::string id;
   // The kinds in this order; a hidden measurement type's row has no kind at all.
-  if (GetPrintTableRowMeasureType(group, row, id)) return !IsMeasureTypeHidden(id) && GetMeasureTypeCaption(id, caption);
+  if (GetPrintTableRowMeasureType(group, row, id))
+    return !IsMeasureTypeHidden(id) && GetMeasureTypeCaption(id, caption);
   if (GetPrintTableRowSubjId(group, row, id)) return GetSubjCaption(id, caption) == 0;
   if (!GetPrintTableRowField(group, row, id)) return false;
   // A cell field of a hidden type names no row either, though its grid row is not resolved.
@@ -288,8 +289,7 @@ bool QelMuszMap::GetPrintTableRowCaption(std::string group, int row, std::string
   return FindFieldCaption(*this, id, caption);
 }
 
-bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred, int32_t column,
-                                       std::string& caption) {
+bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred, int32_t column, std::string& caption) {
   QuietScope quiet(*this);
   caption.clear();
   bool found = false;
@@ -315,8 +315,10 @@ bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred,
     });
     return !preferredMatch;
   };
-  if (column == 0) WalkPrintTable(*this, group, visit);
-  else WalkPrintPlaces(*this, group, InColumn(column), visit);
+  if (column == 0)
+    WalkPrintTable(*this, group, visit);
+  else
+    WalkPrintPlaces(*this, group, InColumn(column), visit);
   return found;
 }
 
@@ -338,8 +340,8 @@ bool QelMuszMap::IsPrintCellHashMarked(std::string group, std::string preferred,
 
 // Working state: the value, the last field taken, the last grid column id found for a taken
 // field, the group of the last grid-way field, and whether a preferred grid field ended the walk.
-bool QelMuszMap::GetPrintCellValue(std::string group, std::string preferred, int32_t column, int32_t row,
-                                   bool allTypes, std::string& value) {
+bool QelMuszMap::GetPrintCellValue(std::string group, std::string preferred, int32_t column, int32_t row, bool allTypes,
+                                   std::string& value) {
   QuietScope quiet(*this);
   value.clear();
   std::string taken;
@@ -347,34 +349,35 @@ bool QelMuszMap::GetPrintCellValue(std::string group, std::string preferred, int
   std::string groupId;
   bool failed = false;
   bool decided = false;
-  const bool exists = WalkPrintPlaces(*this, group, AtCell(column, row), [&](const std::string& field, const PrintPosition& at) {
-    if (!at.At(column, row)) return true;
-    std::string mtipId;
-    GetFieldMeasureType(field, mtipId);
-    if (!mtipId.empty() && IsMeasureTypeHidden(mtipId)) return true;
-    taken = field;
-    int type = -1;
-    GetFieldType(field, &type);
-    std::string found;
-    if (!allTypes && type >= 9 && type <= 16) {
-      // An own-value field prints its own value even where it stands in a grid cell.
-      if (FindFieldColumn(field, found)) columnId = found;
-      if (!GetValue(field, &value)) return !(failed = true);
-      return !(decided = columnId == preferred);
-    }
-    if (FindFieldColumn(field, found)) {
-      columnId = found;
-      ForEachHolder(*this, field, [&](const std::string& fieldGroup) {
-        groupId = fieldGroup;
-        return false;
+  const bool exists =
+      WalkPrintPlaces(*this, group, AtCell(column, row), [&](const std::string& field, const PrintPosition& at) {
+        if (!at.At(column, row)) return true;
+        std::string mtipId;
+        GetFieldMeasureType(field, mtipId);
+        if (!mtipId.empty() && IsMeasureTypeHidden(mtipId)) return true;
+        taken = field;
+        int type = -1;
+        GetFieldType(field, &type);
+        std::string found;
+        if (!allTypes && type >= 9 && type <= 16) {
+          // An own-value field prints its own value even where it stands in a grid cell.
+          if (FindFieldColumn(field, found)) columnId = found;
+          if (!GetValue(field, &value)) return !(failed = true);
+          return !(decided = columnId == preferred);
+        }
+        if (FindFieldColumn(field, found)) {
+          columnId = found;
+          ForEachHolder(*this, field, [&](const std::string& fieldGroup) {
+            groupId = fieldGroup;
+            return false;
+          });
+          // The grid text is read after the walk; a preferred grid column ends it here.
+          return columnId != preferred;
+        }
+        if (!GetValue(field, &value) || !GetFieldType(field, &type)) return !(failed = true);
+        decided = (type == 4 && preferred == ids::Code(3)) || (type == 5 && preferred == ids::Code(4));
+        return !decided;
       });
-      // The grid text is read after the walk; a preferred grid column ends it here.
-      return columnId != preferred;
-    }
-    if (!GetValue(field, &value) || !GetFieldType(field, &type)) return !(failed = true);
-    decided = (type == 4 && preferred == ids::Code(3)) || (type == 5 && preferred == ids::Code(4));
-    return !decided;
-  });
   if (!exists || failed) return false;
   if (decided) return true;
   if (preferred == ids::Code(8) && taken == "N_MINOSITES_ALAPJA_KOD") {

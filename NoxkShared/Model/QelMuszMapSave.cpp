@@ -13,8 +13,8 @@
 
 namespace {
 
-using records::Atol;
 using ids::Code;
+using records::Atol;
 
 // The measurement-type group of a kind, as the save tests it.
 std::string GroupOfKind(const std::string& kind) {
@@ -153,7 +153,7 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
     if (direct) {
       if (ownRows) {
         if (const int rc = model.WriteCertificate(map, params["TAN_ID"], params["PLAKETT_SZIN_ID"], false, err,
-                                               params["IGT_ID"], params["GJ_ID"]);
+                                                  params["IGT_ID"], params["GJ_ID"]);
             rc != 0)
           throw SaveFailed{rc};
       }
@@ -164,8 +164,9 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
       if (saveKind != "3") drop();
     } else {
       if (!(saveKind == "1" || saveKind == "2" || overall == Code(3))) {
-        *err = "A műszeres tanúsítvány archiválása nem sikerült,\r\nmert a CSAK_MERES paraméter csak 1 és 0 értéket "
-               "vehet fel!";
+        *err =
+            "A műszeres tanúsítvány archiválása nem sikerült,\r\nmert a CSAK_MERES paraméter csak 1 és 0 értéket "
+            "vehet fel!";
         throw SaveFailed{10002};
       }
       const bool ownLog = kind != Code(6) && kind != Code(7);

@@ -70,8 +70,7 @@ bool QelMuszMap::CheckMissingData(std::string& text) {
       std::string value;
       GetPlannedData(*this, f.name, f.read, &value);
       switch (f.kind) {
-        case Kind::CellOutOfRange:
-          break;
+        case Kind::CellOutOfRange: break;
         case Kind::CellInRange:
           seen[f.slot] = true;
           if (firsts[f.slot].empty()) firsts[f.slot] = std::move(value);

@@ -14,13 +14,12 @@ using evalcheck::Read;
 
 namespace {
 
-const char* const kFuelMismatch = "A műszertől kapott adatok nem felelnek meg a gépjárműnél beállított hajtóanyagnak!\r\n";
+const char* const kFuelMismatch =
+    "A műszertől kapott adatok nem felelnek meg a gépjárműnél beállított hajtóanyagnak!\r\n";
 const char* const kAlternativeHead = "Alternatív motorhőmérséklet megadása esetén nincs szükség a\r\n";
 const char* const kMinimumTemperature = "A motorhőmérséklet minimum 50°C kell legyen!\r\n";
 
-bool IsTemperatureTooLow(const std::string& text) {
-  return !text.empty() && QelMuszMap::StrToDouble(text) < 50.0L;
-}
+bool IsTemperatureTooLow(const std::string& text) { return !text.empty() && QelMuszMap::StrToDouble(text) < 50.0L; }
 
 // The instrument's place of one mode against the entered place. The XML interface library knows
 // no separate case for a held but empty place: it compares whatever it read.

@@ -24,8 +24,9 @@ const char* const kGetDone = "--- QelTanusBase::GetData Sikeres ----------------
 const char* const kGetFailed = "--- QelTanusBase::GetData Sikertelen ---------------------------";
 
 // Compared by length first: the walks ask this of every measurement type's key.
-constexpr std::string_view kReserved[] = {"TANUSITVANY_TIPUSA", "OSZLOPOK", "CSOPORT_OSZLOP", "SZUBJEKTIV",
-                                          "ELLENORIZENDO", "ADATOK", "CELLAK", "NYOMTATASI_TABLAZAT", "SZOTARAK"};
+constexpr std::string_view kReserved[] = {
+    "TANUSITVANY_TIPUSA",  "OSZLOPOK", "CSOPORT_OSZLOP", "SZUBJEKTIV", "ELLENORIZENDO", "ADATOK", "CELLAK",
+    "NYOMTATASI_TABLAZAT", "SZOTARAK"};
 
 // The ten data-source codes whose ADATBAZIS value needs no hash mark.
 const char* const kDataSources[] = {"AUTODATAC", "AUTODATAP", "_EUROTAXC", "_EUROTAXP", "TESTWERTC",
@@ -228,8 +229,10 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
   }
   const std::string& placed = lines ? encoded : value;
   // Fields may share a subjective check's value; other fields hold their own.
-  if (svtId != nullptr) map.ForgetFieldReads();
-  else map.ForgetFieldRead(name);
+  if (svtId != nullptr)
+    map.ForgetFieldReads();
+  else
+    map.ForgetFieldRead(name);
   if (svtId != nullptr) m.CreateValue(kSubjective, kValues, *svtId) = value;
   if (cells != nullptr)
     for (std::string* place : *cells) *place = placed;
@@ -241,8 +244,8 @@ namespace {
 
 // The fields whose setting applies a rule of its own besides the value.
 bool HasFieldRule(const std::string& name) {
-  for (const char* rule :
-       {"LAMBDA_SZONDA_MERESI_MOD_ID", "HAJTOANYAG_ID", "MUSZER_GYARISZAM", "ADATBAZIS", "VERZIOSZAM", "GK_AZONOSITO_SZAM"})
+  for (const char* rule : {"LAMBDA_SZONDA_MERESI_MOD_ID", "HAJTOANYAG_ID", "MUSZER_GYARISZAM", "ADATBAZIS",
+                           "VERZIOSZAM", "GK_AZONOSITO_SZAM"})
     if (name == rule) return true;
   return false;
 }
@@ -287,8 +290,10 @@ void QelTanusBase::PlacePlanned(QelMuszMap& map, const grid::PlannedWrite& plan,
     EncodeLineBreaks(&encoded);
   }
   const std::string& placed = lines ? encoded : value;
-  if (plan.svtId != nullptr) map.ForgetFieldReads();
-  else map.ForgetFieldRead(plan.name);
+  if (plan.svtId != nullptr)
+    map.ForgetFieldReads();
+  else
+    map.ForgetFieldRead(plan.name);
   if (plan.svtId != nullptr) map.CreateValue(kSubjective, kValues, *plan.svtId) = value;
   if (plan.cells != nullptr)
     for (std::string* place : *plan.cells) *place = placed;

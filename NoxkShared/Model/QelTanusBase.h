@@ -80,8 +80,7 @@ public:
   // kept): the same log lines and value.
   bool GetPlannedData(QelMuszMap& map, const std::string& name, const grid::PlannedRead& plan, std::string* out);
   // SetData through the planned places: the same log lines, reads forgotten and bytes written.
-  bool SetPlannedItem(QelMuszMap& map, const grid::PlannedItemWrite& plan, const std::string& itemId,
-                      std::string* err);
+  bool SetPlannedItem(QelMuszMap& map, const grid::PlannedItemWrite& plan, const std::string& itemId, std::string* err);
   bool GetFieldType(QelMuszMap& map, const std::string& name, int* type);
   bool SetHashMark(QelMuszMap& map, std::string name, bool mark);
 
@@ -228,9 +227,8 @@ public:
   // The map's dump text, with its terminating zero, as a file blob; 0 or the client's code.
   int StoreMapBlob(QelMuszMap& map, int* address, int* size, std::string* err);
   // The header row of a stored blob; its posts wait for the commit of an open transaction.
-  int WriteXmlBlobHeader(int* address, int* size, std::string tanId, std::string gjId, std::string iglapszam,
-                         int* type, int* status, long normalId, long gasId, long subjId, int* xbhId,
-                         std::string* err);
+  int WriteXmlBlobHeader(int* address, int* size, std::string tanId, std::string gjId, std::string iglapszam, int* type,
+                         int* status, long normalId, long gasId, long subjId, int* xbhId, std::string* err);
   // The next value of a counter that keeps the last value handed out (the first is 1).
   int GetNextIntId(std::string table, int* value);
 

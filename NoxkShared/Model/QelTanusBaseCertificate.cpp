@@ -18,8 +18,8 @@
 
 namespace {
 
-using records::Atol;
 using ids::Code;
+using records::Atol;
 
 constexpr size_t kTypeVariantWidth = 30;
 constexpr long kSerialsPerYear = 1000000;
@@ -33,11 +33,11 @@ struct KindRule {
 
 const KindRule* RuleOf(const std::string& kind) {
   static const std::map<std::string, KindRule> kRules = {
-      {Code(1), {1, 0, 0, {1}}},        {Code(2), {1, 0, 0, {1}}},  {Code(3), {1, 0, 0, {1}}},
-      {Code(4), {1, 0, 0, {1, 2, 3, 4}}}, {Code(5), {2, 0, 0, {1}}},  {Code(6), {1, 0, 1, {5}}},
-      {Code(7), {2, 0, 1, {5}}},        {Code(8), {1, 0, 2, {6}}},  {Code(9), {2, 0, 2, {6}}},
-      {Code(10), {1, 1, 0, {7}}},       {Code(11), {2, 1, 0, {7}}}, {Code(12), {0, 0, 0, {}}},
-      {Code(13), {1, 0, 0, {10}}},      {Code(14), {1, 1, 0, {11}}}, {Code(15), {1, 1, 0, {11}}},
+      {Code(1), {1, 0, 0, {1}}},          {Code(2), {1, 0, 0, {1}}},   {Code(3), {1, 0, 0, {1}}},
+      {Code(4), {1, 0, 0, {1, 2, 3, 4}}}, {Code(5), {2, 0, 0, {1}}},   {Code(6), {1, 0, 1, {5}}},
+      {Code(7), {2, 0, 1, {5}}},          {Code(8), {1, 0, 2, {6}}},   {Code(9), {2, 0, 2, {6}}},
+      {Code(10), {1, 1, 0, {7}}},         {Code(11), {2, 1, 0, {7}}},  {Code(12), {0, 0, 0, {}}},
+      {Code(13), {1, 0, 0, {10}}},        {Code(14), {1, 1, 0, {11}}}, {Code(15), {1, 1, 0, {11}}},
       {Code(16), {2, 1, 0, {11}}}};
   auto it = kRules.find(kind);
   return it == kRules.end() ? nullptr : &it->second;
@@ -90,15 +90,25 @@ int QelTanusBase::WriteCertificate(QelMuszMap& map, std::string tanId, std::stri
     copy("BES_ID", "UZEMBESOROLAS_ID");
     std::string overall;
     if (!GetData(map, "OSSZESEN_EREDMENY_ID", &overall)) overall.clear();
-    tan["MIN_ID"] = overall.empty() ? std::string()
-                    : (overall == Code(1) || overall == Code(3)) ? overall
-                                                                 : Code(2);
+    tan["MIN_ID"] = overall.empty() ? std::string() : (overall == Code(1) || overall == Code(3)) ? overall : Code(2);
     std::string kvo, ha, mkk, szh;
-    if (GetData(map, "KORNYEZETVEDELMI_OSZTALY_ID", &kvo)) tan["KVO_ID"] = kvo; else kvo.clear();
-    if (GetData(map, "HAJTOANYAG_ID", &ha)) tan["HA_ID"] = ha; else ha.clear();
-    if (GetData(map, "KIVITEL_KEVEREKKEPZES_ID", &mkk)) tan["MKK_ID"] = mkk; else mkk.clear();
+    if (GetData(map, "KORNYEZETVEDELMI_OSZTALY_ID", &kvo))
+      tan["KVO_ID"] = kvo;
+    else
+      kvo.clear();
+    if (GetData(map, "HAJTOANYAG_ID", &ha))
+      tan["HA_ID"] = ha;
+    else
+      ha.clear();
+    if (GetData(map, "KIVITEL_KEVEREKKEPZES_ID", &mkk))
+      tan["MKK_ID"] = mkk;
+    else
+      mkk.clear();
     copy("GJF_ID", "JARMUFAJTA_ID");
-    if (GetData(map, "HASZNALAT_MODJA_ID", &szh)) tan["SZH_ID"] = szh; else szh.clear();
+    if (GetData(map, "HASZNALAT_MODJA_ID", &szh))
+      tan["SZH_ID"] = szh;
+    else
+      szh.clear();
     copy("TAN_RENDSZAM", "RENDSZAM");
     copy("TAN_GYARTMANY", "GYARTMANY");
     copy("TAN_TIPUSKOD", "TIPUS_KOD");
@@ -190,11 +200,10 @@ int QelTanusBase::WriteCertificate(QelMuszMap& map, std::string tanId, std::stri
     copy("GJ_LEGNTOMEG", "LEGNAGYOBB_OSSZES_TOMEG");
     copy("TAN_OBD", "OBD_RENDSZER");
 
-    for (const auto& [column, field] : {std::pair{"TAN_VIZS_KEZD", "FELULVIZSG_KEZDET"},
-                                        std::pair{"TAN_VIZS_VEG", "FELULVIZSG_VEGE"}}) {
+    for (const auto& [column, field] :
+         {std::pair{"TAN_VIZS_KEZD", "FELULVIZSG_KEZDET"}, std::pair{"TAN_VIZS_VEG", "FELULVIZSG_VEGE"}}) {
       double number = 0;
-      if (GetData(map, field, &value) && !value.empty() && LocalTextToUtcNumber(value, &number))
-        tan[column] = number;
+      if (GetData(map, field, &value) && !value.empty() && LocalTextToUtcNumber(value, &number)) tan[column] = number;
     }
 
     copy("MTT_MUNKALAPSZAM", "MUNKALAP_SZAM");

@@ -115,8 +115,8 @@ int InTransaction(QelTanusBase& model, const char* name, std::string* err, const
 
 }  // namespace
 
-int QelTanusBase::CloseTanusitvany(QelMuszMap& map, std::string vId, std::string gjId, int status,
-                                   bool obdRemeasured, std::string* err) {
+int QelTanusBase::CloseTanusitvany(QelMuszMap& map, std::string vId, std::string gjId, int status, bool obdRemeasured,
+                                   std::string* err) {
   std::string spare;
   if (err == nullptr) err = &spare;
   std::string resultName;

@@ -162,8 +162,7 @@ bool QelTanusBase::FindCell(QelMuszMap& map, std::string group, std::string mtip
   return !fields.empty();
 }
 
-std::shared_ptr<const std::vector<std::string>> QelTanusBase::FoundCellFields(QelMuszMap& map,
-                                                                              const std::string& group,
+std::shared_ptr<const std::vector<std::string>> QelTanusBase::FoundCellFields(QelMuszMap& map, const std::string& group,
                                                                               const std::string& mtipId,
                                                                               const std::string& columnId) {
   // The answer is made of the index's answers only, so it is kept with them. The key's parts are

@@ -42,7 +42,10 @@ int LoadStation(QelTanusBase& model, QelMuszMap& map, std::string& err);
 class KindLoader {
 public:
   KindLoader(QelTanusBase& model, QelMuszMap& map, const std::string& tafId, std::string& err)
-      : model(model), map(map), tafId(tafId), err(err),
+      : model(model),
+        map(map),
+        tafId(tafId),
+        err(err),
         tanfMerest(model.dbMuszer, "TANF_MEREST"),
         meresTipus(model.dbNaplo, "MERES_TIPUS"),
         cellak(model.dbMuszer, "MUSZERTAN_CELLAK"),
@@ -162,16 +165,17 @@ bool KindLoader::Register(const std::string& name) {
     definitions.emplace();
     mezok.Select("", 5);
     while (mezok.Fetch())
-      definitions->try_emplace(Str(mezok["MTM_NAME"]), FieldDefinition{DigitOf(mezok["MTM_CHECKABLE"]),
-                                                                       SignedByte(mezok["MTM_TYPE"]),
-                                                                       SignedByte(mezok["MTM_READONLY"])});
+      definitions->try_emplace(Str(mezok["MTM_NAME"]),
+                               FieldDefinition{DigitOf(mezok["MTM_CHECKABLE"]), SignedByte(mezok["MTM_TYPE"]),
+                                               SignedByte(mezok["MTM_READONLY"])});
   }
   mezok["MTM_NAME"] = name;
   const auto found = definitions->find(Str(mezok["MTM_NAME"]));
   if (found == definitions->end()) return Missing("MUSZERTAN_MEZOK.MTM_NAME", name);
   if (!checked) {
-    checked = CheckedLists{&map.CreateKey("ELLENORIZENDO", "MEZONEVEK"), &map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK"),
-                           &map.CreateKey("ELLENORIZENDO", "CSAK_OLVASHATO"), &map.CreateKey("ELLENORIZENDO", "HASHMARK")};
+    checked =
+        CheckedLists{&map.CreateKey("ELLENORIZENDO", "MEZONEVEK"), &map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK"),
+                     &map.CreateKey("ELLENORIZENDO", "CSAK_OLVASHATO"), &map.CreateKey("ELLENORIZENDO", "HASHMARK")};
   } else {
     map.MarkChanged();
   }
@@ -289,8 +293,7 @@ bool KindLoader::Cells(const std::string& key, const std::string& mtip, const st
     if (groupFound == groupsFound.end()) {
       csoport["MTCS_ID"] = cellGroup;
       if (!csoport.Find("MTCS_ID")) return Missing("MERES_TIPUS_CSOPORT.MTCS_ID", cellGroup);
-      groupFound =
-          groupsFound.try_emplace(cellGroup, Str(csoport["MTCS_ID"]), Str(csoport["MTCS_CAPTION"])).first;
+      groupFound = groupsFound.try_emplace(cellGroup, Str(csoport["MTCS_ID"]), Str(csoport["MTCS_CAPTION"])).first;
     }
     auto columnFound = columnsFound.find(column);
     if (columnFound == columnsFound.end()) {
@@ -411,10 +414,12 @@ void KindLoader::Evaluations() {
 }  // namespace
 
 int QelTanusBase::Init(int32_t connection, std::string* err) {
-  return Bind([&] {
-    dbMap.SetConnection(connection);
-    dbMap.OpenAllTablespaces(0);
-  }, err);
+  return Bind(
+      [&] {
+        dbMap.SetConnection(connection);
+        dbMap.OpenAllTablespaces(0);
+      },
+      err);
 }
 
 int QelTanusBase::Init(const DbDescMap& opened, std::string* err) {

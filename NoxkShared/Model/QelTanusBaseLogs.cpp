@@ -15,8 +15,8 @@
 
 namespace {
 
-using records::Atol;
 using ids::Code;
+using records::Atol;
 
 // The widest log number the log table holds.
 constexpr size_t kLogNumberWidth = 14;
@@ -75,8 +75,8 @@ int QelTanusBase::GetPotloNaplo(std::map<std::string, std::string>* row) {
         naplo["NAA_ID"] = Code(1);
         naplo["NAP_SZAM"] = number;
         naplo.Append();
-        found = {{"NAP_ID", id}, {"NAT_ID", Code(3)}, {"NAA_ID", Code(1)}, {"NAP_SZAM", number},
-                 {"NAP_IKTATOSZAM", ""}};
+        found = {
+            {"NAP_ID", id}, {"NAT_ID", Code(3)}, {"NAA_ID", Code(1)}, {"NAP_SZAM", number}, {"NAP_IKTATOSZAM", ""}};
       }
     }
     if (rc != 0) {

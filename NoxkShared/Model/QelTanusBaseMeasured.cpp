@@ -106,9 +106,12 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
     std::string fuel;
     const int fuelGroup = map.GetValue("HAJTOANYAG_ID", &fuel) && !fuel.empty() ? GetFuelGroup(fuel) : -1;
     int start = 3;
-    if (groupId == Code(11)) start = 2;
-    else if (groupId == Code(7)) start = 1;
-    else if (groupId == Code(3)) start = 4;
+    if (groupId == Code(11))
+      start = 2;
+    else if (groupId == Code(7))
+      start = 1;
+    else if (groupId == Code(3))
+      start = 4;
     // A start past the ring's end visits nothing, so the ring never has to come back round.
     if (start > columns) return 0;
 
@@ -117,8 +120,8 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
     std::string lastNormal, lastGas;
     const std::string kind = map.GetTanusitvanyTipus();
 
-    auto result = [&](const std::string& type, const std::string& value, bool ok, bool gas,
-                      const std::string& column, std::string* id) {
+    auto result = [&](const std::string& type, const std::string& value, bool ok, bool gas, const std::string& column,
+                      std::string* id) {
       MeresiEredmenyRow r;
       r.MTIP_ID = type;
       r.TAN_ID = tanId;
@@ -164,8 +167,8 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
             (fieldType == 9 || fieldType == 13)) {
           const std::string& first = fields[0];
           value = ReadMeasured(map, first == "N_FENYELNYELES_0"   ? std::string("N_JELLEMZO_FUSTOLES")
-                            : first == "G_FENYELNYELES_0" ? std::string("G_JELLEMZO_FUSTOLES")
-                                                          : first);
+                                    : first == "G_FENYELNYELES_0" ? std::string("G_JELLEMZO_FUSTOLES")
+                                                                  : first);
         }
         if (!columnKnown[static_cast<size_t>(c)]) {
           columnIds[static_cast<size_t>(c)] = map.GetGroupColumnAt(groupId, c);
@@ -242,14 +245,8 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
 
 int QelTanusBase::GetFuelGroup(const std::string& haId) {
   // The fuels' codes made once: the evaluation asks this for every measurement type.
-  static const std::array<std::pair<std::string, int>, 8> kGroups = {{{Code(1), 3},
-                                                                       {Code(2), 3},
-                                                                       {Code(3), 3},
-                                                                       {Code(8), 3},
-                                                                       {Code(4), 4},
-                                                                       {Code(5), 4},
-                                                                       {Code(6), 5},
-                                                                       {Code(7), 5}}};
+  static const std::array<std::pair<std::string, int>, 8> kGroups = {
+      {{Code(1), 3}, {Code(2), 3}, {Code(3), 3}, {Code(8), 3}, {Code(4), 4}, {Code(5), 4}, {Code(6), 5}, {Code(7), 5}}};
   for (const auto& [fuel, group] : kGroups)
     if (haId == fuel) return group;
   return -1;

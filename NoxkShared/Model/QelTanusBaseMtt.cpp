@@ -64,8 +64,8 @@ int QelTanusBase::CreateMtt(QelMuszMap& map, std::string gjId, std::string dolId
       rows["MTT_MUNKALAPSZAM"] = -1L;
       rows["MTT_PLAKETTSZIN_ID"] = "";
       rows["MTT_KMALLAS"] = -1L;
-      for (const char* column :
-           {"BSZ_EMISZIO", "BSZ_ALTALANOS", "BSZ_TUZELOANY", "BSZ_MILLAMPA", "DSZ_EMISZIO", "DSZ_ALTALANOS", "DSZ_TOLTES"})
+      for (const char* column : {"BSZ_EMISZIO", "BSZ_ALTALANOS", "BSZ_TUZELOANY", "BSZ_MILLAMPA", "DSZ_EMISZIO",
+                                 "DSZ_ALTALANOS", "DSZ_TOLTES"})
         rows[column] = "2";
       rows["MTT_CLOSED"] = 0.0;
       rows.Append();

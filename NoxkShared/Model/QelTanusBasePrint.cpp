@@ -146,8 +146,7 @@ int QelTanusBase::PrintIssuedCertificate(int xbhId, bool lambda, std::string* er
   }
 }
 
-int QelTanusBase::PrePrintCertificate(QelMuszMap& source, std::string haId, bool lambda, std::string* err,
-                                      bool pages) {
+int QelTanusBase::PrePrintCertificate(QelMuszMap& source, std::string haId, bool lambda, std::string* err, bool pages) {
   try {
     // The caller's map is only read: the printouts get a copy of it.
     QelMuszMap map;

@@ -15,8 +15,8 @@
 
 namespace {
 
-using records::Atol;
 using ids::Code;
+using records::Atol;
 
 // Written check -> source checks, in writing order.
 using Groups = std::vector<std::pair<int, std::vector<int>>>;
@@ -76,9 +76,12 @@ int QelTanusBase::WriteSubjResult(const std::vector<std::string>& indexes, std::
   for (const std::string& index : indexes) {
     if (index == "1") passed = false;
     if (!oneToOne) continue;
-    if (index == "1") single = "0";
-    else if (index == "0") single = "1";
-    else if (index == "2") single = "2";
+    if (index == "1")
+      single = "0";
+    else if (index == "0")
+      single = "1";
+    else if (index == "2")
+      single = "2";
   }
   const std::string status = oneToOne ? single : (passed ? "1" : "0");
   std::string id;
@@ -92,8 +95,8 @@ int QelTanusBase::WriteSubjResult(const std::vector<std::string>& indexes, std::
   return 0;
 }
 
-int QelTanusBase::CalcValidity(int firstYear, std::string haId, std::string kvoId, std::string szhId,
-                               std::string igtId, std::string mkkId, int* years) {
+int QelTanusBase::CalcValidity(int firstYear, std::string haId, std::string kvoId, std::string szhId, std::string igtId,
+                               std::string mkkId, int* years) {
   try {
     RdmTable rules(dbNaplo, "ERVENYES_KAPCS");
     RdmTable designs(dbNaplo, "MOTKEV_ERVKAP");
@@ -112,8 +115,8 @@ int QelTanusBase::CalcValidity(int firstYear, std::string haId, std::string kvoI
     std::vector<Rule> kept;
     rules.Select("", 5);
     while (rules.Fetch())
-      kept.push_back({rules["ERK_ID"], rules["ERV_ID"], rules["HA_ID"], rules["SZH_ID"], rules["KVO_ID"],
-                      rules["IGT_ID"]});
+      kept.push_back(
+          {rules["ERK_ID"], rules["ERV_ID"], rules["HA_ID"], rules["SZH_ID"], rules["KVO_ID"], rules["IGT_ID"]});
 
     for (const Rule& rule : kept) {
       if (rule.ha != haId || rule.szh != szhId || rule.kvo != kvoId || rule.igt != igtId) continue;
@@ -132,10 +135,14 @@ int QelTanusBase::CalcValidity(int firstYear, std::string haId, std::string kvoI
         ages["ELK_ID"] = std::string(conditions["ELK_ID"]);
         if (!ages.Find("ELK_ID")) return 10002;
         const long bound = ages["ELK_EV"];
-        if (relation == 1) holds = age > bound;
-        else if (relation == 2) holds = age < bound;
-        else if (relation == 3) holds = age <= bound;
-        else return 10002;
+        if (relation == 1)
+          holds = age > bound;
+        else if (relation == 2)
+          holds = age < bound;
+        else if (relation == 3)
+          holds = age <= bound;
+        else
+          return 10002;
         if (holds) break;
       }
       if (!holds) continue;

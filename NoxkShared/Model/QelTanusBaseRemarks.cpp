@@ -86,7 +86,7 @@ int QelTanusBase::AddTemperatureRemarks(QelMuszMap& map, bool obdRemeasured, std
   if (read("SPEC_FORDULATSZAM_KEZELES_ID", &value)) {
     const char* reason = value == ids::Code(2)   ? "Kivételkezelés oka: nyomatékváltóval szerelt jármű.\r\n"
                          : value == ids::Code(3) ? "Kivételkezelés oka: 1980. előtt gyártott jármű.\r\n"
-                                                     : nullptr;
+                                                 : nullptr;
     if (reason != nullptr && !prepend(reason)) return 10002;
   }
   if (obdRemeasured) {

@@ -25,13 +25,13 @@ std::string Number(const RdmFld& field) { return std::to_string(field.operator l
 std::string Day(const RdmFld& field) { return StoredDayText(field.operator long()); }
 
 std::string AddressLine(RdmTable& cimek) {
-  return StationStr(cimek["CIM_IRSZAM"]) + " " + StationStr(cimek["CIM_TELEPULES"]) + " " + StationStr(cimek["CIM_KOZTER"]) + " " +
-         StationStr(cimek["CIM_HAZSZAM"]);
+  return StationStr(cimek["CIM_IRSZAM"]) + " " + StationStr(cimek["CIM_TELEPULES"]) + " " +
+         StationStr(cimek["CIM_KOZTER"]) + " " + StationStr(cimek["CIM_HAZSZAM"]);
 }
 
 const char* const kPartnerTexts[] = {"PAR_ID", "CIM_ID", "PAR_PAR_ID", "PAT_ID", "PAR_NEV", "PAR_AZONOSITO"};
-const char* const kInstrumentTexts[] = {"MUS_ID",       "MUF_ID",    "MUS_GYARISZ",    "MUS_GYART",   "MUS_TIP",
-                                        "MUS_CHK",      "MUS_ALK",   "MUS_JOVHSZ",     "MUS_KFFENGSZ", "MUS_AKTIV",
+const char* const kInstrumentTexts[] = {"MUS_ID",         "MUF_ID",       "MUS_GYARISZ", "MUS_GYART",    "MUS_TIP",
+                                        "MUS_CHK",        "MUS_ALK",      "MUS_JOVHSZ",  "MUS_KFFENGSZ", "MUS_AKTIV",
                                         "MUS_HITINTEZET", "MUS_HITVEGZO", "MUS_PONTCEG", "MUS_PONTVEGZO"};
 
 }  // namespace
@@ -106,8 +106,7 @@ int QelTanusBase::LoadInstruments(InstrumentTable& table) {
 
 // Keys are the positions of the kinds taken as texts, so "10" sorts before "2". Neither the
 // deleted mark nor TAF_JELLEG filters; the callers do.
-int QelTanusBase::GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string letter,
-                                             KindList& kinds) {
+int QelTanusBase::GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string letter, KindList& kinds) {
   try {
     const DbDescMap::ReadSnapshot snapshot(dbMap.GetConnection());
     RdmTable feltetel(dbMuszer, "TAN_FAJTA_FELTETEL");

@@ -318,10 +318,10 @@ int QelTanusBase::GetCertificateStockItem(std::string napId, RowList* items, std
 }
 
 int QelTanusBase::GetLogForKind(std::string tafId, bool replacement, RowList* logs, std::string* err) {
-  static const std::map<std::string, int> kLogTypes = {
-      {Code(1), 1},  {Code(2), 1},  {Code(3), 1},  {Code(4), 1},  {Code(5), 2},  {Code(6), 1},
-      {Code(7), 2},  {Code(8), 1},  {Code(9), 2},  {Code(10), 1}, {Code(11), 2}, {Code(13), 1},
-      {Code(14), 1}, {Code(15), 1}, {Code(16), 2}};
+  static const std::map<std::string, int> kLogTypes = {{Code(1), 1},  {Code(2), 1},  {Code(3), 1},  {Code(4), 1},
+                                                       {Code(5), 2},  {Code(6), 1},  {Code(7), 2},  {Code(8), 1},
+                                                       {Code(9), 2},  {Code(10), 1}, {Code(11), 2}, {Code(13), 1},
+                                                       {Code(14), 1}, {Code(15), 1}, {Code(16), 2}};
   logs->clear();
   int rc = 0;
   try {

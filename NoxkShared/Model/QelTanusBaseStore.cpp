@@ -54,8 +54,8 @@ int QelTanusBase::SetData(QelMuszMap& map, const char* mttId, std::string name, 
   return StoreField(map, mttId, std::move(name), std::move(value), err, &refused);
 }
 
-int QelTanusBase::StoreField(QelMuszMap& map, const char* mttId, std::string name, std::string value,
-                             std::string* err, bool* refused, RdmTable* rows, std::unordered_set<std::string>* storedNames) {
+int QelTanusBase::StoreField(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err,
+                             bool* refused, RdmTable* rows, std::unordered_set<std::string>* storedNames) {
   std::string spare;
   if (err == nullptr) err = &spare;
   *refused = false;
@@ -302,4 +302,6 @@ int QelMuszMap::Save(std::string* err) {
   }
 }
 
-std::string QelMuszMap::DumpMapToFile(const std::string& fileName) { return QelTanusBase::DumpMapToFile(*this, fileName); }
+std::string QelMuszMap::DumpMapToFile(const std::string& fileName) {
+  return QelTanusBase::DumpMapToFile(*this, fileName);
+}

@@ -9,7 +9,7 @@
 namespace {
 
 struct VisibilityCall {
-  int type;   // the last two digits of the measurement type's id
+  int type;  // the last two digits of the measurement type's id
   bool hide;
 };
 

@@ -61,7 +61,8 @@ int QelTransBase::BeginTransaction(const std::string& name, const std::vector<Lo
   const auto bytes = static_cast<int32_t>(items.size() * sizeof(Lockstruct));
   int rc = 0;
   if (depth == 0) {
-    if (lib.pfBeginTransaction == nullptr) RaiseMissing("pfBeginTransaction", "QelTransBase::BeginTransaction", __LINE__);
+    if (lib.pfBeginTransaction == nullptr)
+      RaiseMissing("pfBeginTransaction", "QelTransBase::BeginTransaction", __LINE__);
     rc = lib.pfBeginTransaction(dbMap.GetConnection(), name.c_str(), bytes, hasLocks ? items.data() : nullptr);
     if (rc == dbcode::kTransactionActive) {
       ownTransaction = false;
@@ -72,7 +73,8 @@ int QelTransBase::BeginTransaction(const std::string& name, const std::vector<Lo
     }
     commit = true;
   } else if (hasLocks) {
-    if (lib.pfAddToTransaction == nullptr) RaiseMissing("pfAddToTransaction", "QelTransBase::BeginTransaction", __LINE__);
+    if (lib.pfAddToTransaction == nullptr)
+      RaiseMissing("pfAddToTransaction", "QelTransBase::BeginTransaction", __LINE__);
     void* array = items.data();
     rc = lib.pfAddToTransaction(dbMap.GetConnection(), bytes, &array);
   }
@@ -196,7 +198,8 @@ int QelTransBase::MakeId(int64_t counter, std::string* id) {
   short y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (!stamp.Get(y, mo, d, h, mi, s, true)) return dbcode::kBadValue;
   std::string out = "ZZZVUD ";
-  for (const int part : {y / 100, y % 100, int(mo), int(d), int(h), int(mi), int(s)}) out += static_cast<char>(32 + part);
+  for (const int part : {y / 100, y % 100, int(mo), int(d), int(h), int(mi), int(s)})
+    out += static_cast<char>(32 + part);
   char digits[16];
   const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, counter);
   if (ec != std::errc()) return dbcode::kBadValue;

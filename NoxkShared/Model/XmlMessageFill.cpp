@@ -327,8 +327,8 @@ constexpr bool InSlotOrder(const Step (&steps)[N], size_t from = 0) {
     if (steps[i].slot <= steps[i - 1].slot) return false;
   return true;
 }
-static_assert(InSlotOrder(kCommon) && InSlotOrder(kA1) && InSlotOrder(kA2) && InSlotOrder(kA3) &&
-              InSlotOrder(kA4, 1) && InSlotOrder(kB1));
+static_assert(InSlotOrder(kCommon) && InSlotOrder(kA1) && InSlotOrder(kA2) && InSlotOrder(kA3) && InSlotOrder(kA4, 1) &&
+              InSlotOrder(kB1));
 static_assert(kCommon[std::size(kCommon) - 1].slot == 52 && kA1[std::size(kA1) - 1].slot == 101 &&
               kA2[std::size(kA2) - 1].slot == 153 && kA3[std::size(kA3) - 1].slot == 204 &&
               kA4[std::size(kA4) - 1].slot == 295 && kB1[std::size(kB1) - 1].slot == 349);
@@ -388,8 +388,7 @@ double ReadDecimal(std::string_view text) {
   // Only digits and a point start a number: no infinities or NaNs, no hexadecimal.
   if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) return 0;
   double value = 0;
-  const auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (ec != std::errc() || end == text.data()) return 0;
   return negative ? -value : value;
 }
@@ -440,14 +439,18 @@ const std::string& MessageFill::LimitPick(int slot, const std::string& quantity)
 
 void MessageFill::VariantPick(int slot, const std::string& quantity) {
   work_.clear();
-  if (variant_ == 1 && source_.GetValue("N_" + quantity, &work_)) Write(slot, work_);
-  else if (variant_ == 2 && source_.GetValue("G_" + quantity, &work_)) Write(slot, work_);
+  if (variant_ == 1 && source_.GetValue("N_" + quantity, &work_))
+    Write(slot, work_);
+  else if (variant_ == 2 && source_.GetValue("G_" + quantity, &work_))
+    Write(slot, work_);
 }
 
 std::string MessageFill::VariantValue(const std::string& quantity) {
   std::string value;
-  if (variant_ == 1) source_.GetValue("N_" + quantity, &value);
-  else if (variant_ == 2) source_.GetValue("G_" + quantity, &value);
+  if (variant_ == 1)
+    source_.GetValue("N_" + quantity, &value);
+  else if (variant_ == 2)
+    source_.GetValue("G_" + quantity, &value);
   return value;
 }
 
@@ -480,9 +483,12 @@ void MessageFill::FaultList(int firstSlot) {
 
 void MessageFill::Mean(int slot, Rule form, std::string_view low, std::string_view high) {
   double mean;
-  if (form == Rule::MeanWhole) mean = std::trunc((ReadWhole(low) + ReadWhole(high)) * 0.5);
-  else if (form == Rule::MeanTruncated) mean = std::trunc((ReadDecimal(low) + ReadDecimal(high)) * 0.5);
-  else mean = (ReadDecimal(low) + ReadDecimal(high)) * 0.5;
+  if (form == Rule::MeanWhole)
+    mean = std::trunc((ReadWhole(low) + ReadWhole(high)) * 0.5);
+  else if (form == Rule::MeanTruncated)
+    mean = std::trunc((ReadDecimal(low) + ReadDecimal(high)) * 0.5);
+  else
+    mean = (ReadDecimal(low) + ReadDecimal(high)) * 0.5;
   Write(slot, FormatNumber(mean));
 }
 
@@ -494,9 +500,7 @@ bool MessageFill::IsKind(int n) const {
 void MessageFill::RunStep(const Step& s) {
   const int slot = s.slot;
   switch (s.rule) {
-    case Rule::Plain:
-      PlainCopy(slot, s.key);
-      break;
+    case Rule::Plain: PlainCopy(slot, s.key); break;
     case Rule::Substring:
       if (source_.GetValue(s.key, &work_) && work_.size() >= s.least) {
         work_ = work_.substr(s.from, s.count == 255 ? std::string::npos : s.count);
@@ -559,23 +563,16 @@ void MessageFill::RunStep(const Step& s) {
     case Rule::FuelLetter:
       if (source_.GetValue(s.key, &work_)) {
         const int id = IdNumber(work_);
-        if (id >= 1 && id <= 8 && variant_ >= 0 && variant_ <= 2) Write(slot, std::string_view(kFuelLetters[id - 1][variant_]));
+        if (id >= 1 && id <= 8 && variant_ >= 0 && variant_ <= 2)
+          Write(slot, std::string_view(kFuelLetters[id - 1][variant_]));
       }
       break;
-    case Rule::Limit:
-      LimitPick(slot, s.key);
-      break;
-    case Rule::LimitLow:
-      low_ = LimitPick(slot, s.key);
-      break;
-    case Rule::LimitHigh:
-      high_ = LimitPick(slot, s.key);
-      break;
+    case Rule::Limit: LimitPick(slot, s.key); break;
+    case Rule::LimitLow: low_ = LimitPick(slot, s.key); break;
+    case Rule::LimitHigh: high_ = LimitPick(slot, s.key); break;
     case Rule::MeanWhole:
     case Rule::MeanTruncated:
-    case Rule::MeanDecimal:
-      Mean(slot, s.rule, low_, high_);
-      break;
+    case Rule::MeanDecimal: Mean(slot, s.rule, low_, high_); break;
     case Rule::IdleHcMean: {
       // The factory HC minimum is the lower limit; it has no slot of its own.
       std::string minimum;
@@ -586,19 +583,13 @@ void MessageFill::RunStep(const Step& s) {
     case Rule::ModeFlag:
       if (source_.GetValue(s.key, &work_) && !work_.empty()) Write(slot, std::string_view(work_ == "1" ? "1" : "0"));
       break;
-    case Rule::Subjective:
-      SubjectiveCode(slot, s.key, s.group);
-      break;
+    case Rule::Subjective: SubjectiveCode(slot, s.key, s.group); break;
     case Rule::Summary:
       Write(slot, std::string_view(flags_[1] ? "1" : "0"));
       Write(slot + 1, std::string_view(flags_[2] ? "1" : "0"));
       break;
-    case Rule::Variant:
-      VariantPick(slot, s.key);
-      break;
-    case Rule::VariantCodeA:
-      Write(slot, std::string_view(IdNumber(VariantValue(s.key)) == 3 ? "0" : "1"));
-      break;
+    case Rule::Variant: VariantPick(slot, s.key); break;
+    case Rule::VariantCodeA: Write(slot, std::string_view(IdNumber(VariantValue(s.key)) == 3 ? "0" : "1")); break;
     case Rule::VariantCodeB: {
       const std::string value = VariantValue(s.key);
       if (!value.empty()) Write(slot, std::string_view(IdNumber(value) == 3 ? "0" : "1"));
@@ -609,17 +600,13 @@ void MessageFill::RunStep(const Step& s) {
       if (sender_.FillRemarks(source_, text, variant_)) Write(slot, text);
       break;
     }
-    case Rule::DiagPort:
-      PlainCopy(slot, s.key);
-      break;
+    case Rule::DiagPort: PlainCopy(slot, s.key); break;
     case Rule::ProbeTests:
       for (int test = 1; test <= 4; ++test)
         for (int position = 0; position < 5; ++position)
           VariantPick(slot + 5 * (test - 1) + position, kProbeKeys[position] + std::to_string(test));
       break;
-    case Rule::FaultList:
-      FaultList(slot);
-      break;
+    case Rule::FaultList: FaultList(slot); break;
     case Rule::Accelerations:
       for (int a = 0; a < 4; ++a)
         for (int q = 0; q < 4; ++q)

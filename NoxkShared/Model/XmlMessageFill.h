@@ -28,11 +28,38 @@ void WriteSlot(char* slot, unsigned capacity, std::string& text);
 
 enum class Rule : uint8_t {
   // Common section.
-  Plain, Substring, Date, Month, Time, FirstWord, SecondWord, EngineCode, UsageCode, PlaqueColour,
-  KindDigit, AdminFlag, FuelLetter,
+  Plain,
+  Substring,
+  Date,
+  Month,
+  Time,
+  FirstWord,
+  SecondWord,
+  EngineCode,
+  UsageCode,
+  PlaqueColour,
+  KindDigit,
+  AdminFlag,
+  FuelLetter,
   // Kind sections.
-  Limit, LimitLow, LimitHigh, MeanWhole, MeanTruncated, MeanDecimal, IdleHcMean, ModeFlag, Subjective,
-  Summary, Variant, VariantCodeA, VariantCodeB, Remarks, DiagPort, ProbeTests, FaultList, Accelerations,
+  Limit,
+  LimitLow,
+  LimitHigh,
+  MeanWhole,
+  MeanTruncated,
+  MeanDecimal,
+  IdleHcMean,
+  ModeFlag,
+  Subjective,
+  Summary,
+  Variant,
+  VariantCodeA,
+  VariantCodeB,
+  Remarks,
+  DiagPort,
+  ProbeTests,
+  FaultList,
+  Accelerations,
 };
 
 // One step of a section: the slot, its rule and the key it reads (for limits and variant picks

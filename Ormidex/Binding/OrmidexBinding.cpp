@@ -8,12 +8,10 @@
 void* OrmidexFunctions::ByNumber(int number) const {
   switch (number) {
 #define KVQ_BINDING_CASE(n, name) \
-  case n:                         \
-    return reinterpret_cast<void*>(name);
+  case n: return reinterpret_cast<void*>(name);
     KVQ_EXPORTS(KVQ_BINDING_CASE)
 #undef KVQ_BINDING_CASE
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 

@@ -24,7 +24,7 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::s
     }
     if (arg != "--frame" && arg != "--script" && arg != "--client" && arg != "--user" && arg != "--param") {
       error = arg.rfind("--password", 0) == 0 ? "the password is never an option: set " + std::string(kPasswordVariable)
-                                               : "unknown option " + arg;
+                                              : "unknown option " + arg;
       return false;
     }
     if (i + 1 >= args.size()) {

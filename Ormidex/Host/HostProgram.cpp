@@ -42,7 +42,8 @@ int Run(int argc, char** argv) {
   HostScript script;
   if (!options.script.empty()) {
     ScriptError scriptError;
-    if (!LoadScript(options.script, script, scriptError)) return Fail(options.script + ": " + scriptError.Text(), false);
+    if (!LoadScript(options.script, script, scriptError))
+      return Fail(options.script + ": " + scriptError.Text(), false);
   }
 
   QApplication app(argc, argv);
@@ -76,8 +77,10 @@ int Run(int argc, char** argv) {
   if (!vcl::EndedBySignal()) QApplication::exec();
   // A termination signal ends the loop with the window still open: the library is let go,
   // whatever it answers, with the shown frame asked once.
-  if (vcl::EndedBySignal()) window.Terminate();
-  else window.Shutdown();
+  if (vcl::EndedBySignal())
+    window.Terminate();
+  else
+    window.Shutdown();
   return 0;
 }
 

@@ -33,7 +33,8 @@ int32_t Number(const std::string& word, int line, const char* what) {
   int32_t value = 0;
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (word.empty() || ec != std::errc() || ptr != end) throw Refusal{line, std::string(what) + " is no number: \"" + word + "\""};
+  if (word.empty() || ec != std::errc() || ptr != end)
+    throw Refusal{line, std::string(what) + " is no number: \"" + word + "\""};
   return value;
 }
 
@@ -57,7 +58,8 @@ void ParseLines(std::string_view text, HostScript& out) {
     if (words.empty()) continue;
     const std::string& word = words[0];
     if (word.front() == '[') {
-      if (words.size() != 1 || word.back() != ']') throw Refusal{lineNo, "a section is written [name] alone on its line"};
+      if (words.size() != 1 || word.back() != ']')
+        throw Refusal{lineNo, "a section is written [name] alone on its line"};
       const std::string name = word.substr(1, word.size() - 2);
       if (name != "measurement" && name != "save") throw Refusal{lineNo, "unknown section [" + name + "]"};
       out.sections.push_back(ScriptSection{name, lineNo, {}, 0});
@@ -86,10 +88,12 @@ void ParseLines(std::string_view text, HostScript& out) {
     } else if (word == "dump") {
       Expect(words, 2, lineNo, "dump NAME");
       step.kind = ScriptStep::Kind::Dump;
-      if (!PlainFileName(words[1])) throw Refusal{lineNo, "a dump goes to a plain file name of the data folder, not \"" + words[1] + "\""};
+      if (!PlainFileName(words[1]))
+        throw Refusal{lineNo, "a dump goes to a plain file name of the data folder, not \"" + words[1] + "\""};
       step.field = words[1];
     } else if (word == "write") {
-      if (words.size() < 5 || words.size() % 2 == 0) throw Refusal{lineNo, "expected: write DATABASE TABLE FIELD VALUE ..."};
+      if (words.size() < 5 || words.size() % 2 == 0)
+        throw Refusal{lineNo, "expected: write DATABASE TABLE FIELD VALUE ..."};
       step.kind = ScriptStep::Kind::Write;
       step.value = To1250(words[1], lineNo);
       step.field = To1250(words[2], lineNo);

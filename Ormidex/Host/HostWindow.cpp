@@ -28,10 +28,17 @@ namespace ormidexhost {
 namespace {
 
 // The frame types by number, for the menu.
-constexpr const char* kFrameNames[KVQ_FRAME_COUNT] = {
-    "Műszeres tanúsítvány", "Ügyfelek",        "Gépjármű",           "KDB",         "Igazolólap kiadás",
-    "Igazolólap pótlás",    "Plakett pótlás",  "Első forgalomba helyezés", "Kétütemű", "Adatbázis",
-    "Műszerek"};
+constexpr const char* kFrameNames[KVQ_FRAME_COUNT] = {"Műszeres tanúsítvány",
+                                                      "Ügyfelek",
+                                                      "Gépjármű",
+                                                      "KDB",
+                                                      "Igazolólap kiadás",
+                                                      "Igazolólap pótlás",
+                                                      "Plakett pótlás",
+                                                      "Első forgalomba helyezés",
+                                                      "Kétütemű",
+                                                      "Adatbázis",
+                                                      "Műszerek"};
 
 // The panel's least size with no frame in it.
 const QSize kPanelMinimum(320, 200);
@@ -62,7 +69,8 @@ std::vector<std::string> MissingNeeded(const OrmidexFunctions& fn, bool identify
 HostWindow::HostWindow(const HostOptions& options, const HostScript& script, const OrmidexFunctions& functions)
     : options_(options),
       script_(script),
-      calls_(functions, [this](const std::string& line) { Log(line); }, [this](const std::string& text) { Box(text); }),
+      calls_(
+          functions, [this](const std::string& line) { Log(line); }, [this](const std::string& text) { Box(text); }),
       answerer_(script_, calls_),
       current_(options.frame) {
   setWindowTitle(vcl::ToQt(kWindowTitle));
@@ -174,8 +182,8 @@ bool HostWindow::Login() {
     std::memset(password.data(), 0, password.size());
     result = calls_.Checked(who + "<" + kPasswordVariable + ">, 0)", result);
   } else {
-    result = calls_.Checked(who + "\"\", 1)",
-                            fn.KVQ_InitConnection(options_.client.c_str(), options_.user.c_str(), "", 1));
+    result =
+        calls_.Checked(who + "\"\", 1)", fn.KVQ_InitConnection(options_.client.c_str(), options_.user.c_str(), "", 1));
   }
   if (result != 0) {
     Log("the login was refused: the host ends");
@@ -220,9 +228,9 @@ void HostWindow::InitXml() {
   const OrmidexFunctions& fn = calls_.Fn();
   if (!calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_InitXML), "KVQ_InitXML")) return;
   constexpr int kKeys = 10;
-  static constexpr const char* kXmlKeys[kKeys] = {"URL",        "LOGFILE_NEED", "LOG_PATH",   "LAN_CONNECTION",
-                                                  "RAS_CONNECTION_NAME", "PROXY_ADDR", "PROXY_PORT", "PROXY_USER",
-                                                  "PROXY_PSW",  "BASE_XML_PATH"};
+  static constexpr const char* kXmlKeys[kKeys] = {
+      "URL",        "LOGFILE_NEED", "LOG_PATH",   "LAN_CONNECTION", "RAS_CONNECTION_NAME",
+      "PROXY_ADDR", "PROXY_PORT",   "PROXY_USER", "PROXY_PSW",      "BASE_XML_PATH"};
   std::string v[kKeys];
   const std::string file = win::DataFile("Stavelo.ini");
   try {
@@ -337,7 +345,8 @@ bool HostWindow::Shutdown() {
 
 void HostWindow::Terminate() {
   if (closed_) return;
-  if (connected_ && LetGo() == KVQ_KEPT_OPEN) Log("the library kept its frame open: the host ends on the signal all the same");
+  if (connected_ && LetGo() == KVQ_KEPT_OPEN)
+    Log("the library kept its frame open: the host ends on the signal all the same");
   closed_ = true;
 }
 

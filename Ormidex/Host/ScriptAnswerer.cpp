@@ -65,8 +65,7 @@ int32_t ScriptAnswerer::SaveCallback(const char* certificateId, void* answerer) 
   try {
     return static_cast<ScriptAnswerer*>(answerer)->AnswerSave(certificateId);
   } catch (const std::exception& e) {
-    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") +
-                                                        win1250::ToUtf8(e.what()));
+    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") + win1250::ToUtf8(e.what()));
   } catch (...) {
   }
   return 0;
@@ -75,7 +74,7 @@ int32_t ScriptAnswerer::SaveCallback(const char* certificateId, void* answerer) 
 int32_t ScriptAnswerer::PrintCallback(const char* certificateId, void* answerer) {
   try {
     static_cast<ScriptAnswerer*>(answerer)->calls_.Log("print callback (" +
-                                                        Quoted(certificateId != nullptr ? certificateId : "") + ")");
+                                                       Quoted(certificateId != nullptr ? certificateId : "") + ")");
   } catch (...) {
   }
   return 0;
@@ -105,8 +104,7 @@ int32_t ScriptAnswerer::Callback(const char* meresId, void* answerer) {
   try {
     return static_cast<ScriptAnswerer*>(answerer)->Answer(meresId);
   } catch (const std::exception& e) {
-    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") +
-                                                        win1250::ToUtf8(e.what()));
+    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") + win1250::ToUtf8(e.what()));
   } catch (...) {
   }
   return kInterrupted;
@@ -126,17 +124,16 @@ int32_t ScriptAnswerer::Answer(const char* meresId) {
     switch (step.kind) {
       case ScriptStep::Kind::Set:
         if (calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_SetTanusitvanyField), "KVQ_SetTanusitvanyField"))
-          calls_.Checked("KVQ_SetTanusitvanyField(" + Quoted(id) + ", " + Quoted(step.field) + ", " + Quoted(step.value) + ")",
-                         fn.KVQ_SetTanusitvanyField(id.c_str(), step.field.c_str(), step.value.c_str()));
+          calls_.Checked(
+              "KVQ_SetTanusitvanyField(" + Quoted(id) + ", " + Quoted(step.field) + ", " + Quoted(step.value) + ")",
+              fn.KVQ_SetTanusitvanyField(id.c_str(), step.field.c_str(), step.value.c_str()));
         break;
       case ScriptStep::Kind::Mark:
         if (calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_SetHashMark), "KVQ_SetHashMark"))
           calls_.Checked("KVQ_SetHashMark(" + Quoted(step.field) + ", " + std::to_string(step.mark) + ")",
                          fn.KVQ_SetHashMark(step.field.c_str(), step.mark));
         break;
-      case ScriptStep::Kind::Dump:
-        Dump(step.field);
-        break;
+      case ScriptStep::Kind::Dump: Dump(step.field); break;
       case ScriptStep::Kind::Write:
         // The parser keeps rows of the host's own to the save callback.
         break;

@@ -227,8 +227,8 @@ void TdmIglapKiadas::Init(bool first) {
   // An identified host always gets the work-sheet, clerk and expired-sheet fields; the log, sheet
   // and plaque boxes follow the sheet layout alone.
   const bool issueFields = !CsakMeresParam || gHostCheck == 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{f->Label3, f->eMunkalap, f->Label4, f->cbUgyintezo, f->Label6,
-                                                    f->meLejartIglap})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{f->Label3, f->eMunkalap, f->Label4, f->cbUgyintezo, f->Label6, f->meLejartIglap})
     w->setVisible(issueFields);
   aSaveTan->SetVisible(issueFields);
   aCsakMeres->SetVisible(issueFields);
@@ -328,8 +328,7 @@ bool TdmIglapKiadas::HideFrame() {
   MuszMap.GetValue("IGAZOLOLAP_SZAM", &iglap);
   // The work-sheet box's mask keeps its blanks: a number of blanks only is nothing entered.
   const auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
-  const bool nothingEntered =
-      blank(munkalap) && blank(iglap) && UgyintezoId.empty() && f->cbUgyintezo->ItemIndex() < 0;
+  const bool nothingEntered = blank(munkalap) && blank(iglap) && UgyintezoId.empty() && f->cbUgyintezo->ItemIndex() < 0;
   if (!nothingEntered) {
     VCL_SOFT_CHECK(dmSharedModule != nullptr, return false);
     if (dmSharedModule->ConfirmClose(kCloseQuestion) != vcl::IDYES) return false;
@@ -348,8 +347,7 @@ bool TdmIglapKiadas::HideFrame() {
 void TdmIglapKiadas::SearchVehicle(const std::string& fieldName) {
   try {
     kvq::FrameRow& search = kvq::FrameRows()[kvq::kSlotVehicleSearch];
-    if (frmGepjarmuKereses == nullptr || !search.pick)
-      throw QelExceptBaseArg(4, StrVector("TfrmGepjarmuKereses"));
+    if (frmGepjarmuKereses == nullptr || !search.pick) throw QelExceptBaseArg(4, StrVector("TfrmGepjarmuKereses"));
     std::string id;
     if (search.pick(frmGepjarmuKereses, fieldName, true, id)) SetGepj(id);
   } catch (const std::exception& e) {
@@ -712,12 +710,19 @@ const char* const kIglapPlaceholdersB[] = {
 };
 const char* const kIglapPlaceholdersD[] = {
     "GY_LESZABALYOZAS_MIN+F_LESZABALYOZAS_MIN", "GY_LESZABALYOZAS_MAX+F_LESZABALYOZAS_MAX",
-    "N_LESZABALYOZAS_N+G_LESZABALYOZAS_N",       "GY_FENYELNYELES_MIN+F_FENYELNYELES_MIN",
+    "N_LESZABALYOZAS_N+G_LESZABALYOZAS_N",      "GY_FENYELNYELES_MIN+F_FENYELNYELES_MIN",
     "GY_FENYELNYELES_MAX+F_FENYELNYELES_MAX",   "N_JELLEMZO_FUSTOLES+G_JELLEMZO_FUSTOLES",
 };
 const char* const kIglapPlaceholdersCommon[] = {
-    "RENDSZAM",       "ALVAZSZAM",    "MOTORKOD",        "TANUSITVANYADO_AZON",          "IGAZOLOLAP_SZAM",
-    "KIVITEL_KEVEREKKEPZES_KOD", "PLAKETT_SZIN", "ERVENYESSEG_IDO", "KORNYEZETVEDELMI_OSZTALY_KOD",
+    "RENDSZAM",
+    "ALVAZSZAM",
+    "MOTORKOD",
+    "TANUSITVANYADO_AZON",
+    "IGAZOLOLAP_SZAM",
+    "KIVITEL_KEVEREKKEPZES_KOD",
+    "PLAKETT_SZIN",
+    "ERVENYESSEG_IDO",
+    "KORNYEZETVEDELMI_OSZTALY_KOD",
 };
 
 }  // namespace

@@ -132,7 +132,8 @@ void TfrmIglapKiadas::BuildControls() {
   eAlvazszam->SetCharCase(vcl::ecUpperCase);
   eAlvazszam->SetMaxLength(30);
   eAlvazszam->SetReadOnly(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{meRendszam, eAlvazszam}) Colour(w, palette().color(QPalette::Window));
+  for (QWidget* w : std::initializer_list<QWidget*>{meRendszam, eAlvazszam})
+    Colour(w, palette().color(QPalette::Window));
   vehicle->addWidget(Label2, 0, 0);
   vehicle->addWidget(meRendszam, 0, 1, Qt::AlignLeft);
   vehicle->addWidget(Label5, 1, 0);
@@ -183,9 +184,9 @@ void TfrmIglapKiadas::BuildControls() {
   cbLambdaNeeded->setLayoutDirection(Qt::RightToLeft);
   cbLambdaNeeded->setVisible(false);
   fields->addWidget(cbCsakMeres, 0, 0, 1, 2);
-  const std::pair<QWidget*, QWidget*> pairs[] = {{Label3, eMunkalap},         {lNaploSzam, cbNaploSzam},
-                                                 {lIglapSzam, cbIglapSzam},   {lPlakettSzin, cbPlakettSzin},
-                                                 {Label4, cbUgyintezo},       {Label6, meLejartIglap}};
+  const std::pair<QWidget*, QWidget*> pairs[] = {{Label3, eMunkalap},       {lNaploSzam, cbNaploSzam},
+                                                 {lIglapSzam, cbIglapSzam}, {lPlakettSzin, cbPlakettSzin},
+                                                 {Label4, cbUgyintezo},     {Label6, meLejartIglap}};
   int row = 1;
   for (const auto& [label, box] : pairs) {
     fields->addWidget(label, row, 0);
@@ -241,8 +242,8 @@ void TfrmIglapKiadas::ResetIssueFields() {
 void TfrmIglapKiadas::ShowSheetFields(bool measurementOnly, bool reloadClerks) {
   TdmIglapKiadas* dm = dmIglapKiadas;
   const bool visible = !measurementOnly && !dm->CsakMeresParam;
-  for (QWidget* w : std::initializer_list<QWidget*>{cbNaploSzam, lNaploSzam, cbIglapSzam, lIglapSzam, cbPlakettSzin,
-                                                    lPlakettSzin})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{cbNaploSzam, lNaploSzam, cbIglapSzam, lIglapSzam, cbPlakettSzin, lPlakettSzin})
     w->setVisible(visible);
   cbNaploSzam->ClearItems();
   dm->SetNaploSzam("");
@@ -319,7 +320,8 @@ void TfrmIglapKiadas::lvMeresekSelectItem() {
     bool isXbh = false;
     SelectedMeresId = dm->GetMeresRowId(lvMeresek->ItemData(index), isXbh);
     std::string error;
-    const bool loaded = isXbh ? dm->LoadXbh(std::atol(SelectedMeresId.c_str()), error) : dm->LoadMtt(SelectedMeresId, error);
+    const bool loaded =
+        isXbh ? dm->LoadXbh(std::atol(SelectedMeresId.c_str()), error) : dm->LoadMtt(SelectedMeresId, error);
     if (!loaded) {
       vcl::ShowMessage(error);
       // A measurement that did not load is not the chosen one.

@@ -89,8 +89,8 @@ bool GepjarmuKeresesSearch::Search(const std::string& text, std::vector<Row>& ro
     if (!byPlate && !byChassis) continue;
     const std::string plate = vehicles["GJ_RENDSZAM"];
     const std::string chassis = vehicles["GJ_ALVAZSZAM"];
-    std::vector<std::string> cells = byPlate ? std::vector<std::string>{plate, owner, chassis}
-                                             : std::vector<std::string>{chassis, owner, plate};
+    std::vector<std::string> cells =
+        byPlate ? std::vector<std::string>{plate, owner, chassis} : std::vector<std::string>{chassis, owner, plate};
     if (!showDate) {
       rows.push_back(Row{std::move(cells), gjId});
       continue;

@@ -44,15 +44,12 @@ void FillIglapKiadas(kvq::FrameRow& row) {
         dm->SetMunkalapSzam(f->eMunkalap->Text());
         f->SetMunkalapEditable(false);
         break;
-      case 3:
-        dm->SetGepj(value);
-        break;
+      case 3: dm->SetGepj(value); break;
       case 4:
         dm->CsakMeresParam = value == "1";
         f->SetMunkalapEditable(!dm->CsakMeresParam);
         break;
-      default:
-        break;
+      default: break;
     }
   };
 }

@@ -79,7 +79,9 @@ struct LimitViewRowFiller {
     kvq::FrameRow& row = kvq::FrameRows()[kvq::kSlotLimitView];
     if (row.construct) return;
     row.construct = []() -> QWidget* { return new TfrmLimitView(); };
-    row.showLimits = [](QWidget* view, const std::string& kind) { static_cast<TfrmLimitView*>(view)->ShowLimits(kind); };
+    row.showLimits = [](QWidget* view, const std::string& kind) {
+      static_cast<TfrmLimitView*>(view)->ShowLimits(kind);
+    };
   }
 } g_limitViewRowFiller;
 

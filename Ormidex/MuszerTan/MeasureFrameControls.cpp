@@ -58,8 +58,8 @@ QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
 
 vcl::TStringGrid* MeasureGrid(QWidget* parent, const char* name) {
   auto* grid = new vcl::TStringGrid(parent, name);
-  grid->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
-                   vcl::goColSizing | vcl::goEditing);
+  grid->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine | vcl::goColSizing |
+                   vcl::goEditing);
   grid->SetSelectedCellColors(Qt::blue, Qt::yellow);
   grid->SetNormalCellForeColor(Qt::black);
   grid->SetDisabledCellBackColor(QApplication::palette().color(QPalette::Button));
@@ -153,7 +153,8 @@ void MeasureFrameControls::BuildToolBar(QWidget* frame, QVBoxLayout* outer, cons
   *look.vinItem = vin;
   vcl::TAction* regNum = aRegNum;
   vcl::TAction* byVin = aVin;
-  QObject::connect(pmiRegNum, &QAction::triggered, frame, [regNum] { vcl::GuardedRun([regNum] { regNum->Execute(); }); });
+  QObject::connect(pmiRegNum, &QAction::triggered, frame,
+                   [regNum] { vcl::GuardedRun([regNum] { regNum->Execute(); }); });
   QObject::connect(vin, &QAction::triggered, frame, [byVin] { vcl::GuardedRun([byVin] { byVin->Execute(); }); });
   if (look.searchMenuOnButton) {
     tbSearch->setMenu(pmSearch);

@@ -68,7 +68,8 @@ KVQ_EXPORT int32_t KVQ_SetTanusitvanyField(const char* recordId, const char* fie
     if (!FieldName(fieldName, name)) return KVQ_FIELD_FAILED;
     // The map stores only into its own open test: any other identifier is refused there.
     std::string err;
-    const int rc = FrameMap()->StoreValue(recordId, name, std::string(value, strnlen(value, kvq::kMaxHandedText)), &err);
+    const int rc =
+        FrameMap()->StoreValue(recordId, name, std::string(value, strnlen(value, kvq::kMaxHandedText)), &err);
     if (rc == 0) return KVQ_OK;
     if (!err.empty()) kvq::SetLastError(err.c_str());
     return KVQ_FIELD_FAILED;

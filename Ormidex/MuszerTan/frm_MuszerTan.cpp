@@ -224,10 +224,10 @@ void TfrmMuszerTan::ClearForm(bool keepVehicle) {
     cbTanFajta->ClearItems();
     for (vcl::TEdit* edit : {eUfNev, eUfIrszam, eUfTelepules, eUfKozter, eUfHazszam}) edit->SetText("");
     cbUfJogiSzemely->setChecked(false);
-    for (vcl::TEdit* edit : {eGjRendszam, eGjAlvazszam, eGjGyartmany, eGjTipus, eGjKivitel, eGjJarmuFajta,
-                             eGjHajtoanyag, eGjGyartmanyKodszam, eGjTipusKodszam, eGjMotorkod, eGjKVO, eGjMKK,
-                             eGjBES, eGjHasznalat, eGjGyartasiEv, eGjForgHelyezes, eGjTeljesitmeny,
-                             eGjHengerurtartalom, eGjMegengOsszesTomeg})
+    for (vcl::TEdit* edit :
+         {eGjRendszam, eGjAlvazszam, eGjGyartmany, eGjTipus, eGjKivitel, eGjJarmuFajta, eGjHajtoanyag,
+          eGjGyartmanyKodszam, eGjTipusKodszam, eGjMotorkod, eGjKVO, eGjMKK, eGjBES, eGjHasznalat, eGjGyartasiEv,
+          eGjForgHelyezes, eGjTeljesitmeny, eGjHengerurtartalom, eGjMegengOsszesTomeg})
       edit->SetText("");
     mMegjegyzes->clear();
     mMuszeresMegjegyzes->clear();
@@ -571,8 +571,8 @@ bool TfrmMuszerTan::meGjKmSzamlaloQelOnValidate(const std::string& editText, int
 void TfrmMuszerTan::cbDbAzonChange() {
   Guarded([this] {
     if (!WriteDataSource())
-      throw QelExceptBaseArg("Adatszinkronizációs hiba!", QelErrPos(__FILE__, "TfrmMuszerTan::cbDbAzonChange", __LINE__),
-                             StrVector());
+      throw QelExceptBaseArg("Adatszinkronizációs hiba!",
+                             QelErrPos(__FILE__, "TfrmMuszerTan::cbDbAzonChange", __LINE__), StrVector());
     UpdateMuszMap(false);
   });
 }
@@ -612,8 +612,8 @@ void TfrmMuszerTan::aLimitShowExecute() {
 
 // --- Measurement modes ---
 
-bool TfrmMuszerTan::ApplyModeChoice(vcl::TComboBox* combo, const ModeList& rows, std::string& id,
-                                    const char* codeField, const char* idField, const char* captionField) {
+bool TfrmMuszerTan::ApplyModeChoice(vcl::TComboBox* combo, const ModeList& rows, std::string& id, const char* codeField,
+                                    const char* idField, const char* captionField) {
   const int index = combo->ItemIndex();
   if (index < 0) return false;
   // The item's object is its row's key: sorted boxes do not keep the rows' order.
@@ -703,8 +703,9 @@ int TfrmMuszerTan::FillGrid(QelMuszMap& map, vcl::TStringGrid* grid, std::string
   grid->setVisible(map.GetGroupRowCount(group) > 0);
   grid->SetCol(1);
   const std::string kind = map.GetTanusitvanyTipus();
-  const bool secondRow = grid == qelsgAlap && (kind == ids::noxkmuszer::TAN_FAJTA::kA2 || kind == ids::noxkmuszer::TAN_FAJTA::kA3 ||
-                                               kind == ids::noxkmuszer::TAN_FAJTA::kA4 || kind == ids::noxkmuszer::TAN_FAJTA::kB1);
+  const bool secondRow =
+      grid == qelsgAlap && (kind == ids::noxkmuszer::TAN_FAJTA::kA2 || kind == ids::noxkmuszer::TAN_FAJTA::kA3 ||
+                            kind == ids::noxkmuszer::TAN_FAJTA::kA4 || kind == ids::noxkmuszer::TAN_FAJTA::kB1);
   // A base group of fewer than two rows has no row 2: its one row is selected.
   grid->SetRow(secondRow && grid->RowCount() > 2 ? 2 : 1);
   return 0;
@@ -771,7 +772,9 @@ std::string TfrmMuszerTan::NormalizeCellText(std::string text, std::string mask)
   return muszertan::NormalizeCellText(std::move(text), mask);
 }
 
-std::string TfrmMuszerTan::NormalizeNumberText(std::string text) { return muszertan::NormalizeNumberText(std::move(text)); }
+std::string TfrmMuszerTan::NormalizeNumberText(std::string text) {
+  return muszertan::NormalizeNumberText(std::move(text));
+}
 
 void TfrmMuszerTan::ActionList1Execute(vcl::TAction*, bool&) {
   for (vcl::TStringGrid* grid : {qelsgAlap, qelsgLambda, qelsgHiba, qelsgOBD}) {

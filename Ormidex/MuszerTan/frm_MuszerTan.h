@@ -210,8 +210,8 @@ private:
   void BuildControls();
   void BuildActions();
   // One choice of a mode combo: its row's id into `id`, the three map fields written.
-  bool ApplyModeChoice(vcl::TComboBox* combo, const muszertan::ModeList& rows, std::string& id,
-                       const char* codeField, const char* idField, const char* captionField);
+  bool ApplyModeChoice(vcl::TComboBox* combo, const muszertan::ModeList& rows, std::string& id, const char* codeField,
+                       const char* idField, const char* captionField);
   void ShowKindControls(const std::string& tafId);
   void SetTabShown(QWidget* page, bool shown);
   bool TabShown(QWidget* page) const;

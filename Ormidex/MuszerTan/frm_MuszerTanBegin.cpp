@@ -24,7 +24,9 @@ namespace {
 
 constexpr const char* kObdFailed = "Nincs kommunikáció az OBD rendszerrel, ezért a mérés nem folytatható.\r\n";
 
-bool Chosen(const vcl::TComboBox* combo) { return combo->isVisibleTo(combo->parentWidget()) && combo->ItemIndex() != -1; }
+bool Chosen(const vcl::TComboBox* combo) {
+  return combo->isVisibleTo(combo->parentWidget()) && combo->ItemIndex() != -1;
+}
 
 std::string Field(QelMuszMap& map, const char* name) {
   std::string value;
@@ -45,7 +47,8 @@ void TfrmMuszerTan::aBeginExecute() {
   Guarded([this] {
     WaitCursor wait;
     std::string err;
-    const bool repeated = !Field(FMuszMap, "BELSO_MERESAZON").empty() || !Field(FMuszMap, "BELSO_MERESAZON_GAZOS").empty();
+    const bool repeated =
+        !Field(FMuszMap, "BELSO_MERESAZON").empty() || !Field(FMuszMap, "BELSO_MERESAZON_GAZOS").empty();
     if (repeated) {
       PickInstrument();
       std::string noNumber;

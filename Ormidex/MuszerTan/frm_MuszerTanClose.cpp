@@ -36,7 +36,8 @@ void TfrmMuszerTan::aCloseExecute() {
     const bool passed = FMuszMap.CheckMissingData(text) && FMuszMap.Evaluate(text) && CheckIgnitionModeAndPlace(text);
     std::string err;
     FMuszMap.SetValue("MERT_ERTEKEK_EREDMENY", passed ? "Megfelel" : "Nem felel meg", &err);
-    FMuszMap.SetValue("MERT_ERTEKEK_EREDMENY_ID", passed ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed, &err);
+    FMuszMap.SetValue("MERT_ERTEKEK_EREDMENY_ID",
+                      passed ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed, &err);
     FillAllGrids();
     HideLimitView();
     if (!passed) {
@@ -90,8 +91,8 @@ bool TfrmMuszerTan::EditBadClose(bool resetFrame) {
 // What EditInterrupt lets out goes to the kit's report of the event that ran the action.
 void TfrmMuszerTan::aBreakExecute() {
   HideLimitView();
-  if (vcl::MessageBox(this, "Biztos, hogy megszakítja a vizsgálatot?", "Kérdés", vcl::MB_YESNO | vcl::MB_ICONQUESTION) ==
-      vcl::IDYES)
+  if (vcl::MessageBox(this, "Biztos, hogy megszakítja a vizsgálatot?", "Kérdés",
+                      vcl::MB_YESNO | vcl::MB_ICONQUESTION) == vcl::IDYES)
     EditInterrupt();
 }
 
@@ -138,8 +139,8 @@ bool TfrmMuszerTan::TakeCertificateNumber(const char* position, std::string& rea
 // registered one it accepts, else the placeholder.
 void TfrmMuszerTan::PickInstrument() {
   std::string err, current;
-  if (FMuszMap.GetValue("MUSZER_GYARISZAM", &current) && !current.empty() && current != muszertan::kPlaceholderInstrument &&
-      FMuszMap.SetValue("MUSZER_GYARISZAM", current, &err))
+  if (FMuszMap.GetValue("MUSZER_GYARISZAM", &current) && !current.empty() &&
+      current != muszertan::kPlaceholderInstrument && FMuszMap.SetValue("MUSZER_GYARISZAM", current, &err))
     return;
   for (const std::string& serial : FMuszMap.GetInstrumentSerials()) {
     if (serial == muszertan::kPlaceholderInstrument) continue;

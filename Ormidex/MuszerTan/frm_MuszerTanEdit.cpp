@@ -55,13 +55,21 @@ void TfrmMuszerTan::FilterCellKey(vcl::TStringGrid* grid, const char* group, cha
   if (!FMuszMap.IsCellEditable(group, grid->Col(), grid->Row())) key = 0;
 }
 
-void TfrmMuszerTan::qelsgAlapKeyPress(char& key) { FilterCellKey(qelsgAlap, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, key); }
+void TfrmMuszerTan::qelsgAlapKeyPress(char& key) {
+  FilterCellKey(qelsgAlap, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, key);
+}
 
-void TfrmMuszerTan::qelsgLambdaKeyPress(char& key) { FilterCellKey(qelsgLambda, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, key); }
+void TfrmMuszerTan::qelsgLambdaKeyPress(char& key) {
+  FilterCellKey(qelsgLambda, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, key);
+}
 
-void TfrmMuszerTan::qelsgHibaKeyPress(char& key) { FilterCellKey(qelsgHiba, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFaultMemory, key); }
+void TfrmMuszerTan::qelsgHibaKeyPress(char& key) {
+  FilterCellKey(qelsgHiba, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFaultMemory, key);
+}
 
-void TfrmMuszerTan::qelsgOBDKeyPress(char& key) { FilterCellKey(qelsgOBD, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kObd, key); }
+void TfrmMuszerTan::qelsgOBDKeyPress(char& key) {
+  FilterCellKey(qelsgOBD, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kObd, key);
+}
 
 void TfrmMuszerTan::EmptyGridColumns(vcl::TStringGrid* grid, std::initializer_list<int> columns) {
   for (int row = 1; row < grid->RowCount(); ++row)
@@ -72,7 +80,9 @@ void TfrmMuszerTan::EmptyGridColumns(vcl::TStringGrid* grid, std::initializer_li
 void TfrmMuszerTan::WriteEditedCell(vcl::TStringGrid* grid, const char* group, int col, int row,
                                     const std::string& value, int firstAlternative) {
   if (FMuszMap.IsCellEditable(group, col, row)) FMuszMap.SetCellHashMark(group, col, row, false);
-  const int partner = col == firstAlternative ? firstAlternative + 1 : col == firstAlternative + 1 ? firstAlternative : -1;
+  const int partner = col == firstAlternative       ? firstAlternative + 1
+                      : col == firstAlternative + 1 ? firstAlternative
+                                                    : -1;
   if (partner >= 0) {
     if (partner < grid->ColCount() && row < grid->RowCount()) grid->SetCells(partner, row, "");
     FMuszMap.SetData(group, partner, row, "");

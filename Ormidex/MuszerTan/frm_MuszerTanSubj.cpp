@@ -79,7 +79,8 @@ bool TfrmMuszerTan::DeriveSubjFinalResult() {
     if (id.empty()) continue;
     if (FMuszMap.GetSubjResultIndex(id, index) && index == "1") passed = false;
   }
-  const std::string target = passed ? ids::noxkmuszer::SZUBJ_VEGEREDMENY::kPassed : ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed;
+  const std::string target =
+      passed ? ids::noxkmuszer::SZUBJ_VEGEREDMENY::kPassed : ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed;
   for (const auto& [position, row] : FSubjFinalResults) {
     const auto id = row.find("SZUV_ID");
     if (id == row.end() || id->second != target) continue;
@@ -105,7 +106,8 @@ void TfrmMuszerTan::cbSzubjEredmenyChange() {
   }
   UpdateMeasurementPage();
   // A failed visual check voids what was measured, as if the clerk had emptied the first cell.
-  if (FSzuvId == ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed && FMuszMap.GetTanusitvanyTipus() != ids::noxkmuszer::TAN_FAJTA::kA1)
+  if (FSzuvId == ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed &&
+      FMuszMap.GetTanusitvanyTipus() != ids::noxkmuszer::TAN_FAJTA::kA1)
     qelsgAlapSetEditText(1, 1, "");
 }
 

@@ -33,9 +33,7 @@ TfrmMuszerTan::WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::Wa
 
 TfrmMuszerTan::WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
-void TfrmMuszerTan::aRendszamExecute() {
-  pmSearch->popup(tbSearch->mapToGlobal(QPoint(0, tbSearch->height() + 1)));
-}
+void TfrmMuszerTan::aRendszamExecute() { pmSearch->popup(tbSearch->mapToGlobal(QPoint(0, tbSearch->height() + 1))); }
 
 // A kind fixes the vehicle until the frame is reset.
 void TfrmMuszerTan::aRendszamUpdate() { aRendszam->SetEnabled(cbTanFajta->ItemIndex() == -1); }
@@ -127,10 +125,14 @@ int TfrmMuszerTan::LoadVehicle(const std::string& gjId) {
       }
     }
 
-    const std::pair<vcl::TEdit*, const char*> plain[] = {
-        {eGjRendszam, "GJ_RENDSZAM"},           {eGjAlvazszam, "GJ_ALVAZSZAM"},        {eGjGyartmany, "GJ_GYARTMANY"},
-        {eGjTipus, "GJ_TIPUS"},                 {eGjKivitel, "GJ_MODELL"},             {eGjTeljesitmeny, "GJ_MOTORTELJ"},
-        {eGjHengerurtartalom, "GJ_HENGERURT"}, {eGjMegengOsszesTomeg, "GJ_LEGNTOMEG"}};
+    const std::pair<vcl::TEdit*, const char*> plain[] = {{eGjRendszam, "GJ_RENDSZAM"},
+                                                         {eGjAlvazszam, "GJ_ALVAZSZAM"},
+                                                         {eGjGyartmany, "GJ_GYARTMANY"},
+                                                         {eGjTipus, "GJ_TIPUS"},
+                                                         {eGjKivitel, "GJ_MODELL"},
+                                                         {eGjTeljesitmeny, "GJ_MOTORTELJ"},
+                                                         {eGjHengerurtartalom, "GJ_HENGERURT"},
+                                                         {eGjMegengOsszesTomeg, "GJ_LEGNTOMEG"}};
     for (const auto& [edit, field] : plain) edit->SetText(result == 0 ? VehicleFieldText(vehicle, field) : "");
     FMuszMap.SetVehicleId(gjId);
 

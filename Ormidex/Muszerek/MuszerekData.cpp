@@ -16,10 +16,10 @@ namespace {
 
 std::string MusText(const RdmFld& field) { return field.operator std::string(); }
 
-const char* const kInstrumentColumns[] = {"MUS_ID",       "MUF_ID",        "MUS_GYARISZ",    "MUS_GYART",
-                                          "MUS_TIP",      "MUS_CHK",       "MUS_ALK",        "MUS_JOVHSZ",
-                                          "MUS_KFFENGSZ", "MUS_HITINTEZET", "MUS_HITVEGZO",  "MUS_PONTCEG",
-                                          "MUS_PONTVEGZO", "MUS_AKTIV",    "MUS_HIT_CIM",    "MUS_PONT_CIM"};
+const char* const kInstrumentColumns[] = {"MUS_ID",        "MUF_ID",         "MUS_GYARISZ",  "MUS_GYART",
+                                          "MUS_TIP",       "MUS_CHK",        "MUS_ALK",      "MUS_JOVHSZ",
+                                          "MUS_KFFENGSZ",  "MUS_HITINTEZET", "MUS_HITVEGZO", "MUS_PONTCEG",
+                                          "MUS_PONTVEGZO", "MUS_AKTIV",      "MUS_HIT_CIM",  "MUS_PONT_CIM"};
 
 // The address row `id` into the four keys of `prefix` ("H" or "P"); absent keys when none.
 void ReadAddress(RdmTable& cimek, const std::string& id, const char* prefix, Item& item) {
@@ -199,11 +199,17 @@ SaveOutcome SaveInstrument(QelTransBase& trans, const DbDescription& naplo, cons
     }
     if (ok) {
       WriteAddress(hit, v.hirsz, v.htelep, v.hkozter, v.hhsz);
-      if (isNew) hit.Append(); else ok = hit.Update(false);
+      if (isNew)
+        hit.Append();
+      else
+        ok = hit.Update(false);
     }
     if (ok) {
       WriteAddress(pont, v.pirsz, v.ptelep, v.pkozter, v.phsz);
-      if (isNew) pont.Append(); else ok = pont.Update(false);
+      if (isNew)
+        pont.Append();
+      else
+        ok = pont.Update(false);
     }
     if (ok) {
       muszer["MUS_GYART"] = v.gyart;
@@ -223,7 +229,10 @@ SaveOutcome SaveInstrument(QelTransBase& trans, const DbDescription& naplo, cons
       muszer["MUS_PONTVEGZO"] = v.pontvegzo;
       muszer["MUS_KALIB_VEG"] = v.kalibVeg;
       if (v.mufId) muszer["MUF_ID"] = *v.mufId;
-      if (isNew) muszer.Append(); else ok = muszer.Update(false);
+      if (isNew)
+        muszer.Append();
+      else
+        ok = muszer.Update(false);
     }
   } catch (const QelExceptBase& e) {
     ok = false;

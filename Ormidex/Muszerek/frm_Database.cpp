@@ -50,7 +50,8 @@ std::string CatalogueName(const std::string& upper) {
 
 DbDescMap& CatalogueMap() {
   if (dmSharedModule == nullptr)
-    throw QelExceptBaseArg("Adattárolási belső hiba!", QelErrPos("frm_Database", "CatalogueMap", __LINE__), StrVector());
+    throw QelExceptBaseArg("Adattárolási belső hiba!", QelErrPos("frm_Database", "CatalogueMap", __LINE__),
+                           StrVector());
   return *dmSharedModule->GetDbDescMap();
 }
 
@@ -162,7 +163,8 @@ void TfrmDatabase::Guarded(const std::function<void()>& handler) { registerguard
 
 int TfrmDatabase::Level(const QTreeWidgetItem* node) {
   int level = 0;
-  for (const QTreeWidgetItem* up = node != nullptr ? node->parent() : nullptr; up != nullptr; up = up->parent()) ++level;
+  for (const QTreeWidgetItem* up = node != nullptr ? node->parent() : nullptr; up != nullptr; up = up->parent())
+    ++level;
   return level;
 }
 
@@ -255,8 +257,7 @@ void TfrmDatabase::aNewExecute() {
       aCancel->SetEnabled(true);
       leAdd->setFocus();
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

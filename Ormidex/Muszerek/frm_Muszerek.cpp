@@ -93,10 +93,10 @@ void TfrmMuszerek::BuildActions() {
     int image;
   };
   const ActionRow rows[] = {
-      {&aFirst, "aFirst", "1Navig", "Első", 7},       {&aPrev, "aPrev", "1Navig", "Elöző", 5},
-      {&aNext, "aNext", "1Navig", "Következő", 6},    {&aLast, "aLast", "1Navig", "Utolsó", 8},
-      {&aNew, "aNew", "1Edit", "Új", 1},              {&aModify, "aModify", "1Edit", "Módosítás", 2},
-      {&aSave, "aSave", "1Edit", "Mentés", 4},        {&aCancel, "aCancel", "1Edit", "Mégsem", 0},
+      {&aFirst, "aFirst", "1Navig", "Első", 7},    {&aPrev, "aPrev", "1Navig", "Elöző", 5},
+      {&aNext, "aNext", "1Navig", "Következő", 6}, {&aLast, "aLast", "1Navig", "Utolsó", 8},
+      {&aNew, "aNew", "1Edit", "Új", 1},           {&aModify, "aModify", "1Edit", "Módosítás", 2},
+      {&aSave, "aSave", "1Edit", "Mentés", 4},     {&aCancel, "aCancel", "1Edit", "Mégsem", 0},
   };
   for (const ActionRow& r : rows) {
     auto* action = new vcl::TAction(ActionList1, r.name);
@@ -175,7 +175,9 @@ void TfrmMuszerek::BuildControls() {
   lvItems->AddColumn("Típus", 120);
   lvItems->AddColumn("Gyáriszám", 150);
   lvItems->SetSorted(true);
-  lvItems->OnSelectItem = [this](int index, bool selected) { Guarded([=, this] { lvItemsChanging(index, selected); }); };
+  lvItems->OnSelectItem = [this](int index, bool selected) {
+    Guarded([=, this] { lvItemsChanging(index, selected); });
+  };
   panel->addWidget(lvItems, 1);
 
   gbMuszerAdatok = new QGroupBox(vcl::ToQt("Műszeradatok"), Panel1);
@@ -303,10 +305,10 @@ void TfrmMuszerek::Init(bool viewOnly) {
   RefreshActions();
   // The typed lengths are the register's, never beyond what the columns keep.
   const std::pair<vcl::TEdit*, int> limits[] = {
-      {ebMus_Gyart, 50},    {ebMus_Tip, 50},        {ebMus_Chk, 20},      {ebMus_Gyarisz, 30}, {ebMus_Jovhsz, 20},
-      {ebMus_Kffengsz, 20}, {ebMus_Alk, 20},        {ebMus_Hitvegzo, 80}, {ebMus_Pontvegzo, 80},
-      {ebHirsz, 30},        {ebHTelep, 30},         {ebHKozter, 80},      {ebHHsz, 30},
-      {ebPirsz, 30},        {ebPTelep, 30},         {ebPKozter, 80},      {ebPHsz, 30},
+      {ebMus_Gyart, 50},    {ebMus_Tip, 50}, {ebMus_Chk, 20},      {ebMus_Gyarisz, 30},   {ebMus_Jovhsz, 20},
+      {ebMus_Kffengsz, 20}, {ebMus_Alk, 20}, {ebMus_Hitvegzo, 80}, {ebMus_Pontvegzo, 80}, {ebHirsz, 30},
+      {ebHTelep, 30},       {ebHKozter, 80}, {ebHHsz, 30},         {ebPirsz, 30},         {ebPTelep, 30},
+      {ebPKozter, 80},      {ebPHsz, 30},
   };
   for (const auto& [edit, length] : limits) edit->SetMaxLength(length);
   for (vcl::TComboBox* combo : {cbHitIntezet, cbKalibraloCeg})
@@ -321,18 +323,18 @@ bool TfrmMuszerek::HideFrame() {
 
 void TfrmMuszerek::SetEditMode(bool on) {
   FEditing = on;
-  for (vcl::TEdit* edit : {ebMus_Gyart, ebMus_Tip, ebMus_Chk, ebMus_Gyarisz, ebMus_Jovhsz, ebMus_Kffengsz, ebHirsz,
-                           ebHTelep, ebHKozter, ebHHsz, ebMus_Hitvegzo, ebPirsz, ebPTelep, ebPKozter, ebPHsz,
-                           ebMus_Pontvegzo}) {
+  for (vcl::TEdit* edit :
+       {ebMus_Gyart, ebMus_Tip, ebMus_Chk, ebMus_Gyarisz, ebMus_Jovhsz, ebMus_Kffengsz, ebHirsz, ebHTelep, ebHKozter,
+        ebHHsz, ebMus_Hitvegzo, ebPirsz, ebPTelep, ebPKozter, ebPHsz, ebMus_Pontvegzo}) {
     edit->SetReadOnly(!on);
     RegisterPaint(edit, on);
   }
-  for (QWidget* control : std::initializer_list<QWidget*>{cbMuf, cbAktiv, cbA1, cbA2, cbA3, cbA4, cbA5, cbB1, cbB2,
-                                                          cbAdmin, dtpMus_Hitelerv, cbHitIntezet, cbKalibraloCeg,
-                                                          dtpMus_Kalib_Veg})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{cbMuf, cbAktiv, cbA1, cbA2, cbA3, cbA4, cbA5, cbB1, cbB2, cbAdmin,
+                                       dtpMus_Hitelerv, cbHitIntezet, cbKalibraloCeg, dtpMus_Kalib_Veg})
     control->setEnabled(on);
-  for (QWidget* control : std::initializer_list<QWidget*>{cbMuf, cbHitIntezet, cbKalibraloCeg, dtpMus_Hitelerv,
-                                                          dtpMus_Kalib_Veg})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{cbMuf, cbHitIntezet, cbKalibraloCeg, dtpMus_Hitelerv, dtpMus_Kalib_Veg})
     RegisterPaint(control, on);
   lvItems->setEnabled(!on);
   RegisterPaint(lvItems, !on);

@@ -109,9 +109,12 @@ void CarBlock(TqrTabBase& r, const Geometry& geo, const Data& d, bool obdCell) {
   }
   const long double top = y;
   y += geo.g;
-  const CaptionValue* rows[6][2] = {{&d.Rendszam, &d.KornyezetvedelmiOsztalyKod}, {&d.KmAllas, &d.GyartasiEv},
-                                    {&d.Gyartmany, &d.GyartoKod},                 {&d.Tipus, &d.TipusKod},
-                                    {&d.Kivitel, &d.KivitelKeverekkepzesKod},      {&d.HasznalatModja, &d.Hajtoanyag}};
+  const CaptionValue* rows[6][2] = {{&d.Rendszam, &d.KornyezetvedelmiOsztalyKod},
+                                    {&d.KmAllas, &d.GyartasiEv},
+                                    {&d.Gyartmany, &d.GyartoKod},
+                                    {&d.Tipus, &d.TipusKod},
+                                    {&d.Kivitel, &d.KivitelKeverekkepzesKod},
+                                    {&d.HasznalatModja, &d.Hajtoanyag}};
   for (const auto& row : rows) {
     Pair(r, 2.0L, y, *row[0]);
     Pair(r, H + 2.0L, y, *row[1]);

@@ -9,9 +9,7 @@
 #include "qr_LambdaPrintView.h"
 #include "qr_TanPrintView.h"
 
-void PreviewTanPage(const TanMainDataType& data) {
-  RunPrintout<TqrTanPrintView>(data, &TqrTanPrintView::SetTanData);
-}
+void PreviewTanPage(const TanMainDataType& data) { RunPrintout<TqrTanPrintView>(data, &TqrTanPrintView::SetTanData); }
 
 void PreviewLambdaPage(const LambdaMainDataType& data) {
   RunPrintout<TqrLambdaPrintView>(data, &TqrLambdaPrintView::SetLambdaData);

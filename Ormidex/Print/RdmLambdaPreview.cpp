@@ -52,10 +52,12 @@ LambdaMainDataType RdmLambdaPreview::Gather(QelMuszMap* map, const int& pageKind
   d.PontossagCompany.Vegezte = pair("MUSZER_PONTOSSAG_VEGEZTE");
   d.FelulvizsgVege = pair("FELULVIZSG_VEGE");
 
-  GatherTable(m, "15", group, d.MeasureHead.Nev, d.MeasureHead.Ertek, d.MeasureDatas,
-              [](std::string n, std::string v) { return LambdaMeasureType{std::move(n), std::move(v)}; });
-  GatherTable(m, "16", group, d.ConstHead.first, d.ConstHead.second, d.ConstDatas,
-              [](std::string n, std::string v) { return CaptionValue{std::move(n), std::move(v)}; });
+  GatherTable(m, "15", group, d.MeasureHead.Nev, d.MeasureHead.Ertek, d.MeasureDatas, [](std::string n, std::string v) {
+    return LambdaMeasureType{std::move(n), std::move(v)};
+  });
+  GatherTable(m, "16", group, d.ConstHead.first, d.ConstHead.second, d.ConstDatas, [](std::string n, std::string v) {
+    return CaptionValue{std::move(n), std::move(v)};
+  });
   return d;
 }
 

@@ -14,8 +14,8 @@ namespace tafids = ids::noxkmuszer::TAN_FAJTA;
 // Certificate type code -> kind index of the report's layouts.
 int8_t KindIndex(const std::string& code) {
   static const std::pair<const char*, int8_t> kinds[] = {
-      {tafids::kA1, 0}, {tafids::k2U, 0}, {tafids::kA2, 1}, {tafids::kA3, 2}, {tafids::kA4, 3},
-      {tafids::kB1, 4}, {tafids::kIB, 5}, {tafids::kID, 6}, {tafids::kPB, 7}, {tafids::kPD, 8},
+      {tafids::kA1, 0}, {tafids::k2U, 0},  {tafids::kA2, 1}, {tafids::kA3, 2}, {tafids::kA4, 3},
+      {tafids::kB1, 4}, {tafids::kIB, 5},  {tafids::kID, 6}, {tafids::kPB, 7}, {tafids::kPD, 8},
       {tafids::kE3, 9}, {tafids::kE4, 10}, {tafids::kE1, 11}};
   for (const auto& [kind, index] : kinds)
     if (code == kind) return index;

@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kEForgGap = 2.0;
 
-report::Label* EForgLabel(report::Band* band, const std::string& name, double left, double top, const std::string& caption,
-                          const report::Font& font = report::MakeFont("Arial", 10)) {
+report::Label* EForgLabel(report::Band* band, const std::string& name, double left, double top,
+                          const std::string& caption, const report::Font& font = report::MakeFont("Arial", 10)) {
   report::Label* label = band->AddLabel(left, top, caption, name);
   label->SetFont(font);
   label->SetTransparent(false);
@@ -124,7 +124,8 @@ void TqrEForgPrintView::Build() {
   EForgFixed(head, "QRLabel6", 10.6, 1.8, 88.4, "Technológiai adatok, környezetvédelmi jellemzők",
              report::Alignment::Center, report::MakeFont("Arial", 10))
       ->SetTransparent(true);
-  EForgFixed(head, "QRLabel9", 100.5, 1.8, 70.1, "Gyári adatok", report::Alignment::Center, report::MakeFont("Arial", 10))
+  EForgFixed(head, "QRLabel9", 100.5, 1.8, 70.1, "Gyári adatok", report::Alignment::Center,
+             report::MakeFont("Arial", 10))
       ->SetTransparent(true);
 
   report::SubDetailBand* rows = r->AddSubDetail("qrsdDatas");

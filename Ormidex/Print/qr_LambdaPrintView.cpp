@@ -157,10 +157,14 @@ void TqrLambdaPrintView::BuildCheckDatas() {
     const char* title;
     const LambdaCompanyType* company;
     long double titleRule, rows[4], rules[3], separator;
-  } halves[] = {{"Hitelesítési adatok", &m_LambdaMainData.HitelesitesCompany, 0, {5.5L, 10.5L, 15.5L, 20.5L},
-                 {10, 15, 20}, 5},
-                {"Pontosság ellenőrzés adatok", &m_LambdaMainData.PontossagCompany, 25, {31, 36, 41, 46},
-                 {35.5L, 40.5L, 45.5L}, 30.5L}};
+  } halves[] = {
+      {"Hitelesítési adatok", &m_LambdaMainData.HitelesitesCompany, 0, {5.5L, 10.5L, 15.5L, 20.5L}, {10, 15, 20}, 5},
+      {"Pontosság ellenőrzés adatok",
+       &m_LambdaMainData.PontossagCompany,
+       25,
+       {31, 36, 41, 46},
+       {35.5L, 40.5L, 45.5L},
+       30.5L}};
   for (const Half& half : halves) {
     HLine(*this, 0, half.titleRule, W, 3);
     CreateLabel(2, half.titleRule + 0.5L, half.title, ",,fsBold", 0, Alignment::Left, 0);

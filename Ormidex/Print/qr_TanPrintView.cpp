@@ -145,13 +145,11 @@ namespace {
 // on the current band from `top`; then the rows' texts and rules on `rows`. Answers the row height.
 long double BuildRuledTable(TqrTanPrintView& r, long double top, const TechDataType& head,
                             const std::vector<Column>& columns, const std::vector<long double>& borders,
-                            report::SubDetailBand* rows, report::RecordTable* data,
-                            const std::function<void()>& fill) {
+                            report::SubDetailBand* rows, report::RecordTable* data, const std::function<void()>& fill) {
   const long double g = r.m_RowGap;
   const long double W = r.m_ContentWidth;
   long double y = top + g;
-  for (const Column& c : columns)
-    r.CreateLabel(c.left, y, head.*(c.caption), "", c.width, Alignment::Center, 15.0L);
+  for (const Column& c : columns) r.CreateLabel(c.left, y, head.*(c.caption), "", c.width, Alignment::Center, 15.0L);
   y += 8.0L + g;
   HLine(r, 0, y, W, 3);
   y += g;
@@ -179,8 +177,8 @@ long double TqrTanPrintView::BuildTechTable(long double top) {
       {92, 26, &TechDataType::Col2, "GYA_ERTEK_FHAT", Alignment::Left, true, "T_GYA_ERTEK_FHAT"},
       {122, 26, &TechDataType::Col3, "MEE_EREDMENY", Alignment::Right, true, "T_MEE_EREDMENY"},
       {152, W - 154, &TechDataType::Col7, "MEE_SIKERES", Alignment::Center, true, "T_MEE_SIKERES"}};
-  return BuildRuledTable(*this, top, m_TanMainData.TechData, columns, {60, 90, 120, 150}, qrsdTechDatas,
-                         &cdsTechDatas, [this] { FillTechTable(m_TanMainData.TechDatas, &cdsTechDatas); });
+  return BuildRuledTable(*this, top, m_TanMainData.TechData, columns, {60, 90, 120, 150}, qrsdTechDatas, &cdsTechDatas,
+                         [this] { FillTechTable(m_TanMainData.TechDatas, &cdsTechDatas); });
 }
 
 long double TqrTanPrintView::BuildTechTableObd(long double top) {
@@ -225,10 +223,11 @@ long double TqrTanPrintView::BuildTechTableSeries(long double top) {
     const char* field;
     Alignment align;
     bool bold;
-  } texts[] = {{2, 56, "MTIP_NEV", Alignment::Left, false},     {62, 21, "GYA_ERTEK", Alignment::Left, true},
-               {87, 21, "GYA_ERTEK_FHAT", Alignment::Left, true}, {112, 11, "MEE_EREDM_0", Alignment::Right, true},
-               {127, 11, "MEE_EREDM_N_2", Alignment::Right, true}, {142, 11, "MEE_EREDM_N_1", Alignment::Right, true},
-               {157, 11, "MEE_EREDM_N", Alignment::Right, true},  {172, W - 174, "MEE_SIKERES", Alignment::Center, true}};
+  } texts[] = {
+      {2, 56, "MTIP_NEV", Alignment::Left, false},        {62, 21, "GYA_ERTEK", Alignment::Left, true},
+      {87, 21, "GYA_ERTEK_FHAT", Alignment::Left, true},  {112, 11, "MEE_EREDM_0", Alignment::Right, true},
+      {127, 11, "MEE_EREDM_N_2", Alignment::Right, true}, {142, 11, "MEE_EREDM_N_1", Alignment::Right, true},
+      {157, 11, "MEE_EREDM_N", Alignment::Right, true},   {172, W - 174, "MEE_SIKERES", Alignment::Center, true}};
   for (const auto& t : texts)
     CreateDBText(t.left, 0, &cdsTechDatas, t.field, t.bold ? ",,fsBold" : "", t.width, t.align, 0);
   y = h + g;
@@ -241,23 +240,32 @@ long double TqrTanPrintView::BuildTechTableSeries(long double top) {
 
 void TqrTanPrintView::FillTechTable(const std::vector<TechDataType>& rows, report::RecordTable* dataSet) {
   FillRows(rows, dataSet,
-           {{"MTIP_NEV", &TechDataType::Col0}, {"GYA_ERTEK", &TechDataType::Col1},
-            {"GYA_ERTEK_FHAT", &TechDataType::Col2}, {"MEE_EREDMENY", &TechDataType::Col3},
+           {{"MTIP_NEV", &TechDataType::Col0},
+            {"GYA_ERTEK", &TechDataType::Col1},
+            {"GYA_ERTEK_FHAT", &TechDataType::Col2},
+            {"MEE_EREDMENY", &TechDataType::Col3},
             {"MEE_SIKERES", &TechDataType::Col7}});
 }
 
 void TqrTanPrintView::FillTechTableSeries(const std::vector<TechDataType>& rows, report::RecordTable* dataSet) {
   FillRows(rows, dataSet,
-           {{"MTIP_NEV", &TechDataType::Col0}, {"GYA_ERTEK", &TechDataType::Col1},
-            {"GYA_ERTEK_FHAT", &TechDataType::Col2}, {"MEE_EREDM_0", &TechDataType::Col3},
-            {"MEE_EREDM_N_2", &TechDataType::Col4}, {"MEE_EREDM_N_1", &TechDataType::Col5},
-            {"MEE_EREDM_N", &TechDataType::Col6}, {"MEE_SIKERES", &TechDataType::Col7}});
+           {{"MTIP_NEV", &TechDataType::Col0},
+            {"GYA_ERTEK", &TechDataType::Col1},
+            {"GYA_ERTEK_FHAT", &TechDataType::Col2},
+            {"MEE_EREDM_0", &TechDataType::Col3},
+            {"MEE_EREDM_N_2", &TechDataType::Col4},
+            {"MEE_EREDM_N_1", &TechDataType::Col5},
+            {"MEE_EREDM_N", &TechDataType::Col6},
+            {"MEE_SIKERES", &TechDataType::Col7}});
 }
 
 void TqrTanPrintView::FillTechTableObd(const std::vector<TechDataType>& rows, report::RecordTable* dataSet) {
   FillRows(rows, dataSet,
-           {{"MTIP_NEV", &TechDataType::Col0}, {"MEH_HELYE", &TechDataType::Col6}, {"GYA_ERTEK", &TechDataType::Col1},
-            {"GYA_ERTEK_FHAT", &TechDataType::Col2}, {"MEE_EREDMENY", &TechDataType::Col3},
+           {{"MTIP_NEV", &TechDataType::Col0},
+            {"MEH_HELYE", &TechDataType::Col6},
+            {"GYA_ERTEK", &TechDataType::Col1},
+            {"GYA_ERTEK_FHAT", &TechDataType::Col2},
+            {"MEE_EREDMENY", &TechDataType::Col3},
             {"MEE_SIKERES", &TechDataType::Col7}});
 }
 
@@ -392,9 +400,9 @@ long double TqrTanPrintView::BuildMerTail(long double top) {
   HLine(*this, 0, x, W, 2);
   long double y = x + g;
   // The proof sheet, validity and plaque colour print 2 points larger than the report font.
-  for (const auto& [left, pair] : {std::pair{2.0L, &m_TanMainData.IgazololapSzam},
-                                   std::pair{a + 2.0L, &m_TanMainData.ErvenyessegIdo},
-                                   std::pair{b + 2.0L, &m_TanMainData.PlakettSzin}}) {
+  for (const auto& [left, pair] :
+       {std::pair{2.0L, &m_TanMainData.IgazololapSzam}, std::pair{a + 2.0L, &m_TanMainData.ErvenyessegIdo},
+        std::pair{b + 2.0L, &m_TanMainData.PlakettSzin}}) {
     report::Label* value = Pair(*this, left, y, *pair);
     value->GetFont().size += 2;
   }
@@ -475,8 +483,7 @@ void TqrTanPrintView::FillErrDatas(const std::vector<std::string>& lines, report
   dataSet->First();
 }
 
-void TqrTanPrintView::FillMerDatas(const std::vector<MerDataType>& rows, report::RecordTable* dataSet,
-                                   bool hasValue) {
+void TqrTanPrintView::FillMerDatas(const std::vector<MerDataType>& rows, report::RecordTable* dataSet, bool hasValue) {
   // The first call defines the record table; a later one appends to its records.
   if (dataSet->FieldCount() == 0) {
     for (const char* field : {"SVT_NEV", "SUV_ERTEK", "SUB_STATUSZ"})

@@ -78,4 +78,3 @@ public:
 
   TanMainDataType m_TanMainData;
 };
-

@@ -150,18 +150,18 @@ std::vector<ValueRule> SaveParams(const ParamChoice& c) {
   };
   rules.insert(rules.end(), c.log.begin(), c.log.end());
   rules.insert(rules.end(), {
-      {"GJ_ID", S::View, "GEPJARMU", "GJ_ID"},
-      {"MIN_ID", S::Constant, ids::noxknaplo::MINOSITES::kPassed},
-      {"KM_ORA_ALLAS", S::EditText, "", "", Control::Km},
-      // The certificate's issue date as the frame shows it.
-      {"KIALLITAS", S::IssueDate},
-      {"ERVENYESSEG", c.validity},
-      {"UGYI_DOL_ID", S::ChosenId, "", "", Control::Admin},
-      {"UGYINTEZO_ID", S::ChosenId, "", "", Control::Admin},
-      {"TANA_DOL_ID", S::ChosenId, "", "", Control::Admin},
-      {"MUNKALAPSZAM", S::EditText, "", "", Control::SheetNum},
-      c.cause,
-  });
+                                {"GJ_ID", S::View, "GEPJARMU", "GJ_ID"},
+                                {"MIN_ID", S::Constant, ids::noxknaplo::MINOSITES::kPassed},
+                                {"KM_ORA_ALLAS", S::EditText, "", "", Control::Km},
+                                // The certificate's issue date as the frame shows it.
+                                {"KIALLITAS", S::IssueDate},
+                                {"ERVENYESSEG", c.validity},
+                                {"UGYI_DOL_ID", S::ChosenId, "", "", Control::Admin},
+                                {"UGYINTEZO_ID", S::ChosenId, "", "", Control::Admin},
+                                {"TANA_DOL_ID", S::ChosenId, "", "", Control::Admin},
+                                {"MUNKALAPSZAM", S::EditText, "", "", Control::SheetNum},
+                                c.cause,
+                            });
   rules.insert(rules.end(), c.sheet.begin(), c.sheet.end());
   return rules;
 }
@@ -235,19 +235,19 @@ std::vector<ValueRule> CertificateFields(const FieldChoice& c) {
   const std::vector<ValueRule> vehicle = VehicleFields();
   rules.insert(rules.end(), vehicle.begin(), vehicle.end());
   rules.insert(rules.end(), {
-      c.sheet,
-      {"PLAKETT_SZIN", S::ChosenCaption, "", "", Control::PlColor},
-      {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
-      {"ERVENYESSEG_IDO", c.validity},
-      {"TANUSITVANYADO_NEV", S::ChosenCaption, "", "", Control::Admin},
-      {"TANUSITVANYADO_AZON", S::Clerk, "DOL_AZON"},
-      {"DATUM", S::IssueDate},
-  });
+                                c.sheet,
+                                {"PLAKETT_SZIN", S::ChosenCaption, "", "", Control::PlColor},
+                                {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
+                                {"ERVENYESSEG_IDO", c.validity},
+                                {"TANUSITVANYADO_NEV", S::ChosenCaption, "", "", Control::Admin},
+                                {"TANUSITVANYADO_AZON", S::Clerk, "DOL_AZON"},
+                                {"DATUM", S::IssueDate},
+                            });
   rules.insert(rules.end(), c.beforeClerk.begin(), c.beforeClerk.end());
   rules.insert(rules.end(), {
-      {"UGYINTEZO_AZON", S::Clerk, "DOL_AZON"},
-      {"UGYINTEZO_NEV", S::Clerk, "DOL_NEV"},
-  });
+                                {"UGYINTEZO_AZON", S::Clerk, "DOL_AZON"},
+                                {"UGYINTEZO_NEV", S::Clerk, "DOL_NEV"},
+                            });
   rules.insert(rules.end(), c.tail.begin(), c.tail.end());
   return rules;
 }
@@ -277,13 +277,13 @@ std::vector<ValueRule> OwnerFields() {
 
 // The controls of the first-registration frames, and their completeness in the order it is tested.
 std::vector<Control> FirstRegistrationControls() {
-  return {Control::Type, Control::SheetNum, Control::Agenda, Control::VerifNum, Control::Admin, Control::PlColor,
-          Control::Km};
+  return {Control::Type,  Control::SheetNum, Control::Agenda, Control::VerifNum,
+          Control::Admin, Control::PlColor,  Control::Km};
 }
 
 std::vector<Control> FirstRegistrationCompleteness() {
-  return {Control::Type, Control::Agenda, Control::VerifNum, Control::Admin, Control::PlColor, Control::SheetNum,
-          Control::Km};
+  return {Control::Type,    Control::Agenda,   Control::VerifNum, Control::Admin,
+          Control::PlColor, Control::SheetNum, Control::Km};
 }
 
 std::vector<ValueRule> FirstRegistrationParams() {
@@ -354,12 +354,14 @@ SheetFrameProfile FirstRegistrationProfile(bool parameters) {
 
 }  // namespace
 
-const std::vector<const char*> kCarLabels = {"lRegNum",     "lProd",        "lCarType",    "lCarKiv", "lFuel",
-                                             "lProdCode",   "lCarTypeCode", "lCarKivCode", "lVin"};
+const std::vector<const char*> kCarLabels = {"lRegNum",   "lProd",        "lCarType",    "lCarKiv", "lFuel",
+                                             "lProdCode", "lCarTypeCode", "lCarKivCode", "lVin"};
 const std::vector<const char*> kUseLabels = {"lEngine",  "lEngineMode", "lProdDate", "lUseDate",
                                              "lVehicle", "lUseMode",    "lEco"};
 
-bool SheetFrameProfile::Has(Control c) const { return std::find(controls.begin(), controls.end(), c) != controls.end(); }
+bool SheetFrameProfile::Has(Control c) const {
+  return std::find(controls.begin(), controls.end(), c) != controls.end();
+}
 
 const SheetFrameProfile& SheetFrameProfile::IglapPot() {
   static const SheetFrameProfile profile{5,
@@ -785,13 +787,20 @@ void SheetFrameCore::FillCar(const std::string& carId) {
     const char* label;
     const char* member;
     const char* field;
-  } kShown[] = {{"lRegNum", "GEPJARMU", "GJ_RENDSZAM"},       {"lProd", "GEPJARMU", "GJ_GYARTMANY"},
-                {"lCarType", "GEPJARMU", "GJ_TIPUS"},         {"lCarKiv", "GEPJARMU", "GJ_MODELL"},
-                {"lFuel", "HAJTOANYAG", "HA_NEV"},            {"lProdCode", "GEPJARMU", "GJ_GYARTMANYKOD"},
-                {"lCarTypeCode", "GEPJARMU", "GJ_TIPUSKOD"},  {"lCarKivCode", "GEPJARMU", "GJ_KIVITELKOD"},
-                {"lVin", "GEPJARMU", "GJ_ALVAZSZAM"},         {"lEngine", "GEPJARMU", "GJ_MOTORKOD"},
-                {"lEngineMode", "MOTORKIV_KEVEREK", "MKK_NEV"}, {"lProdDate", "GEPJARMU", "GJ_GYARTASIEV"},
-                {"lVehicle", "GEPJ_FAJTAK", "GJF_NEV"},       {"lUseMode", "SZOLG_HASZ", "SZH_NEV"},
+  } kShown[] = {{"lRegNum", "GEPJARMU", "GJ_RENDSZAM"},
+                {"lProd", "GEPJARMU", "GJ_GYARTMANY"},
+                {"lCarType", "GEPJARMU", "GJ_TIPUS"},
+                {"lCarKiv", "GEPJARMU", "GJ_MODELL"},
+                {"lFuel", "HAJTOANYAG", "HA_NEV"},
+                {"lProdCode", "GEPJARMU", "GJ_GYARTMANYKOD"},
+                {"lCarTypeCode", "GEPJARMU", "GJ_TIPUSKOD"},
+                {"lCarKivCode", "GEPJARMU", "GJ_KIVITELKOD"},
+                {"lVin", "GEPJARMU", "GJ_ALVAZSZAM"},
+                {"lEngine", "GEPJARMU", "GJ_MOTORKOD"},
+                {"lEngineMode", "MOTORKIV_KEVEREK", "MKK_NEV"},
+                {"lProdDate", "GEPJARMU", "GJ_GYARTASIEV"},
+                {"lVehicle", "GEPJ_FAJTAK", "GJF_NEV"},
+                {"lUseMode", "SZOLG_HASZ", "SZH_NEV"},
                 {"lEco", "OSZTALY", "KVO_NEV"}};
   for (const auto& shown : kShown) form.labels[shown.label] = ViewText(shown.member, shown.field);
   // Stored yyyymmdd, shown as yyyy.mm.dd.
@@ -944,9 +953,7 @@ bool SheetFrameCore::IsMaskEmpty(Control edit) const {
   return text == nullptr || IsMaskEmpty(*text, form.Mask(edit));
 }
 
-bool SheetFrameCore::IsOldNumEmpty() const {
-  return form.oldNum.empty() || IsMaskEmpty(form.oldNum, form.oldNumMask);
-}
+bool SheetFrameCore::IsOldNumEmpty() const { return form.oldNum.empty() || IsMaskEmpty(form.oldNum, form.oldNumMask); }
 
 bool SheetFrameCore::SheetNumValid(const std::string& text) {
   return SheetTrim(text).empty() || SheetInteger(text, 0) != 0;
@@ -960,9 +967,7 @@ bool SheetFrameCore::OldNumValid(const std::string& text) {
   return std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool SheetFrameCore::KmValid(const std::string& text) {
-  return SheetTrim(text).empty() || SheetInteger(text, -1) >= 0;
-}
+bool SheetFrameCore::KmValid(const std::string& text) { return SheetTrim(text).empty() || SheetInteger(text, -1) >= 0; }
 
 void SheetFrameCore::FillGrid() {
   std::string kind;
@@ -1001,7 +1006,9 @@ void SheetFrameCore::FillGrid() {
 
 void SheetFrameCore::SetInstrumentSerial() { FMuszMap.SetInstrumentSerial(); }
 
-std::string SheetFrameCore::GridEditMask(int col, int row) { return FMuszMap.GetCellEditMask(profile_.group, col, row); }
+std::string SheetFrameCore::GridEditMask(int col, int row) {
+  return FMuszMap.GetCellEditMask(profile_.group, col, row);
+}
 
 void SheetFrameCore::GridKeyPress(int col, int row, char key) {
   const bool typing = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') ||
@@ -1035,7 +1042,6 @@ void SheetFrameCore::TidyCell(int col, int row) {
   g.SetCell(col, row, tidied);
   FMuszMap.SetData(profile_.group, col, row, tidied);
 }
-
 
 namespace {
 
@@ -1281,7 +1287,8 @@ void SheetFrameCore::FillMap(Params& params) {
   Params log;
   bool logRead = false;
   std::string ignored;
-  for (const ValueRule& rule : profile_.fields) FMuszMap.SetValue(rule.name, RuleValue(rule, params, log, logRead), &ignored);
+  for (const ValueRule& rule : profile_.fields)
+    FMuszMap.SetValue(rule.name, RuleValue(rule, params, log, logRead), &ignored);
   FillOwner(params);
 }
 
@@ -1289,7 +1296,8 @@ void SheetFrameCore::FillOwner(Params& params) {
   Params log;
   bool logRead = false;
   std::string ignored;
-  for (const ValueRule& rule : profile_.owner) FMuszMap.SetValue(rule.name, RuleValue(rule, params, log, logRead), &ignored);
+  for (const ValueRule& rule : profile_.owner)
+    FMuszMap.SetValue(rule.name, RuleValue(rule, params, log, logRead), &ignored);
 }
 
 void SheetFrameCore::Relock() {

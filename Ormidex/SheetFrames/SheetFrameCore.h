@@ -66,11 +66,11 @@ struct SheetFrameProfile {
   const char* className;  // the class of a raise's function text
   const char* caption;
   int helpContext;
-  bool typeHelpContext;   // cbType carries the frame's help context too
-  int minHeight;          // 0: none
-  int dataHeight;         // of gbData
+  bool typeHelpContext;  // cbType carries the frame's help context too
+  int minHeight;         // 0: none
+  int dataHeight;        // of gbData
   const char* kindLetter;
-  const char* group;      // the grid's measurement-type group
+  const char* group;  // the grid's measurement-type group
   const char* oldNumCaption;
   std::vector<Control> controls;  // the inputs the frame has, in tab order
   std::vector<Control> required;  // what the completeness check tests, in its order
@@ -85,18 +85,18 @@ struct SheetFrameProfile {
   bool dumpOnSave;                // the map's dump file is written at every press of the save
   bool checkLimits;               // the limit intervals and the evaluation before the question
   // The first-registration differences; the replacement frames keep the defaults.
-  bool computedValidity = false;  // the validity follows from the vehicle (lValidDate), no picker
-  bool refuseWithoutKind = false; // a vehicle without a kind of the letter is refused and the form reset
-  const char* carRefused = nullptr;    // "%s": the holder; null: the replacement frames' texts
+  bool computedValidity = false;     // the validity follows from the vehicle (lValidDate), no picker
+  bool refuseWithoutKind = false;    // a vehicle without a kind of the letter is refused and the form reset
+  const char* carRefused = nullptr;  // "%s": the holder; null: the replacement frames' texts
   const char* sheetRefused = nullptr;
   const char* refusalCaption = nullptr;  // a warning box of this caption; null: a plain box
-  bool clearsAlternative = true;  // a typed column 1 or 2 empties the other
-  bool derivesAlways = false;     // the value columns are derived at every edit of column 1
-  int derivedColumn = 3;          // the first of the two derived columns
-  bool wholeNumberType = true;    // a derived single value of the whole-number type is cut
-  bool parameterRows = false;     // rows of the measuring parameters feed the N_/G_ fields instead
-  bool tidiesLeftCell = false;    // a left cell is formatted by its row's mask
-  bool layoutSetsVisibility = true;  // the layout shows the grid only with rows, column 1 current
+  bool clearsAlternative = true;         // a typed column 1 or 2 empties the other
+  bool derivesAlways = false;            // the value columns are derived at every edit of column 1
+  int derivedColumn = 3;                 // the first of the two derived columns
+  bool wholeNumberType = true;           // a derived single value of the whole-number type is cut
+  bool parameterRows = false;            // rows of the measuring parameters feed the N_/G_ fields instead
+  bool tidiesLeftCell = false;           // a left cell is formatted by its row's mask
+  bool layoutSetsVisibility = true;      // the layout shows the grid only with rows, column 1 current
   PrintKind print = PrintKind::IssuedCertificate;
   bool releaseOnFailedPrint = false;  // a stored certificate frees the locks even if its print failed
   bool initReleasesLocks = false;     // every Init gives back the sheet's and the vehicle's locks
@@ -167,7 +167,7 @@ struct SheetForm {
   // The validity with its time of day.
   TDateTime valid = 0;
   std::map<std::string, std::string> labels;
-  std::string date;  // lDate
+  std::string date;                // lDate
   std::string validText = "____";  // lValidDate
   SheetGrid grid;
   bool savePrint = false;

@@ -83,8 +83,7 @@ double SheetWholeDays(TDateTime value) { return std::floor(static_cast<double>(v
 
 }  // namespace
 
-SheetFrameForm::SheetFrameForm(const SheetFrameProfile& profile, QWidget* owner)
-    : QWidget(owner), core_(profile) {
+SheetFrameForm::SheetFrameForm(const SheetFrameProfile& profile, QWidget* owner) : QWidget(owner), core_(profile) {
   SheetServices& s = core_.services;
   s.descMap = []() -> DbDescMap* { return dmSharedModule != nullptr ? dmSharedModule->GetDbDescMap() : nullptr; };
   s.showMessage = [](const std::string& text) {
@@ -256,8 +255,8 @@ void SheetFrameForm::BuildControls() {
     rows.grid->addWidget(value, rows.at / 2, (rows.at % 2) * 2 + 1);
     ++rows.at;
   };
-  const auto valueRow = [&row](Rows& rows, QLabel*& caption, const char* captionName, const char* text,
-                               QLabel*& value, const char* valueName) {
+  const auto valueRow = [&row](Rows& rows, QLabel*& caption, const char* captionName, const char* text, QLabel*& value,
+                               const char* valueName) {
     value = SheetValueLabel(rows.box, valueName);
     row(rows, caption, captionName, text, value);
   };
@@ -364,8 +363,8 @@ QLabel* SheetFrameForm::LabelNamed(const std::string& name) const {
 
 void SheetFrameForm::ReadForm() {
   SheetForm& f = core_.form;
-  for (Control c : {Control::Type, Control::Agenda, Control::VerifNum, Control::Admin, Control::Cause,
-                    Control::PlColor}) {
+  for (Control c :
+       {Control::Type, Control::Agenda, Control::VerifNum, Control::Admin, Control::Cause, Control::PlColor}) {
     vcl::TComboBox* box = ListOf(c);
     SheetList* list = f.List(c);
     if (box == nullptr || box->ItemCount() != static_cast<int>(list->items.size())) continue;
@@ -385,13 +384,14 @@ void SheetFrameForm::ReadForm() {
 void SheetFrameForm::ShowForm() {
   showing_ = true;
   SheetForm& f = core_.form;
-  for (Control c : {Control::Type, Control::Agenda, Control::VerifNum, Control::Admin, Control::Cause,
-                    Control::PlColor}) {
+  for (Control c :
+       {Control::Type, Control::Agenda, Control::VerifNum, Control::Admin, Control::Cause, Control::PlColor}) {
     vcl::TComboBox* box = ListOf(c);
     if (box == nullptr) continue;
     const SheetList& list = *f.List(c);
     bool same = box->ItemCount() == static_cast<int>(list.items.size());
-    for (int i = 0; same && i < box->ItemCount(); ++i) same = box->ItemText(i) == list.items[static_cast<size_t>(i)].caption;
+    for (int i = 0; same && i < box->ItemCount(); ++i)
+      same = box->ItemText(i) == list.items[static_cast<size_t>(i)].caption;
     if (!same) {
       box->ClearItems();
       for (size_t i = 0; i < list.items.size(); ++i) box->AddItem(list.items[i].caption, static_cast<int32_t>(i));
@@ -514,9 +514,7 @@ void SheetFrameForm::ControlChange() {
   Handle([this] { core_.ControlChange(); });
 }
 
-void SheetFrameForm::aPopupExecute() {
-  pmSearch->popup(tbSearch->mapToGlobal(QPoint(0, tbSearch->height() + 1)));
-}
+void SheetFrameForm::aPopupExecute() { pmSearch->popup(tbSearch->mapToGlobal(QPoint(0, tbSearch->height() + 1))); }
 
 void SheetFrameForm::SelectCar(const char* field) {
   tbSearch->setDown(false);

@@ -95,8 +95,8 @@ public:
 
   QGroupBox* gbCar;
   QGroupBox* gbUse;
-  QLabel *Label1, *Label2, *Label3, *Label4, *lFuelL, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11,
-      *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18;
+  QLabel *Label1, *Label2, *Label3, *Label4, *lFuelL, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11, *Label12,
+      *Label13, *Label14, *Label15, *Label16, *Label17, *Label18;
   QLabel *lRegNum, *lProd, *lCarType, *lCarKiv, *lFuel, *lProdCode, *lCarTypeCode, *lCarKivCode, *lVin, *lEngine,
       *lEngineMode, *lProdDate, *lUseDate, *lVehicle, *lUseMode, *lEco, *lDate;
   QelCustomMaskEdit* meKm;

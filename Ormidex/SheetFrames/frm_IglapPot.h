@@ -1,4 +1,5 @@
-// The proof-sheet replacement frame (frame type 5): a new proof sheet for a lost one, on the sheet frames' core with its own profile.
+// The proof-sheet replacement frame (frame type 5): a new proof sheet for a lost one, on the sheet frames' core with
+// its own profile.
 #pragma once
 
 #include "SheetFrameForm.h"

@@ -141,11 +141,26 @@ void TwoStrokeCore::ClearForm(bool keepVehicle) {
     for (std::string* text : {&f_.eUfNev, &f_.eUfIrszam, &f_.eUfTelepules, &f_.eUfKozter, &f_.eUfHazszam})
       text->clear();
     f_.cbUfJogiSzemely = false;
-    for (std::string* text :
-         {&f_.eGjRendszam, &f_.eGjAlvazszam, &f_.eGjGyartmany, &f_.eGjTipus, &f_.eGjKivitel, &f_.eGjJarmuFajta,
-          &f_.eGjHajtoanyag, &f_.eGjGyartmanyKodszam, &f_.eGjTipusKodszam, &f_.eGjMotorkod, &f_.eGjKVO, &f_.eGjMKK,
-          &f_.eGjBES, &f_.eGjHasznalat, &f_.eGjGyartasiEv, &f_.eGjForgHelyezes, &f_.mMegjegyzes,
-          &f_.eGjTeljesitmeny, &f_.eGjHengerurtartalom, &f_.eGjMegengOsszesTomeg})
+    for (std::string* text : {&f_.eGjRendszam,
+                              &f_.eGjAlvazszam,
+                              &f_.eGjGyartmany,
+                              &f_.eGjTipus,
+                              &f_.eGjKivitel,
+                              &f_.eGjJarmuFajta,
+                              &f_.eGjHajtoanyag,
+                              &f_.eGjGyartmanyKodszam,
+                              &f_.eGjTipusKodszam,
+                              &f_.eGjMotorkod,
+                              &f_.eGjKVO,
+                              &f_.eGjMKK,
+                              &f_.eGjBES,
+                              &f_.eGjHasznalat,
+                              &f_.eGjGyartasiEv,
+                              &f_.eGjForgHelyezes,
+                              &f_.mMegjegyzes,
+                              &f_.eGjTeljesitmeny,
+                              &f_.eGjHengerurtartalom,
+                              &f_.eGjMegengOsszesTomeg})
       text->clear();
   }
   f_.meGjKmSzamlalo.clear();
@@ -542,8 +557,7 @@ void TwoStrokeCore::RefreshMap(bool reload) {
 }
 
 bool TwoStrokeCore::IsBaseDataComplete() const {
-  return !f_.meGjKmSzamlalo.empty() && f_.cbTanAdo.index != -1 && f_.cbTanFajta.index != -1 &&
-         f_.cbDbAzon.index != -1;
+  return !f_.meGjKmSzamlalo.empty() && f_.cbTanAdo.index != -1 && f_.cbTanFajta.index != -1 && f_.cbDbAzon.index != -1;
 }
 
 void TwoStrokeCore::SetInstrumentSerial() { MuszMap.SetInstrumentSerial(); }
@@ -618,8 +632,8 @@ void TwoStrokeCore::cbFHPChange() {
 
 void TwoStrokeCore::cbB1SpecFordChange() {
   if (f_.cbB1SpecFord.index < 0) return;
-  ChooseMode(f_.cbB1SpecFord, SpecFordMap, SpecFordId, "SPEC_FORDULATSZAM_KEZELES_KOD",
-             "SPEC_FORDULATSZAM_KEZELES_ID", "SPEC_FORDULATSZAM_KEZELES");
+  ChooseMode(f_.cbB1SpecFord, SpecFordMap, SpecFordId, "SPEC_FORDULATSZAM_KEZELES_KOD", "SPEC_FORDULATSZAM_KEZELES_ID",
+             "SPEC_FORDULATSZAM_KEZELES");
   RefreshMap(false);
 }
 
@@ -678,7 +692,8 @@ void TwoStrokeCore::CalcSubjTotal() {
     std::string id, index;
     if (MuszMap.GetSubjOrder(i, id) == 0 && MuszMap.GetSubjResultIndex(id, index) && index == "1") passed = false;
   }
-  const std::string total = passed ? ids::noxkmuszer::SZUBJ_VEGEREDMENY::kPassed : ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed;
+  const std::string total =
+      passed ? ids::noxkmuszer::SZUBJ_VEGEREDMENY::kPassed : ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed;
   bool found = false;
   for (auto& [key, row] : SzubjVegeredmenyMap) {
     if (row["SZUV_ID"] != total) continue;
@@ -717,7 +732,9 @@ void TwoStrokeCore::ShowMeasurePage() {
 
 // --- The measurement grid and the free-text fields ---
 
-std::string TwoStrokeCore::qelsgAlapGetEditMask(int col, int row) { return MuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, col, row); }
+std::string TwoStrokeCore::qelsgAlapGetEditMask(int col, int row) {
+  return MuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, col, row);
+}
 
 void TwoStrokeCore::qelsgAlapSetEditText(int col, int row, const std::string& text) {
   GridState& g = f_.qelsgAlap;
@@ -740,11 +757,14 @@ void TwoStrokeCore::TidyCurrentCell() {
   GridState& g = f_.qelsgAlap;
   const std::string text = g.Cell(g.col, g.row);
   const std::string mask = MuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, g.col, g.row);
-  g.refusedHint = g.disabled.count({g.col, g.row}) == 0 ? vcl::EditMask(mask).ReadNumber(text, {.decimalsAsTyped = true}).hint : std::string();
+  g.refusedHint = g.disabled.count({g.col, g.row}) == 0
+                      ? vcl::EditMask(mask).ReadNumber(text, {.decimalsAsTyped = true}).hint
+                      : std::string();
   const std::string tidied = NormaliseCellText(text, mask);
   g.cells[{g.col, g.row}] = tidied;
   // The map keeps what the grid shows; a disabled cell holds the map's own text.
-  if (tidied != text && g.disabled.count({g.col, g.row}) == 0) MuszMap.SetData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, g.col, g.row, tidied);
+  if (tidied != text && g.disabled.count({g.col, g.row}) == 0)
+    MuszMap.SetData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, g.col, g.row, tidied);
 }
 
 void TwoStrokeCore::mMegjegyzesChange() { SetValue("MEGJEGYZES", f_.mMegjegyzes); }
@@ -759,7 +779,8 @@ bool TwoStrokeCore::Evaluation(std::string& error) {
   if (passed) passed = MuszMap.Evaluate(error);
   if (passed) passed = CheckIgnitionModes(error);
   SetValue("MERT_ERTEKEK_EREDMENY", passed ? "Megfelel" : "Nem felel meg");
-  SetValue("MERT_ERTEKEK_EREDMENY_ID", passed ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed);
+  SetValue("MERT_ERTEKEK_EREDMENY_ID",
+           passed ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed);
   BuildGrid();
   return passed;
 }

@@ -36,7 +36,8 @@ struct ListState {
 
   void Clear();
   // Adds an item where a sorted list keeps it; answers its index.
-  int Add(const std::string& text, long number, const std::function<bool(const std::string&, const std::string&)>& before);
+  int Add(const std::string& text, long number,
+          const std::function<bool(const std::string&, const std::string&)>& before);
   long Number() const { return index >= 0 && index < static_cast<int>(items.size()) ? items[index].second : -1; }
   std::string Text() const { return index >= 0 && index < static_cast<int>(items.size()) ? items[index].first : ""; }
   // The index of the item carrying the number; -1 when none does.
@@ -168,8 +169,7 @@ public:
   void BuildGrid();
 
   // Modes.
-  int LoadModeList(ListState& combo, const std::string& table, const std::string& prefix,
-                   muszertan::ModeList& rows);
+  int LoadModeList(ListState& combo, const std::string& table, const std::string& prefix, muszertan::ModeList& rows);
   void cbB1FustolesBesChange();
   void cbA4LambdaSzondaChange();
   void cbVakuumChange();
@@ -225,8 +225,8 @@ public:
   DbDescription DbAlap;
   DbDescription DbNaplo;
   DbDescription DbMuszer;
-  std::string GjId, TanFajtaId, TanAdoId, BesId, KvoId, KvoKod, HaId, MkkId, MkkKod, GjfId, SzhId, GjMotorszam,
-      SzuvId, SzuvNev;
+  std::string GjId, TanFajtaId, TanAdoId, BesId, KvoId, KvoKod, HaId, MkkId, MkkKod, GjfId, SzhId, GjMotorszam, SzuvId,
+      SzuvNev;
   bool MeresKezdve = false;
   muszertan::ModeList FustolesBesMap;
   std::string FustolesBesId;

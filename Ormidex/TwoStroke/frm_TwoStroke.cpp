@@ -68,8 +68,7 @@ struct TfrmTwoStroke::Pushed {
 
 void TfrmTwoStroke::SetWorkstationClock(std::function<std::time_t()> clock) { TwoStrokeClock() = std::move(clock); }
 
-TfrmTwoStroke::TfrmTwoStroke(QWidget* owner)
-    : QWidget(owner), Core(Form, MakeServices()), pushed_(new Pushed) {
+TfrmTwoStroke::TfrmTwoStroke(QWidget* owner) : QWidget(owner), Core(Form, MakeServices()), pushed_(new Pushed) {
   setObjectName("frmTwoStroke");
   setWindowTitle("frmTwoStroke");
   setWindowFlags(Qt::FramelessWindowHint);
@@ -137,11 +136,10 @@ void TfrmTwoStroke::BuildControls() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   BuildToolBar(this, outer, {"Gépjármű keresés", true, false, false, &pmVin, "pmVin"});
-  QVBoxLayout* measure =
-      BuildPages(this, outer,
-                 {&GroupBox3, "GroupBox3", nullptr, nullptr, &GroupBox1, "GroupBox1", &GroupBox2, "GroupBox2",
-                  &GroupBox5, "GroupBox5", &Panel1, &GroupBox6, "GroupBox6", &GroupBox4, "GroupBox4", true,
-                  "99999999;0;_", 8});
+  QVBoxLayout* measure = BuildPages(
+      this, outer,
+      {&GroupBox3, "GroupBox3", nullptr, nullptr, &GroupBox1, "GroupBox1", &GroupBox2, "GroupBox2", &GroupBox5,
+       "GroupBox5", &Panel1, &GroupBox6, "GroupBox6", &GroupBox4, "GroupBox4", true, "99999999;0;_", 8});
   measureframe::Paint(meGjKmSzamlalo, measureframe::kMoneyGreen);
   // Typing starts at the first position of the empty mask.
   meGjKmSzamlalo->SetText("");
@@ -219,10 +217,15 @@ bool TfrmTwoStroke::eventFilter(QObject* watched, QEvent* event) {
 // --- The picture and the controls ---
 
 void TfrmTwoStroke::Pull() {
-  const std::pair<twostroke::ListState*, vcl::TComboBox*> lists[] = {
-      {&Form.cbTanAdo, cbTanAdo},       {&Form.cbTanFajta, cbTanFajta},   {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
-      {&Form.cbB1FustolesBes, cbB1FustolesBes}, {&Form.cbB1SpecFord, cbB1SpecFord}, {&Form.cbDbAzon, cbDbAzon},
-      {&Form.cbSzubjEredmeny, cbSzubjEredmeny}, {&Form.cbVakuum, cbVakuum}, {&Form.cbFHP, cbFHP}};
+  const std::pair<twostroke::ListState*, vcl::TComboBox*> lists[] = {{&Form.cbTanAdo, cbTanAdo},
+                                                                     {&Form.cbTanFajta, cbTanFajta},
+                                                                     {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
+                                                                     {&Form.cbB1FustolesBes, cbB1FustolesBes},
+                                                                     {&Form.cbB1SpecFord, cbB1SpecFord},
+                                                                     {&Form.cbDbAzon, cbDbAzon},
+                                                                     {&Form.cbSzubjEredmeny, cbSzubjEredmeny},
+                                                                     {&Form.cbVakuum, cbVakuum},
+                                                                     {&Form.cbFHP, cbFHP}};
   for (const auto& [list, combo] : lists) list->index = combo->ItemIndex();
   Form.meGjKmSzamlalo = meGjKmSzamlalo->Text();
   Form.eGk = eGk->Text();
@@ -244,10 +247,15 @@ void TfrmTwoStroke::PullCurrentCell() {
 
 void TfrmTwoStroke::Push() {
   pushing_ = true;
-  const std::pair<twostroke::ListState*, vcl::TComboBox*> lists[] = {
-      {&Form.cbTanAdo, cbTanAdo},       {&Form.cbTanFajta, cbTanFajta},   {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
-      {&Form.cbB1FustolesBes, cbB1FustolesBes}, {&Form.cbB1SpecFord, cbB1SpecFord}, {&Form.cbDbAzon, cbDbAzon},
-      {&Form.cbSzubjEredmeny, cbSzubjEredmeny}, {&Form.cbVakuum, cbVakuum}, {&Form.cbFHP, cbFHP}};
+  const std::pair<twostroke::ListState*, vcl::TComboBox*> lists[] = {{&Form.cbTanAdo, cbTanAdo},
+                                                                     {&Form.cbTanFajta, cbTanFajta},
+                                                                     {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
+                                                                     {&Form.cbB1FustolesBes, cbB1FustolesBes},
+                                                                     {&Form.cbB1SpecFord, cbB1SpecFord},
+                                                                     {&Form.cbDbAzon, cbDbAzon},
+                                                                     {&Form.cbSzubjEredmeny, cbSzubjEredmeny},
+                                                                     {&Form.cbVakuum, cbVakuum},
+                                                                     {&Form.cbFHP, cbFHP}};
   for (const auto& [list, combo] : lists) {
     const QSignalBlocker block(combo);
     int& shown = pushed_->listVersions[list];
@@ -259,41 +267,41 @@ void TfrmTwoStroke::Push() {
     }
     combo->SetItemIndex(list->index);
   }
-  const std::pair<vcl::TEdit*, const std::string*> edits[] = {
-      {eUfNev, &Form.eUfNev},
-      {eUfIrszam, &Form.eUfIrszam},
-      {eUfTelepules, &Form.eUfTelepules},
-      {eUfKozter, &Form.eUfKozter},
-      {eUfHazszam, &Form.eUfHazszam},
-      {eGjRendszam, &Form.eGjRendszam},
-      {eGjAlvazszam, &Form.eGjAlvazszam},
-      {eGjGyartmany, &Form.eGjGyartmany},
-      {eGjTipus, &Form.eGjTipus},
-      {eGjKivitel, &Form.eGjKivitel},
-      {eGjJarmuFajta, &Form.eGjJarmuFajta},
-      {eGjHajtoanyag, &Form.eGjHajtoanyag},
-      {eGjGyartmanyKodszam, &Form.eGjGyartmanyKodszam},
-      {eGjTipusKodszam, &Form.eGjTipusKodszam},
-      {eGjMotorkod, &Form.eGjMotorkod},
-      {eGjKVO, &Form.eGjKVO},
-      {eGjMKK, &Form.eGjMKK},
-      {eGjBES, &Form.eGjBES},
-      {eGjHasznalat, &Form.eGjHasznalat},
-      {eGjGyartasiEv, &Form.eGjGyartasiEv},
-      {eGjForgHelyezes, &Form.eGjForgHelyezes},
-      {eGjTeljesitmeny, &Form.eGjTeljesitmeny},
-      {eGjHengerurtartalom, &Form.eGjHengerurtartalom},
-      {eGjMegengOsszesTomeg, &Form.eGjMegengOsszesTomeg},
-      {meGjKmSzamlalo, &Form.meGjKmSzamlalo},
-      {eGk, &Form.eGk},
-      {eMotorho, &Form.eMotorho}};
+  const std::pair<vcl::TEdit*, const std::string*> edits[] = {{eUfNev, &Form.eUfNev},
+                                                              {eUfIrszam, &Form.eUfIrszam},
+                                                              {eUfTelepules, &Form.eUfTelepules},
+                                                              {eUfKozter, &Form.eUfKozter},
+                                                              {eUfHazszam, &Form.eUfHazszam},
+                                                              {eGjRendszam, &Form.eGjRendszam},
+                                                              {eGjAlvazszam, &Form.eGjAlvazszam},
+                                                              {eGjGyartmany, &Form.eGjGyartmany},
+                                                              {eGjTipus, &Form.eGjTipus},
+                                                              {eGjKivitel, &Form.eGjKivitel},
+                                                              {eGjJarmuFajta, &Form.eGjJarmuFajta},
+                                                              {eGjHajtoanyag, &Form.eGjHajtoanyag},
+                                                              {eGjGyartmanyKodszam, &Form.eGjGyartmanyKodszam},
+                                                              {eGjTipusKodszam, &Form.eGjTipusKodszam},
+                                                              {eGjMotorkod, &Form.eGjMotorkod},
+                                                              {eGjKVO, &Form.eGjKVO},
+                                                              {eGjMKK, &Form.eGjMKK},
+                                                              {eGjBES, &Form.eGjBES},
+                                                              {eGjHasznalat, &Form.eGjHasznalat},
+                                                              {eGjGyartasiEv, &Form.eGjGyartasiEv},
+                                                              {eGjForgHelyezes, &Form.eGjForgHelyezes},
+                                                              {eGjTeljesitmeny, &Form.eGjTeljesitmeny},
+                                                              {eGjHengerurtartalom, &Form.eGjHengerurtartalom},
+                                                              {eGjMegengOsszesTomeg, &Form.eGjMegengOsszesTomeg},
+                                                              {meGjKmSzamlalo, &Form.meGjKmSzamlalo},
+                                                              {eGk, &Form.eGk},
+                                                              {eMotorho, &Form.eMotorho}};
   for (const auto& [edit, text] : edits) {
     const QSignalBlocker block(edit);
     if (edit->Text() != *text) edit->SetText(*text);
   }
   {
     const QSignalBlocker block(mMegjegyzes);
-    if (measureframe::MemoText(mMegjegyzes) != Form.mMegjegyzes) mMegjegyzes->setPlainText(TwoStrokeMemoQt(Form.mMegjegyzes));
+    if (measureframe::MemoText(mMegjegyzes) != Form.mMegjegyzes)
+      mMegjegyzes->setPlainText(TwoStrokeMemoQt(Form.mMegjegyzes));
   }
   cbUfJogiSzemely->setChecked(Form.cbUfJogiSzemely);
   for (QWidget* w : std::initializer_list<QWidget*>{cbA4LambdaSzonda, lA4LambdaSzonda, cbB1FustolesBes, lB1FustolesBes,
@@ -396,7 +404,9 @@ void TfrmTwoStroke::Guarded(const std::function<void()>& step) {
 
 int TfrmTwoStroke::SetDbHandler(int connection) { return Core.SetDbHandler(connection); }
 
-void TfrmTwoStroke::ClearForm(bool keepVehicle) { Run([&] { Core.ClearForm(keepVehicle); }); }
+void TfrmTwoStroke::ClearForm(bool keepVehicle) {
+  Run([&] { Core.ClearForm(keepVehicle); });
+}
 
 bool TfrmTwoStroke::HideFrame() {
   if (aBreak->Enabled()) {
@@ -495,7 +505,9 @@ void TfrmTwoStroke::eGkChange() {
   Guarded([&] { Core.eGkChange(); });
 }
 
-void TfrmTwoStroke::RefreshMap(bool reload) { Run([&] { Core.RefreshMap(reload); }); }
+void TfrmTwoStroke::RefreshMap(bool reload) {
+  Run([&] { Core.RefreshMap(reload); });
+}
 
 bool TfrmTwoStroke::IsBaseDataComplete() {
   Pull();

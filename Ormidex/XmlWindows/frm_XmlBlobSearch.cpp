@@ -44,15 +44,14 @@ struct BlobSearchKind {
 };
 
 const BlobSearchKind& BlobSearchKindOf(unsigned char kind) {
-  static const BlobSearchKind kinds[] = {{"Rendszám:", 7, "TAN_RENDSZAM"},
-                                         {"Igazolólap szám:", 10, "XBH_IGLAPSZAM"},
-                                         {"Alvázszám:", 30, "TAN_ALVAZSZAM"}};
+  static const BlobSearchKind kinds[] = {
+      {"Rendszám:", 7, "TAN_RENDSZAM"}, {"Igazolólap szám:", 10, "XBH_IGLAPSZAM"}, {"Alvázszám:", 30, "TAN_ALVAZSZAM"}};
   return kind == 1 || kind == 2 ? kinds[kind] : kinds[0];
 }
 
 // The header fields the list shows, in the order their positions name them.
-constexpr const char* kListed[] = {"XBH_ID", "TAN_RENDSZAM", "XBH_IGLAPSZAM", "TAN_ALVAZSZAM",
-                                   "XBH_TYPE", "XBH_STATUS", "XBH_DATUM"};
+constexpr const char* kListed[] = {"XBH_ID",   "TAN_RENDSZAM", "XBH_IGLAPSZAM", "TAN_ALVAZSZAM",
+                                   "XBH_TYPE", "XBH_STATUS",   "XBH_DATUM"};
 enum Listed { kId, kPlate, kSheet, kVin, kType, kStatus, kDatum };
 
 const char* BlobResultText(int64_t type, int64_t status) {
@@ -160,8 +159,8 @@ void TfrmXmlBlobSearch::BuildControls(vcl::TImageList* toolbarImages) {
   connect(tbSearch, &QToolButton::clicked, this,
           [this] { xmlwin::RunGuarded([this] { pmiSearchClick(searchItem_); }); });
   SetSearchItem(pmiRegNum);
-  for (QWidget* w : {static_cast<QWidget*>(tbCancel), ToolButton3, static_cast<QWidget*>(tbOk),
-                     static_cast<QWidget*>(tbSearch)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(tbCancel), ToolButton3, static_cast<QWidget*>(tbOk), static_cast<QWidget*>(tbSearch)})
     bar->addWidget(w);
   bar->addStretch();
   main->addWidget(ToolBar1);
@@ -180,8 +179,7 @@ void TfrmXmlBlobSearch::BuildControls(vcl::TImageList* toolbarImages) {
   section->addWidget(leConditionLabel);
   section->addWidget(leCondition, 1);
   main->addWidget(pSection);
-  connect(leCondition, &QLineEdit::textChanged, this,
-          [this] { xmlwin::RunGuarded([this] { leConditionChange(); }); });
+  connect(leCondition, &QLineEdit::textChanged, this, [this] { xmlwin::RunGuarded([this] { leConditionChange(); }); });
   leCondition->installEventFilter(this);
 
   ilSort = new vcl::TImageList(this, 12, 12);
@@ -267,7 +265,8 @@ void TfrmXmlBlobSearch::FormShow() {
     throw DbDescError(10014, QelErrPos("frm_XmlBlobSearch", "TfrmXmlBlobSearch::FormShow", __LINE__), StrVector());
   instrumentDb_ = (*databases)["NOXKMUSZER"];
   headers_ = std::make_unique<RdmTable>(instrumentDb_, "XML_BLOB_HEADER");
-  listed_ = std::make_unique<RdmJoinedRows>(*headers_, std::vector<std::string>(std::begin(kListed), std::end(kListed)));
+  listed_ =
+      std::make_unique<RdmJoinedRows>(*headers_, std::vector<std::string>(std::begin(kListed), std::end(kListed)));
   leCondition->setFocus();
 }
 
@@ -317,8 +316,7 @@ void TfrmXmlBlobSearch::Search() {
     // Stored in UTC; the clerk reads the station's local date.
     when.FromNumber(row.Real(0, kDatum));
     rows.push_back({std::string(row.TextView(0, kPlate)), std::string(row.TextView(0, kSheet)),
-                    std::string(row.TextView(0, kVin)), when.Format("%Y.%m.%d.", true),
-                    BlobResultText(type, status)});
+                    std::string(row.TextView(0, kVin)), when.Format("%Y.%m.%d.", true), BlobResultText(type, status)});
     ids.push_back(static_cast<int>(row.Integer(0, kId)));
   }
 }

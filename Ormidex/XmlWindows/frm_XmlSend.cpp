@@ -152,8 +152,8 @@ void TfrmXmlSend::BuildControls() {
   vcl::LinkButton(tbExit, aExit);
   vcl::LinkButton(tbSend, aSend);
   vcl::LinkButton(tbPrint, aPrint);
-  for (QWidget* w : {static_cast<QWidget*>(tbExit), ToolButton1, static_cast<QWidget*>(tbSend),
-                     static_cast<QWidget*>(tbPrint)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(tbExit), ToolButton1, static_cast<QWidget*>(tbSend), static_cast<QWidget*>(tbPrint)})
     bar->addWidget(w);
   bar->addStretch();
   main->addWidget(ToolBar1);
@@ -281,9 +281,8 @@ void TfrmXmlSend::aPrintExecute() {
 }
 
 void TfrmXmlSend::aExitExecute() {
-  if (FSending &&
-      vcl::MessageBox(this, "valóban megszakítja a küldési folyamatot?", "XML küldés", vcl::MB_YESNO | vcl::MB_TOPMOST) ==
-          vcl::IDYES)
+  if (FSending && vcl::MessageBox(this, "valóban megszakítja a küldési folyamatot?", "XML küldés",
+                                  vcl::MB_YESNO | vcl::MB_TOPMOST) == vcl::IDYES)
     FSending = false;
   CloseWithOk();
 }

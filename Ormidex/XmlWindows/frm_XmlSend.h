@@ -35,8 +35,7 @@ class TfrmXmlSend : public QDialog {
 public:
   // `sender`: the library's sender; `databases`: the shared data module's open databases (null
   // while there are none); `lastError`: the library's last-error text.
-  TfrmXmlSend(QWidget* owner, QelMuszMap2Xml& sender, std::function<DbDescMap*()> databases,
-              std::string& lastError);
+  TfrmXmlSend(QWidget* owner, QelMuszMap2Xml& sender, std::function<DbDescMap*()> databases, std::string& lastError);
   ~TfrmXmlSend() override;
 
   // One send run.

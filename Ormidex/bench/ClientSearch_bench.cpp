@@ -25,8 +25,9 @@ const int kClients = qeltest::Sized(100000, 1000);
 
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/ormidexclientbench", FncLoader::kLibraryVariable, ORMIDEX_BENCH_LIBRARY,
-                           ORMIDEX_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/ormidexclientbench", FncLoader::kLibraryVariable, ORMIDEX_BENCH_LIBRARY,
+                     ORMIDEX_BENCH_CREATE_TOOL) {
     Seed(qeltest::WriteClientSeeds(Dir(), kClients));
     const int32_t connection = qeltest::LoggedInConnection(*this);
     dmSharedModule = new TdmSharedModule();

@@ -26,8 +26,9 @@ constexpr const char* kSettingsKey = "kulcs a meresek idejehez x";
 
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/ormidexbench", FncLoader::kLibraryVariable, ORMIDEX_BENCH_LIBRARY,
-                           ORMIDEX_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/ormidexbench", FncLoader::kLibraryVariable, ORMIDEX_BENCH_LIBRARY,
+                     ORMIDEX_BENCH_CREATE_TOOL) {
     std::vector<std::string> seeds;
     for (const char* db : {"SYSDB", "APPRIGHT", "NOXKALAP", "NOXKNAPLO", "NOXKMUSZER", "NOXKRAKT", "KDB"})
       seeds.push_back(std::string(ORMIDEX_BENCH_SEED_DIR) + "/" + db + ".demo.seed");
@@ -36,7 +37,8 @@ public:
     ::setenv("STAVELO_SETTINGS_KEY", kSettingsKey, 1);
     win::ResetDataFolder();
     xTextCoder coder(kSettingsKey);
-    std::ofstream(Dir() + "/Edi.ini", std::ios::binary) << coder.Encode("[Log]\r\nLevel=1\r\n[MODE]\r\nELSOFORG_PAR=0\r\n");
+    std::ofstream(Dir() + "/Edi.ini", std::ios::binary)
+        << coder.Encode("[Log]\r\nLevel=1\r\n[MODE]\r\nELSOFORG_PAR=0\r\n");
     connection = qeltest::LoggedInConnection(*this);
   }
   int32_t connection = 0;

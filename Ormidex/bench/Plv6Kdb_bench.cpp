@@ -31,8 +31,9 @@ const std::string kOwner = "00000000000000000000U01";
 
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/plv6kdbbench", FncLoader::kLibraryVariable, ORMIDEX_BENCH_LIBRARY,
-                           ORMIDEX_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/plv6kdbbench", FncLoader::kLibraryVariable, ORMIDEX_BENCH_LIBRARY,
+                     ORMIDEX_BENCH_CREATE_TOOL) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((Path() + suffix).c_str());
     if (!qeltest::RunQuietly(ORMIDEX_BENCH_CREATE_TOOL, {"--workshop=6", Path()}))
       throw std::runtime_error("the workshop station");

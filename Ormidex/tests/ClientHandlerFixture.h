@@ -43,11 +43,10 @@ inline constexpr const char* kClerkPassword = "JELSZO1";
 class ClientSeedStation : public clitest::UserStation {
 public:
   ClientSeedStation() {
-    const std::vector<std::string> seeds = {
-        std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKALAP.clients.seed",
-        std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKNAPLO.clients.seed",
-        std::string(ORMIDEX_TEST_SEEDS) + "/NOXKALAP.clienthandler.seed",
-        std::string(ORMIDEX_TEST_SEEDS) + "/NOXKNAPLO.clienthandler.seed"};
+    const std::vector<std::string> seeds = {std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKALAP.clients.seed",
+                                            std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKNAPLO.clients.seed",
+                                            std::string(ORMIDEX_TEST_SEEDS) + "/NOXKALAP.clienthandler.seed",
+                                            std::string(ORMIDEX_TEST_SEEDS) + "/NOXKNAPLO.clienthandler.seed"};
     if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, File())) throw std::runtime_error("client seeds");
   }
 };

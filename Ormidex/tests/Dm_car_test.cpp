@@ -76,11 +76,13 @@ const bool kSaveOwnersForever = qeltest::RegisterChildRole("save-car-owners", Sa
 void TypeComplete(TfrmCar& f, const char* plate) {
   using Typed = std::pair<vcl::TEdit*, const char*>;
   using Chosen = std::pair<vcl::TComboBox*, const char*>;
-  const Typed first[] = {{f.meRendszam, plate}, {f.eGyartEv, "2010"}, {f.eAlvazszam, "VIN9001"}, {f.eMotorszam, "MOT9001"}};
+  const Typed first[] = {
+      {f.meRendszam, plate}, {f.eGyartEv, "2010"}, {f.eAlvazszam, "VIN9001"}, {f.eMotorszam, "MOT9001"}};
   // In this order: fuel narrows the classes, the class the mixtures and classifications.
-  const Chosen lists[] = {{f.cbJarmufajta, "Személygépkocsi"}, {f.cbHajtoanyag, "Benzin"}, {f.cbKVO, "4 Euro 4"},
-                          {f.cbKivitel, "11 Befecskendezéses"}, {f.cbUzem, "Normál"}, {f.cbHasznalat, "Magán"}};
-  const Typed then[] = {{f.eForgalombahelyez, "20100315"}, {f.meLbbTomeg, "1700"}, {f.meVol, "1598"}, {f.mePower, "74"}};
+  const Chosen lists[] = {{f.cbJarmufajta, "Személygépkocsi"},  {f.cbHajtoanyag, "Benzin"}, {f.cbKVO, "4 Euro 4"},
+                          {f.cbKivitel, "11 Befecskendezéses"}, {f.cbUzem, "Normál"},       {f.cbHasznalat, "Magán"}};
+  const Typed then[] = {
+      {f.eForgalombahelyez, "20100315"}, {f.meLbbTomeg, "1700"}, {f.meVol, "1598"}, {f.mePower, "74"}};
   for (const auto& [edit, text] : first) CarTest::Type(edit, text);
   for (const auto& [combo, text] : lists) CarTest::Choose(combo, text);
   for (const auto& [edit, text] : then) CarTest::Type(edit, text);
@@ -107,8 +109,8 @@ TEST_F(CarTest, BrowsesInIdentifierOrderWithTheCurrentOwnerAndStopsAtBothEnds) {
     const char* settlement;
   } cases[] = {
       {"ABC123", "Alfa Kft.", "Magánszemély", "Budapest"},
-      {"XYZ999", "", "", ""},       // the open link names a client that is not there
-      {"ENDED12", "", "", ""},      // every link has ended
+      {"XYZ999", "", "", ""},                   // the open link names a client that is not there
+      {"ENDED12", "", "", ""},                  // every link has ended
       {"DELTA13", "Delta Zrt.", "", "Szeged"},  // an inactive payer type shows none
   };
   for (const Case& c : cases) {
@@ -184,7 +186,7 @@ TEST_F(CarTest, CodePositionsAndIdsStayInsideTheirLists) {
     int position;
     const char* id;
   } cases[] = {{TdmCar::kFuel, 0, "HA1"}, {TdmCar::kFuel, 2, "HA3"}, {TdmCar::kFuel, 3, ""},
-               {TdmCar::kFuel, -1, ""},   {TdmCar::kKind, 1, "F2"}, {10999, 0, ""}};
+               {TdmCar::kFuel, -1, ""},   {TdmCar::kKind, 1, "F2"},  {10999, 0, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.list) + "/" + std::to_string(c.position));
     EXPECT_EQ(c.id, dm->CodeAt(c.list, c.position));
@@ -212,28 +214,68 @@ TEST_F(CarTest, TheSaveChainStopsAtItsFirstFailingRuleInOrder) {
   const Case cases[] = {
       {"no owner, No", [](TfrmCar&) {}, false, vcl::IDNO, {ownerQuestion}, false},
       {"no owner, Yes", [](TfrmCar&) {}, false, vcl::IDYES, {ownerQuestion}, true},
-      {"an incomplete year", [](TfrmCar& f) { Type(f.eGyartEv, "201"); }, true, 0, {"A megadott adat nem megfelelő!"},
+      {"an incomplete year",
+       [](TfrmCar& f) { Type(f.eGyartEv, "201"); },
+       true,
+       0,
+       {"A megadott adat nem megfelelő!"},
        false},
-      {"a blank in the chassis number", [](TfrmCar& f) { Type(f.eAlvazszam, "VIN 01"); }, true, 0,
-       {"Az alvázszám nem megengedett karaktereket tartalmaz!"}, false},
-      {"an accented capital in the chassis number", [](TfrmCar& f) { Type(f.eAlvazszam, "VINÁ01"); }, true, 0,
-       {"Az alvázszám nem megengedett karaktereket tartalmaz!"}, false},
-      {"a hyphen in the engine number", [](TfrmCar& f) { Type(f.eMotorszam, "MOT-01"); }, true, 0,
-       {"A motorszám nem megengedett karaktereket tartalmaz!"}, false},
-      {"no model (saved)", [](TfrmCar& f) { f.Module()->gepjarmu.KDB_ID.clear(); }, true, 0,
-       {"Nem található a hozzerendelt modell."}, true},
-      {"no maker", [](TfrmCar& f) { f.Module()->gepjarmu.KDB_ID = "MO9"; }, true, 0,
-       {"Nem található a hozzerendelt gyártó."}, false},
-      {"a petrol fuel on a diesel maker", [](TfrmCar& f) { f.Module()->gepjarmu.KDB_ID = "MO2"; }, true, 0,
-       {fuelMessage}, false},
-      {"a station's diesel maker", [](TfrmCar& f) { f.Module()->gepjarmu.KDB_ID = "SMO1"; }, true, 0, {fuelMessage},
+      {"a blank in the chassis number",
+       [](TfrmCar& f) { Type(f.eAlvazszam, "VIN 01"); },
+       true,
+       0,
+       {"Az alvázszám nem megengedett karaktereket tartalmaz!"},
+       false},
+      {"an accented capital in the chassis number",
+       [](TfrmCar& f) { Type(f.eAlvazszam, "VINÁ01"); },
+       true,
+       0,
+       {"Az alvázszám nem megengedett karaktereket tartalmaz!"},
+       false},
+      {"a hyphen in the engine number",
+       [](TfrmCar& f) { Type(f.eMotorszam, "MOT-01"); },
+       true,
+       0,
+       {"A motorszám nem megengedett karaktereket tartalmaz!"},
+       false},
+      {"no model (saved)",
+       [](TfrmCar& f) { f.Module()->gepjarmu.KDB_ID.clear(); },
+       true,
+       0,
+       {"Nem található a hozzerendelt modell."},
+       true},
+      {"no maker",
+       [](TfrmCar& f) { f.Module()->gepjarmu.KDB_ID = "MO9"; },
+       true,
+       0,
+       {"Nem található a hozzerendelt gyártó."},
+       false},
+      {"a petrol fuel on a diesel maker",
+       [](TfrmCar& f) { f.Module()->gepjarmu.KDB_ID = "MO2"; },
+       true,
+       0,
+       {fuelMessage},
+       false},
+      {"a station's diesel maker",
+       [](TfrmCar& f) { f.Module()->gepjarmu.KDB_ID = "SMO1"; },
+       true,
+       0,
+       {fuelMessage},
        false},
       {"the last day of this month", [](TfrmCar& f) { Type(f.eForgalombahelyez, "20240630"); }, true, 0, {}, true},
-      {"the first day of the next month", [](TfrmCar& f) { Type(f.eForgalombahelyez, "20240701"); }, true, 0,
-       {"A forgalomba helyezés nem lehet nagyobb az aktuális dátumnál."}, false},
+      {"the first day of the next month",
+       [](TfrmCar& f) { Type(f.eForgalombahelyez, "20240701"); },
+       true,
+       0,
+       {"A forgalomba helyezés nem lehet nagyobb az aktuális dátumnál."},
+       false},
       {"made two years after the registration", [](TfrmCar& f) { Type(f.eGyartEv, "2012"); }, true, 0, {}, true},
-      {"made three years after the registration", [](TfrmCar& f) { Type(f.eGyartEv, "2013"); }, true, 0,
-       {"A gyártási év maximum 2 évvel lehet nagyobb az első forgalomba helyezés événél."}, false},
+      {"made three years after the registration",
+       [](TfrmCar& f) { Type(f.eGyartEv, "2013"); },
+       true,
+       0,
+       {"A gyártási év maximum 2 évvel lehet nagyobb az első forgalomba helyezés événél."},
+       false},
   };
   dm->SetOwnerPicker([](std::string& id) {
     id = "U01";
@@ -244,8 +286,10 @@ TEST_F(CarTest, TheSaveChainStopsAtItsFirstFailingRuleInOrder) {
     const size_t before = Vehicles().size();
     dm->GoFirst();
     dm->DataSetInsert1->Execute();
-    if (c.owner) dm->aUgyfelkeres->Execute();
-    else Type(frame->eTulaj, "Névtelen");
+    if (c.owner)
+      dm->aUgyfelkeres->Execute();
+    else
+      Type(frame->eTulaj, "Névtelen");
     TypeComplete(*frame, "NEW1");
     c.change(*frame);
     ASSERT_TRUE(dm->CanPost());
@@ -570,7 +614,8 @@ TEST_F(CarTest, EveryActionAsksItsRightAndEachExecuteAsksAgain) {
     std::vector<long> rights;
     Texts enabled;  // in browse state
   } cases[] = {
-      {"everything", AllRights(),
+      {"everything",
+       AllRights(),
        {"DataSetFirst1", "DataSetPrior1", "DataSetNext1", "DataSetLast1", "DataSetInsert1", "DataSetDelete1",
         "DataSetEdit1", "FindGepjarmu1"}},
       {"browsing only", {48, 49, 50, 51}, {"DataSetFirst1", "DataSetPrior1", "DataSetNext1", "DataSetLast1"}},

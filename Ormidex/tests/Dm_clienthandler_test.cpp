@@ -384,7 +384,7 @@ TEST_F(ClientHandlerTest, EachActionNeedsItsRight) {
     MakeClerk(c.account, c.rights);
     Open(c.account);
     GoTo("Zoltán Bt.");
-    vcl::TAction* browsing[] = {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1,
+    vcl::TAction* browsing[] = {dm->DataSetFirst1,  dm->DataSetPrior1,  dm->DataSetNext1, dm->DataSetLast1,
                                 dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->FindUgyfel1};
     for (size_t i = 0; i < 8; ++i) {
       browsing[i]->Update();
@@ -431,7 +431,8 @@ protected:
     };
     loop.check = [&](bool completed, int) {
       const Snapshot now = Take();
-      if (completed) done(before, now);
+      if (completed)
+        done(before, now);
       else {
         EXPECT_EQ(before, now);
         EXPECT_FALSE(Boxes().empty());

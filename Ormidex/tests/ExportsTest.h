@@ -27,9 +27,7 @@ protected:
     lib->KVQ_CloseConnection();
     vcl::MessageBoxService::Instance().Reset();
   }
-  int32_t InitFrame(KvqFrameType type) {
-    return lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), type);
-  }
+  int32_t InitFrame(KvqFrameType type) { return lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), type); }
 
   OrmidexTestHost<Station> host;
   const OrmidexFunctions* lib = nullptr;

@@ -71,8 +71,8 @@ TEST_F(HandOver, OnlyExactlyOvrSwitchesTheModeOn) {
     const char* data;  // null: no row
     bool external;
   };
-  for (const Case c : {Case{nullptr, false}, Case{"OVR", true}, Case{"ovr", false}, Case{"OVR ", false},
-                       Case{"OVRA", false}}) {
+  for (const Case c :
+       {Case{nullptr, false}, Case{"OVR", true}, Case{"ovr", false}, Case{"OVR ", false}, Case{"OVRA", false}}) {
     SCOPED_TRACE(c.data != nullptr ? c.data : "no row");
     if (c.data != nullptr) WriteInformation("EXTERNAL_MODULE_ID", c.data);
     Recorder().pickAnswer = false;

@@ -73,17 +73,17 @@ TEST_F(ClientSearchTest, EnterEscapeAndADoubleClickAnswerTheCaller) {
     const char* selected;
   };
   const Case cases[] = {
-      {"Enter in the name", "Z",
-       [](TfrmClientSearch* d) { QTest::keyClick(d->eName, Qt::Key_Return); }, QDialog::Accepted, kZoltan},
+      {"Enter in the name", "Z", [](TfrmClientSearch* d) { QTest::keyClick(d->eName, Qt::Key_Return); },
+       QDialog::Accepted, kZoltan},
       {"Enter in the grid on the second row", "D",
        [](TfrmClientSearch* d) {
          d->sgNames->SetRow(2);
          QTest::keyClick(d->sgNames, Qt::Key_Return);
        },
        QDialog::Accepted, kZoltan},
-      {"a double click", "A",
-       [](TfrmClientSearch* d) { d->sgNames->OnDblClick(); }, QDialog::Accepted, kAladar},
-      {"Escape", "A", [](TfrmClientSearch* d) { QTest::keyClick(d->eName, Qt::Key_Escape); }, QDialog::Rejected, nullptr},
+      {"a double click", "A", [](TfrmClientSearch* d) { d->sgNames->OnDblClick(); }, QDialog::Accepted, kAladar},
+      {"Escape", "A", [](TfrmClientSearch* d) { QTest::keyClick(d->eName, Qt::Key_Escape); }, QDialog::Rejected,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,8 +174,8 @@ TEST_F(ClientSearchTest, ThePostalCodeBringsTheFirstSettlementAndAStoredOneIsKep
     const char* before;
     const char* after;
   };
-  const Case cases[] = {{"2000", "", "PILISBOROSJENO"}, {"9021abc", "", "GYOR"}, {"1234", "Marad", "Marad"},
-                        {"", "Marad", "Marad"}};
+  const Case cases[] = {
+      {"2000", "", "PILISBOROSJENO"}, {"9021abc", "", "GYOR"}, {"1234", "Marad", "Marad"}, {"", "Marad", "Marad"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     frame->eIranyitoszam->clear();
@@ -193,7 +193,8 @@ TEST_F(ClientSearchTest, ThePostalCodeBringsTheFirstSettlementAndAStoredOneIsKep
 TEST_F(ClientSearchTest, TheLibraryShowsFrameOneAndAClerkEditsAClientUnderItsLock) {
   const OrmidexFunctions& lib = host.Library();
   ASSERT_EQ(KVQ_OK, lib.KVQ_ConnectToConnection(connection)) << lib.KVQ_GetErrorText();
-  ASSERT_EQ(KVQ_OK, lib.KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_CLIENT)) << lib.KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, lib.KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_CLIENT))
+      << lib.KVQ_GetErrorText();
   ASSERT_EQ(KVQ_OK, lib.KVQ_ShowFrame(KVQ_FRAME_CLIENT)) << lib.KVQ_GetErrorText();
   host.parent->resize(870, 560);
   host.parent->show();

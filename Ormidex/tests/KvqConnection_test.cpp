@@ -36,7 +36,8 @@ TEST_F(KvqConnection, ReadsTheFourSettingsOfEdiIni) {
   };
   const Case cases[] = {
       {"only [MODE] ELSOFORG_PAR", "[MODE]\r\nELSOFORG_PAR=1\r\n", 0, 1, 0, 0},
-      {"every key", "[Log]\r\nLevel=2\r\n[MODE]\r\nELSOFORG_PAR=0\r\nPLAKETPOT_PAR=1\r\nIGLAPPOT_PAR=1\r\n", 2, 0, 1, 1},
+      {"every key", "[Log]\r\nLevel=2\r\n[MODE]\r\nELSOFORG_PAR=0\r\nPLAKETPOT_PAR=1\r\nIGLAPPOT_PAR=1\r\n", 2, 0, 1,
+       1},
       {"leading digits", "[Log]\r\nLevel=3x\r\n", 3, 0, 0, 0},
       {"no leading digit", "[Log]\r\nLevel=x3\r\n", 0, 0, 0, 0},
       {"blanks and a sign", "[log]\r\nlevel=  -7\r\n", -7, 0, 0, 0},

@@ -114,7 +114,7 @@ TEST_F(KvqFrames, TheWorkshopDatabasesDecideTheLinkAndFramesOneToThree) {
   Fresh();
   for (const KvqFrameType type : {1u, 2u, 3u}) ASSERT_EQ(KVQ_OK, Init(type));
   EXPECT_EQ((CallList{"1:construct", "1:prepareOnCreate", "2:construct", "2:prepareOnCreate", "3:construct",
-                   "3:prepareOnCreate"}),
+                      "3:prepareOnCreate"}),
             Calls());
 
   Recorder().workshopPresent = true;
@@ -136,8 +136,7 @@ TEST_F(KvqFrames, TheWorkshopDatabasesDecideTheLinkAndFramesOneToThree) {
 TEST_F(KvqFrames, AModuleWhoseBindingFailedIsMadeAndBoundAgainByTheNextInit) {
   ASSERT_EQ(KVQ_OK, lib->KVQ_DeInit());
   ASSERT_EQ(KVQ_OK, lib->KVQ_ConnectToConnection(host.connection));
-  auto failNthRead =
-      reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  auto failNthRead = reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
   ASSERT_NE(nullptr, failNthRead);
   // The first read of the binding that does not fail quietly (the rights do) fails it.
   int32_t failed = KVQ_OK;
@@ -217,7 +216,7 @@ TEST_F(KvqFrames, TheFirstRegistrationVariantFollowsTheModeAndTheToken) {
     int shown;  // the slot shown, -1 for none
   };
   const Case cases[] = {
-      {"[MODE]\r\nELSOFORG_PAR=0\r\n", false, 7}, {"[MODE]\r\nELSOFORG_PAR=1\r\n", true, 7},
+      {"[MODE]\r\nELSOFORG_PAR=0\r\n", false, 7},  {"[MODE]\r\nELSOFORG_PAR=1\r\n", true, 7},
       {"[MODE]\r\nELSOFORG_PAR=1\r\n", false, 11}, {"[MODE]\r\nELSOFORG_PAR=2\r\n", false, -1},
       {"[MODE]\r\nELSOFORG_PAR=2\r\n", true, 7},
   };

@@ -112,11 +112,20 @@ TEST_F(KvqHost, FrameParametersByTypeAndKind) {
     int32_t expected;
   };
   const Case cases[] = {
-      {4, 2, "barmi", KVQ_OK},        {4, 5, "1", KVQ_MISSING_VALUE},  {4, 6, "a.htm", KVQ_MISSING_VALUE},
-      {5, 5, "1", KVQ_OK},            {5, 6, "a.htm", KVQ_MISSING_VALUE}, {6, 5, "0", KVQ_OK},
-      {7, 4, "1", KVQ_MISSING_VALUE}, {0, 5, "1", KVQ_MISSING_VALUE},  {10, 5, "1", KVQ_MISSING_VALUE},
-      {0, 6, "muszer2.htm", KVQ_OK},  {11, 6, "html/masik.htm", KVQ_OK}, {-1, 6, "/etc/passwd", KVQ_MISSING_VALUE},
-      {8, 6, "../kint.htm", KVQ_MISSING_VALUE}, {3, 6, "html/../../kint.htm", KVQ_MISSING_VALUE},
+      {4, 2, "barmi", KVQ_OK},
+      {4, 5, "1", KVQ_MISSING_VALUE},
+      {4, 6, "a.htm", KVQ_MISSING_VALUE},
+      {5, 5, "1", KVQ_OK},
+      {5, 6, "a.htm", KVQ_MISSING_VALUE},
+      {6, 5, "0", KVQ_OK},
+      {7, 4, "1", KVQ_MISSING_VALUE},
+      {0, 5, "1", KVQ_MISSING_VALUE},
+      {10, 5, "1", KVQ_MISSING_VALUE},
+      {0, 6, "muszer2.htm", KVQ_OK},
+      {11, 6, "html/masik.htm", KVQ_OK},
+      {-1, 6, "/etc/passwd", KVQ_MISSING_VALUE},
+      {8, 6, "../kint.htm", KVQ_MISSING_VALUE},
+      {3, 6, "html/../../kint.htm", KVQ_MISSING_VALUE},
   };
   ASSERT_EQ(KVQ_OK, Init(static_cast<KvqFrameType>(-1)));
   for (const Case& c : cases) {
@@ -148,7 +157,7 @@ TEST_F(KvqHost, ParametersAndAHelpPageGivenBeforeTheirFrameAreKept) {
   EXPECT_EQ(KVQ_OK, lib->KVQ_SetFrameParam(0, 6, "sajat.htm"));
   ASSERT_EQ(KVQ_OK, Init(4));
   EXPECT_EQ((CallList{"construct", "setParam 1 MLAP-7", "setParam 4 1 ", "setParam 3 00000000000000000000042",
-                   "setLogLevel 0", "setSubWindow 0 ", "prepareOnInit"}),
+                      "setLogLevel 0", "setSubWindow 0 ", "prepareOnInit"}),
             CallsOf(4));
   EXPECT_EQ("sajat.htm", vcl::HelpSystem::Instance().ContextPage(4300));
   EXPECT_EQ(KVQ_OK, lib->KVQ_SetFrameParam(4, 4, "0"));
@@ -196,7 +205,7 @@ TEST_F(KvqHost, CallbacksRegisteredBeforeTheFrameReachIt) {
   g_host.saveAnswer = 9000;
   EXPECT_EQ(9000, Recorder().save(4, "00000000000000000000010"));
   EXPECT_EQ((CallList{"measure 123", "save 00000000000000000000009", "print 00000000000000000000009",
-                   "save 00000000000000000000010"}),
+                      "save 00000000000000000000010"}),
             g_host.calls);
   // A null callback is no callback.
   lib->KVQ_SetMuszerCallbackFn(nullptr, nullptr);

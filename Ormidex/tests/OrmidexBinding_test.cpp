@@ -42,12 +42,13 @@ TEST_F(OrmidexBinding, ExportsOnlyNamesOfTheTableEachBoundUnderItsNumber) {
   const std::set<std::string> exported = DefinedDynamicSymbols(ORMIDEX_TEST_LIBRARY);
   std::set<std::string> table;
   for (const kvq::ExportEntry& e : kvq::kExports) table.insert(e.name);
-  for (const std::string& name : exported) EXPECT_TRUE(table.count(name)) << name << " is exported but not in the table";
-  for (const char* built : {"KVQ_ConnectToConnection", "KVQ_InitConnection", "KVQ_CloseConnection", "KVQ_GetErrorText",
-                            "KVQ_Init", "KVQ_ShowFrame", "KVQ_HideFrame", "KVQ_ResizeFrame", "KVQ_DeInit",
-                            "KVQ_AlignToClient", "KVQ_SetKey", "KVQ_SetSubWin", "KVQ_SetGepjmID",
-                            "KVQ_SetFrameClosedCallbackFn", "KVQ_SetFrameParam", "KVQ_SetMuszerTanusPrintCallbackFn",
-                            "KVQ_SetMuszerCallbackFn", "KVQ_SetMuszerTanusSaveCallbackFn"})
+  for (const std::string& name : exported)
+    EXPECT_TRUE(table.count(name)) << name << " is exported but not in the table";
+  for (const char* built :
+       {"KVQ_ConnectToConnection", "KVQ_InitConnection", "KVQ_CloseConnection", "KVQ_GetErrorText", "KVQ_Init",
+        "KVQ_ShowFrame", "KVQ_HideFrame", "KVQ_ResizeFrame", "KVQ_DeInit", "KVQ_AlignToClient", "KVQ_SetKey",
+        "KVQ_SetSubWin", "KVQ_SetGepjmID", "KVQ_SetFrameClosedCallbackFn", "KVQ_SetFrameParam",
+        "KVQ_SetMuszerTanusPrintCallbackFn", "KVQ_SetMuszerCallbackFn", "KVQ_SetMuszerTanusSaveCallbackFn"})
     EXPECT_TRUE(exported.count(built)) << built;
 
   const OrmidexFunctions& lib = host.Library();
@@ -127,18 +128,12 @@ TEST_F(OrmidexBinding, TakesTheHostsConnectionThroughItsExports) {
 // end its process: no connection 20000 without a text, then 4 naming the missing application.
 TEST_F(OrmidexBinding, TheWindowExportsAnswerAHostWithoutAQtApplication) {
   std::string out;
-  ASSERT_EQ(0, qeltest::RunCapturing(ORMIDEX_BARE_HOST, {ormidextest::kClientName, clitest::kAdminName,
-                                                         clitest::kAdminPassword},
-                                     out))
+  ASSERT_EQ(0, qeltest::RunCapturing(ORMIDEX_BARE_HOST,
+                                     {ormidextest::kClientName, clitest::kAdminName, clitest::kAdminPassword}, out))
       << out;
   const char* expected[] = {
-      "SendAllXML 20000 \n",
-      "InitConnection 4 ",
-      "InitConnection 0 \n",
-      "SendAllXML 4 ",
-      "Init 4 ",
-      "TanPrint 20000 \n",
-      "CloseConnection 0 \n",
+      "SendAllXML 20000 \n", "InitConnection 4 ",    "InitConnection 0 \n", "SendAllXML 4 ", "Init 4 ",
+      "TanPrint 20000 \n",   "CloseConnection 0 \n",
   };
   std::istringstream lines(out);
   for (const char* line : expected) {

@@ -66,8 +66,8 @@ std::vector<OwnRow> OwnRows(WorkshopCarStation& s) {
   std::vector<OwnRow> rows;
   if (!t.Select("")) return rows;
   while (t.Fetch())
-    rows.push_back({t["DCODE"], t["NAMECODE"], static_cast<char>(t["DTYPE"]), static_cast<char>(t["FLAG"]), t["VTK"],
-                    t["ADDR"]});
+    rows.push_back(
+        {t["DCODE"], t["NAMECODE"], static_cast<char>(t["DTYPE"]), static_cast<char>(t["FLAG"]), t["VTK"], t["ADDR"]});
   std::sort(rows.begin(), rows.end(), [](const OwnRow& a, const OwnRow& b) { return a.dcode < b.dcode; });
   return rows;
 }
@@ -122,13 +122,16 @@ TEST(Plv6Kdb, AVehicleThatCannotBeTracedHasNoLinesAndStoresNothing) {
       {"no workshop link", [&](WorkshopCarStation& s) { s.Vehicle(kCar, u1), s.WorkshopVehicle(70, 7, 100); }},
       {"no workshop vehicle", [&](WorkshopCarStation& s) { s.Vehicle(kCar, u1), s.Link(u1, 7); }},
       {"no model", [&](WorkshopCarStation& s) { s.Vehicle(kCar, u1), s.Link(u1, 7), s.WorkshopVehicle(70, 7, 555); }},
-      {"no type", [&](WorkshopCarStation& s) {
+      {"no type",
+       [&](WorkshopCarStation& s) {
          s.Vehicle(kCar, u1), s.Link(u1, 7), s.WorkshopVehicle(70, 7, 555), s.Model(555, 99);
        }},
-      {"no make", [&](WorkshopCarStation& s) {
+      {"no make",
+       [&](WorkshopCarStation& s) {
          s.Vehicle(kCar, u1), s.Link(u1, 7), s.WorkshopVehicle(70, 7, 555), s.Model(555, 99), s.Type(99, 98);
        }},
-      {"no names in the category", [&](WorkshopCarStation& s) {
+      {"no names in the category",
+       [&](WorkshopCarStation& s) {
          s.Vehicle(kCar, u1), s.Link(u1, 7), s.WorkshopVehicle(70, 7, 555), s.Model(555, 99), s.Type(99, 98),
              s.Make(98, 'Z');
        }},

@@ -72,8 +72,10 @@ public:
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        else modal->close();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+          dialog->reject();
+        else
+          modal->close();
       }
     });
     closer.start();
@@ -105,9 +107,18 @@ private:
   }
   const char* Text() {
     static const std::string longText(300, 'W');
-    static const char* const texts[] = {"",      "00000000000000000000501", "00000000000000000000901", "ABC123",
-                                        "-1",    "MUSZER_GYARISZAM",       "RENDSZAM",                "MEGJEGYZES",
-                                        "NINCS", "őű ÁÉ",                  "%s%n",                    longText.c_str()};
+    static const char* const texts[] = {"",
+                                        "00000000000000000000501",
+                                        "00000000000000000000901",
+                                        "ABC123",
+                                        "-1",
+                                        "MUSZER_GYARISZAM",
+                                        "RENDSZAM",
+                                        "MEGJEGYZES",
+                                        "NINCS",
+                                        "őű ÁÉ",
+                                        "%s%n",
+                                        longText.c_str()};
     return OneOf(texts);
   }
   int32_t Number() {
@@ -115,7 +126,8 @@ private:
     return numbers[Pick(10)];
   }
   std::string Answer(const std::string& name, int32_t code) {
-    if (!Documented(name.substr(0, name.find(' ')), code) && bad.empty()) bad = std::string(name) + " " + std::to_string(code);
+    if (!Documented(name.substr(0, name.find(' ')), code) && bad.empty())
+      bad = std::string(name) + " " + std::to_string(code);
     return std::string(name) + " " + std::to_string(code);
   }
   static std::string Of(int64_t n) { return std::to_string(static_cast<int32_t>(n)); }
@@ -144,12 +156,12 @@ private:
     // Said before the call, so a crash names it.
     std::fprintf(stderr, "call %d\n", which);
     switch (which) {
-      case 0: frame = Frame(); return Answer("Init " + Of(frame), lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), frame));
+      case 0:
+        frame = Frame();
+        return Answer("Init " + Of(frame), lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), frame));
       case 1: frame = Frame(); return Answer("ShowFrame " + Of(frame), lib->KVQ_ShowFrame(frame));
       case 2: frame = Frame(); return Answer("HideFrame " + Of(frame), lib->KVQ_HideFrame(frame));
-      case 3:
-        lib->KVQ_ResizeFrame(Number(), Number(), Pick(1200), Pick(900));
-        return "ResizeFrame";
+      case 3: lib->KVQ_ResizeFrame(Number(), Number(), Pick(1200), Pick(900)); return "ResizeFrame";
       case 4: return Answer("DeInit", lib->KVQ_DeInit());
       case 5:
         number = Pick(4) == 0 ? Number() : host.connection;
@@ -161,9 +173,7 @@ private:
                                          Pick(4) == 0 ? Text() : clitest::kAdminPassword, Pick(5) == 0 ? 1 : 0);
         if (number == KVQ_OK) connected = true;
         return Answer("InitConnection", number);
-      case 7:
-        connected = false;
-        return Answer("CloseConnection", lib->KVQ_CloseConnection());
+      case 7: connected = false; return Answer("CloseConnection", lib->KVQ_CloseConnection());
       case 8: return Answer("NoxFree", lib->KVQ_NoxFree(nullptr));
       case 9: number = Number(); return Answer("TanPrint " + Of(number), lib->KVQ_TanPrint(number));
       case 10: number = Number(); return Answer("LambdaPrint " + Of(number), lib->KVQ_LambdaPrint(number));
@@ -187,11 +197,8 @@ private:
         // Nothing listens on port 1 of the loopback address.
         return Answer("InitXML", lib->KVQ_InitXML(Pick(2) == 0 ? "http://127.0.0.1:1/" : Text(), Pick(2),
                                                   host.Data().Dir().c_str(), 1, "", "", 0, "", "", ""));
-      case 18:
-        lib->KVQ_GetErrorText();
-        return "GetErrorText";
-      case 19:
-        return Answer("SendXMLData", lib->KVQ_SendXMLData(static_cast<uint32_t>(Number()), Pick(4), Number()));
+      case 18: lib->KVQ_GetErrorText(); return "GetErrorText";
+      case 19: return Answer("SendXMLData", lib->KVQ_SendXMLData(static_cast<uint32_t>(Number()), Pick(4), Number()));
       case 20: return Answer("SendAllXML", lib->KVQ_SendAllXML());
       case 21: return Answer("SetHashMark", lib->KVQ_SetHashMark(Text(), Pick(3) - 1));
       case 22: frame = Frame(); return Answer("AlignToClient " + Of(frame), lib->KVQ_AlignToClient(frame, Pick(3) - 1));
@@ -255,7 +262,7 @@ public:
     // one box (the library shows none); the client frame reads its client anew and shows; hiding
     // and taking the frames down need no database.
     vcl::MessageBoxService::Instance().Reset();
-    const int32_t answer = reach == "show" ? lib->KVQ_ShowFrame(frame)
+    const int32_t answer = reach == "show"   ? lib->KVQ_ShowFrame(frame)
                            : reach == "hide" ? lib->KVQ_HideFrame(frame)
                                              : lib->KVQ_DeInit();
     if (reach == "show" && frame == KVQ_FRAME_CAR) {

@@ -64,7 +64,8 @@ void FillRow(int slot) {
   row.prepareOnInit = [slot](QWidget*) { Record(slot, "prepareOnInit"); };
   row.refresh = [slot](QWidget* frame) { Record(slot, std::string("refresh") + (frame->isVisible() ? " shown" : "")); };
   row.setLogLevel = [slot](QWidget*, int level) { Record(slot, "setLogLevel " + std::to_string(level)); };
-  if (slot == 3) row.closeRequest = nullptr;
+  if (slot == 3)
+    row.closeRequest = nullptr;
   else
     row.closeRequest = [slot](QWidget* frame) {
       Record(slot, "closeRequest");

@@ -85,8 +85,7 @@ void ExpectEditWaitsForTheHolder(Dm& dm, const Record& r, const std::string& ref
 }
 
 // Every row of `table` in database `db` deleted on `connection`, read in `index` order.
-inline ::testing::AssertionResult EmptyTable(int32_t connection, const char* db, const char* table,
-                                             const char* index) {
+inline ::testing::AssertionResult EmptyTable(int32_t connection, const char* db, const char* table, const char* index) {
   DbDescMap map;
   map.SetConnection(connection);
   if (!map.OpenAllTablespaces()) return ::testing::AssertionFailure() << "the databases did not open";

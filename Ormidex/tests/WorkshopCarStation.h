@@ -60,7 +60,6 @@ protected:
   }
 
 public:
-
   void Add(const char* db, const char* table, std::initializer_list<std::pair<const char*, long>> numbers,
            std::initializer_list<std::pair<const char*, char>> codes = {},
            std::initializer_list<std::pair<const char*, std::string>> texts = {}) {

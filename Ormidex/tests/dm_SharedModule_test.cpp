@@ -112,7 +112,8 @@ TEST_F(SharedModuleTest, TheClockIsValidUnlessTheLastCertificateIsLater) {
 
 TEST_F(SharedModuleTest, ListsTheContactTypesInTheServersOrder) {
   RdmTable types(Db("NOXKALAP"), "ELER_TIPUS");
-  for (const auto& [id, name] : {std::pair{"00000000000000000000001", "Telefon"}, {"00000000000000000000002", "E-mail"}}) {
+  for (const auto& [id, name] :
+       {std::pair{"00000000000000000000001", "Telefon"}, {"00000000000000000000002", "E-mail"}}) {
     types.ClearRecBuffer();
     types["ELT_ID"] = id;
     types["ELT_NEV"] = name;

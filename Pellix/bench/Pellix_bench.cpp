@@ -54,8 +54,9 @@ const bool kCounted = (Memory(), true);
 // About 3 KB per certificate: fifty of them.
 const std::string& Document() {
   static const std::string text = [] {
-    std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<proba xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                    "xsi:noNamespaceSchemaLocation=\"proba.xsd\" nev=\"bench\">\n";
+    std::string t =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<proba xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:noNamespaceSchemaLocation=\"proba.xsd\" nev=\"bench\">\n";
     for (int i = 0; i < 50 * 100; ++i) t += "  <tetel ertek=\"" + std::to_string(10000000 + i) + "\"/>\n";
     return t + "</proba>\n";
   }();
@@ -129,8 +130,7 @@ BENCHMARK(BM_XercesPlain)->Unit(benchmark::kMillisecond);
 
 // One station and one initialised library for the call benchmarks.
 struct Library {
-  Library()
-      : station("/tmp/pellixbench", FncLoader::kLibraryVariable, PELLIX_BENCH_LIBRARY, PELLIX_BENCH_CREATE_TOOL) {
+  Library() : station("/tmp/pellixbench", FncLoader::kLibraryVariable, PELLIX_BENCH_LIBRARY, PELLIX_BENCH_CREATE_TOOL) {
     station.Seed({PELLIX_BENCH_SEED});
     const std::string clients = station.Dir() + "/plvdbclients.ini";
     std::ofstream(clients) << "[STAVELO]\nserver=" << qeltest::BenchStation::kFile << "\ntimeout=5\n";
@@ -184,7 +184,8 @@ void BM_VehicleImport(benchmark::State& state) {
     const std::string text = VehiclesDocument(++g_batch);
     state.ResumeTiming();
     char* result = nullptr;
-    if (writer.Write("bench.xml", text.c_str(), &result) != 0 || std::string(result).find("result_code=\"1") != std::string::npos)
+    if (writer.Write("bench.xml", text.c_str(), &result) != 0 ||
+        std::string(result).find("result_code=\"1") != std::string::npos)
       state.SkipWithError("not imported");
   }
   state.SetItemsProcessed(state.iterations() * kVehicles);
@@ -233,7 +234,8 @@ void RawVehicleRows(benchmark::State& state, int count, int& next) {
       vehicles["GJ_GYARTMANY"] = "SÓLYOM", vehicles["GJ_TIPUS"] = "S1", vehicles["GJ_FORGALOMBA"] = 20210412L;
       vehicles.Append();
       links.ClearRecBuffer();
-      links["GJUF_ID"] = "L" + n, links["GJ_ID"] = "V" + n, links["UF_ID"] = "U" + n, links["GJUF_KEZDET"] = 1773446400UL;
+      links["GJUF_ID"] = "L" + n, links["GJ_ID"] = "V" + n, links["UF_ID"] = "U" + n,
+      links["GJUF_KEZDET"] = 1773446400UL;
       links.Append();
     }
     journal.TransactionEnd(true);
@@ -280,9 +282,11 @@ const bool kVehicleListBenchmarks = [] {
   for (const int n : kVehicleListSizes) {
     const std::string size = std::to_string(n);
     benchmark::RegisterBenchmark(("BM_VehicleList_" + size).c_str(), BM_VehicleList, n)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RegisterBenchmark(("BM_RawVehicleList_" + size).c_str(), BM_RawVehicleList, n)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   }
   return true;
 }();
@@ -325,11 +329,14 @@ const bool kShapeBenchmarks = [] {
     const std::string size = std::to_string(kib);
     const size_t bytes = static_cast<size_t>(kib) << 10;
     benchmark::RegisterBenchmark(("BM_DistinctNames_" + size).c_str(), BM_DistinctNames, bytes)
-        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(qeltest::Iters(3));
     benchmark::RegisterBenchmark(("BM_RefusedSiblings_" + size).c_str(), BM_RefusedSiblings, bytes)
-        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(qeltest::Iters(3));
     benchmark::RegisterBenchmark(("BM_PlainSiblings_" + size).c_str(), BM_PlainSiblings, bytes)
-        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(qeltest::Iters(3));
   }
   return true;
 }();
@@ -354,7 +361,7 @@ struct QueryStation {
       a << "row " << k << " 1111 Budapest \"K\xC5\x91 utca\" " << i << "\n";  // seed files are UTF-8
       clients += "row " + k + " " + k + " \"Gazda " + std::to_string(i) + "\" 00000000000000000000001\n";
       cars += "row " + k + " 00000000000000000000001 00000000000000000000001 " + plate + " CH" + plate +
-                  " S1 000000000000000000000201 20210412\n";
+              " S1 000000000000000000000201 20210412\n";
       links += "row " + k + " " + k + " " + k + " 1552608000 0\n";
     }
     n << clients << "\n" << cars << "\n" << links;
@@ -394,7 +401,8 @@ QueryStation& Query(int vehicles) {
   return *q;
 }
 
-const std::string kPlateQuery = "<?xml version=\"1.0\"?>\n<lekerdezes xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"Q\"/>\n";
+const std::string kPlateQuery =
+    "<?xml version=\"1.0\"?>\n<lekerdezes xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"Q\"/>\n";
 
 void BM_PlateQuery(benchmark::State& state, int vehicles) {
   PellixReader& reader = Query(vehicles).reader;
@@ -419,10 +427,12 @@ void BM_RawQueryRows(benchmark::State& state, int vehicles) {
       .AddTable("cimek", "NOXKALAP", "CIMEK", "CIM_ID", "ugyfel", "CIM_ID", "CIM_ID")
       .AddTable("motorkiv_keverek", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "gepjarmu", "MKK_ID", "MKK_ID");
   DbDescription kdb = q.databases["KDB"];
-  RdmTable model(kdb, "MODEL"), company(kdb, "COMPANY"), names(kdb, "NAMELING"), datas(kdb, "DATAS"), own(kdb, "S_DATAS");
-  const char* fields[] = {"GJ_RENDSZAM", "GJ_ALVAZSZAM", "GJ_TIPUS", "GJ_GYARTMANY", "GJ_MODELL", "GJ_MOTORSZAM",
-                          "GJ_MOTORKOD", "GJ_GYARTASIEV", "GJ_FORGALOMBA", "GJ_HENGERURT", "GJ_MOTORTELJ", "GJ_LEGNTOMEG",
-                          "GJF_ID", "HA_ID", "SZH_ID", "KVO_ID", "BES_ID", "GJ_TIPUSKOD", "GJ_GYARTMANYKOD", "GJ_KIVITELKOD"};
+  RdmTable model(kdb, "MODEL"), company(kdb, "COMPANY"), names(kdb, "NAMELING"), datas(kdb, "DATAS"),
+      own(kdb, "S_DATAS");
+  const char* fields[] = {"GJ_RENDSZAM",  "GJ_ALVAZSZAM", "GJ_TIPUS",      "GJ_GYARTMANY",    "GJ_MODELL",
+                          "GJ_MOTORSZAM", "GJ_MOTORKOD",  "GJ_GYARTASIEV", "GJ_FORGALOMBA",   "GJ_HENGERURT",
+                          "GJ_MOTORTELJ", "GJ_LEGNTOMEG", "GJF_ID",        "HA_ID",           "SZH_ID",
+                          "KVO_ID",       "BES_ID",       "GJ_TIPUSKOD",   "GJ_GYARTMANYKOD", "GJ_KIVITELKOD"};
   size_t bytes = 0;
   for (auto _ : state) {
     (*view["gepjarmu"])["GJ_RENDSZAM"] = "Q";
@@ -457,7 +467,6 @@ void BM_RawQueryRows(benchmark::State& state, int vehicles) {
   state.SetItemsProcessed(state.iterations() * vehicles);
 }
 
-
 // The competent raw answer: the same vehicles, owners, addresses, mixtures and catalogue lines read
 // straight through SQLite (one join by the plate's key, then the catalogue rows of each vehicle's
 // model by their keys) and the same answer text written straight from them in one pass, UTF-8
@@ -487,8 +496,7 @@ public:
     ownDatas_ = Prepare("SELECT NAMECODE, DATALINE FROM \"KDB$S_DATAS\" WHERE MO_ID = ?1 ORDER BY MO_ID, \"$REC\"");
     // The fuels' proof-sheet types, read once as the reader reads them at its start.
     sqlite3_stmt* fuels = Prepare("SELECT HA_ID, IGT_ID FROM \"NOXKNAPLO$HAJT_IGLAP\" ORDER BY \"$REC\"");
-    while (fuels != nullptr && sqlite3_step(fuels) == SQLITE_ROW)
-      fuels_.emplace_back(Text(fuels, 0), Text(fuels, 1));
+    while (fuels != nullptr && sqlite3_step(fuels) == SQLITE_ROW) fuels_.emplace_back(Text(fuels, 0), Text(fuels, 1));
     sqlite3_finalize(fuels);
     (void)db;
   }
@@ -735,11 +743,14 @@ const bool kQueryBenchmarks = [] {
     const std::string size = std::to_string(n);
     const int iterations = n > 10000 ? 2 : 5;
     benchmark::RegisterBenchmark(("BM_PlateQuery_" + size).c_str(), BM_PlateQuery, n)
-        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(iterations));
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(qeltest::Iters(iterations));
     benchmark::RegisterBenchmark(("BM_RawQueryRows_" + size).c_str(), BM_RawQueryRows, n)
-        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(iterations));
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(qeltest::Iters(iterations));
     benchmark::RegisterBenchmark(("BM_RawSqliteAnswer_" + size).c_str(), BM_RawSqliteAnswer, n)
-        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(iterations));
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(qeltest::Iters(iterations));
   }
   return true;
 }();
@@ -786,8 +797,8 @@ struct CertificateStation {
     writer.Init(databases, "");
     writer.Parser().Configure(PELLIX_BENCH_LIBRARY_SCHEMAS);
     // The field values of one imported certificate: what the raw side fills its maps with.
-    const std::string one = CertificatesDocument().substr(0, CertificatesDocument().find("</tanusitvany>") + 14) +
-                            "</tanusitvanyok>\n";
+    const std::string one =
+        CertificatesDocument().substr(0, CertificatesDocument().find("</tanusitvany>") + 14) + "</tanusitvanyok>\n";
     char* result = nullptr;
     writer.Write("bench.xml", one.c_str(), &result);
     if (result == nullptr || std::string(result).find("result_code=\"0\"") == std::string::npos)
@@ -820,7 +831,8 @@ void BM_CertificateImport(benchmark::State& state) {
   const std::string& text = CertificatesDocument();
   for (auto _ : state) {
     char* result = nullptr;
-    if (c.writer.Write("bench.xml", text.c_str(), &result) != 0 || std::string(result).find("result_code=\"1") != std::string::npos)
+    if (c.writer.Write("bench.xml", text.c_str(), &result) != 0 ||
+        std::string(result).find("result_code=\"1") != std::string::npos)
       state.SkipWithError("a certificate was refused");
   }
   state.SetItemsProcessed(state.iterations() * kCertificates);
@@ -891,9 +903,11 @@ const bool kCertificateListBenchmarks = [] {
   for (const int n : kCertificateListSizes) {
     const std::string size = std::to_string(n);
     benchmark::RegisterBenchmark(("BM_CertificateList_" + size).c_str(), BM_CertificateList, n)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RegisterBenchmark(("BM_ModelStoresCertificateList_" + size).c_str(), BM_ModelStoresCertificateList, n)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   }
   return true;
 }();

@@ -11,8 +11,8 @@ namespace {
 
 std::vector<std::string> DemoStationSeeds() {
   std::vector<std::string> seeds;
-  for (const char* file : {"NOXKALAP.demo", "NOXKNAPLO.demo", "NOXKMUSZER.demo", "NOXKRAKT.demo", "NOXKNAPLO.kinds.demo",
-                           "NOXKMUSZER.kinds.demo", "NOXKMUSZER.results.demo"})
+  for (const char* file : {"NOXKALAP.demo", "NOXKNAPLO.demo", "NOXKMUSZER.demo", "NOXKRAKT.demo",
+                           "NOXKNAPLO.kinds.demo", "NOXKMUSZER.kinds.demo", "NOXKMUSZER.results.demo"})
     seeds.push_back(std::string(PELLIX_FUZZ_DEMO_SEEDS) + "/" + file + ".seed");
   return seeds;
 }

@@ -10,9 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static PellixLibrary* library = [] {
     const std::string seeds = PELLIX_FUZZ_READ_SEEDS;
-    return pellixfuzz::MakeLibrary("pellixreadfuzz", {PELLIX_FUZZ_SEED, seeds + "/NOXKNAPLO.reader.seed",
-                                                      seeds + "/NOXKALAP.reader.seed", seeds + "/NOXKRAKT.reader.seed",
-                                                      seeds + "/KDB.reader.seed"});
+    return pellixfuzz::MakeLibrary("pellixreadfuzz",
+                                   {PELLIX_FUZZ_SEED, seeds + "/NOXKNAPLO.reader.seed", seeds + "/NOXKALAP.reader.seed",
+                                    seeds + "/NOXKRAKT.reader.seed", seeds + "/KDB.reader.seed"});
   }();
   const std::string text(reinterpret_cast<const char*>(data), size);
   char* result = nullptr;

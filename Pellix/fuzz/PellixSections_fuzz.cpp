@@ -68,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (document == nullptr || errors.HasErrors()) return 0;
   using Import = void (*)(const xercesc::DOMNodeList*, QelMuszMap&, const section::KindQuery&);
-  const std::pair<const char16_t*, Import> imports[] = {{u"a1", ImportA1Section}, {u"a2", ImportA2Section},
-                                                        {u"a3", ImportA3Section}, {u"a4", ImportA4Section},
+  const std::pair<const char16_t*, Import> imports[] = {{u"a1", ImportA1Section},
+                                                        {u"a2", ImportA2Section},
+                                                        {u"a3", ImportA3Section},
+                                                        {u"a4", ImportA4Section},
                                                         {u"b1", ImportB1Section}};
   for (const auto& [kind, import] : imports) {
     QelMuszMap map;

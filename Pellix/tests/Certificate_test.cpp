@@ -75,7 +75,9 @@ struct Certificate {
                      {"meres_kezdete", "2026-03-14T09:05:00"}};
   Attributes instrument = {{"muszer_gyariszam", "GA-1001"}, {"muszer_checksum", "1A2B"}};
   Attributes vehicle = {{"alvazszam", "DEMO0000000000001"}, {"rendszam", "ABC123"}, {"km_ora_allas", "84000"}};
-  Attributes result = {{"tanusitvanyado_kod", "T-001"}, {"minosites", "MEGFELEL"}, {"meres_ertekeles", "true"},
+  Attributes result = {{"tanusitvanyado_kod", "T-001"},
+                       {"minosites", "MEGFELEL"},
+                       {"meres_ertekeles", "true"},
                        {"szubjektiv_ertekeles", "true"}};
   std::string section = "a1";
   std::string extra;
@@ -105,7 +107,6 @@ Certificate Changed(std::function<void(Certificate&)> change) {
   change(c);
   return c;
 }
-
 
 class PellixCertificate : public ::testing::Test {
 public:
@@ -182,7 +183,8 @@ public:
   }
   // Makes the nth write of the connection from now fail (0: none).
   void FailWrite(int nth) {
-    static auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+    static auto* fail =
+        reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
     ASSERT_NE(nullptr, fail);
     ASSERT_EQ(0, fail(login.GetConnection(), nth, nth > 0 ? 10054 : 0));
   }
@@ -231,7 +233,8 @@ TEST_F(PellixCertificate, EachCertificateGetsItsOwnItemInOrder) {
   // Two closed tests of the vehicle, each with its field values.
   const Rows tests = Tests();
   ASSERT_EQ(2u, tests.size());
-  for (const std::string& row : tests) EXPECT_NE(std::string::npos, row.find("|00000000000000000000501|PELLIX|1|")) << row;
+  for (const std::string& row : tests)
+    EXPECT_NE(std::string::npos, row.find("|00000000000000000000501|PELLIX|1|")) << row;
   const Rows fields = FieldRows();
   EXPECT_LT(20u, fields.size());
   EXPECT_EQ(fields.size() / 2, static_cast<size_t>(std::count(fields.begin(), fields.end(), fields.front())));
@@ -315,7 +318,8 @@ TEST_F(PellixCertificate, AKindWithoutASectionImportIsRefusedWithItsTextAndStore
     }
   }
   for (const auto& [field, name] : kindOne)
-    if (held.count(name) == 0) Append("NOXKMUSZER", "TANF_ADATOK", {{"TAF_ID", kIb}, {"AN_ID", field}, {"MTM_NAME", name}});
+    if (held.count(name) == 0)
+      Append("NOXKMUSZER", "TANF_ADATOK", {{"TAF_ID", kIb}, {"AN_ID", field}, {"MTM_NAME", name}});
   // The demo instrument made fit for administrative certificates, and the library started again so
   // that it reads the changed register.
   Edit("NOXKNAPLO", "MUSZER", "MUS_ID", "00000000000000000000001", [](RdmTable& t) { t["MUS_ALK"] = "11110101"; });
@@ -342,8 +346,11 @@ TEST_F(PellixCertificate, LookUpsIgnoreLetterCase) {
 
 TEST_F(PellixCertificate, AnInactiveInstrumentIsRefused) {
   Append("NOXKNAPLO", "MUSZER",
-         {{"MUS_ID", "00000000000000000000009"}, {"MUF_ID", "00000000000000000000001"}, {"MUS_GYARISZ", "GA-2002"},
-          {"MUS_CHK", "CCCC"}, {"MUS_AKTIV", "0"}});
+         {{"MUS_ID", "00000000000000000000009"},
+          {"MUF_ID", "00000000000000000000001"},
+          {"MUS_GYARISZ", "GA-2002"},
+          {"MUS_CHK", "CCCC"},
+          {"MUS_AKTIV", "0"}});
   Certificate c;
   c.instrument = {{"muszer_gyariszam", "GA-2002"}, {"muszer_checksum", "CCCC"}};
   const auto [code, text] = One(c);
@@ -356,8 +363,13 @@ TEST_F(PellixCertificate, AnInactiveInstrumentIsRefused) {
 TEST_F(PellixCertificate, AnInactiveRowOfTheSerialDoesNotShadowTheActiveOne) {
   for (const char* id : {"00000000000000000000000", "00000000000000000000009"})
     Append("NOXKNAPLO", "MUSZER",
-           {{"MUS_ID", id}, {"MUF_ID", "00000000000000000000001"}, {"MUS_GYARISZ", "GA-1001"}, {"MUS_CHK", "1A2B"},
-            {"MUS_GYART", "Régi Műszer Kft."}, {"MUS_ALK", "11111111"}, {"MUS_AKTIV", "0"}});
+           {{"MUS_ID", id},
+            {"MUF_ID", "00000000000000000000001"},
+            {"MUS_GYARISZ", "GA-1001"},
+            {"MUS_CHK", "1A2B"},
+            {"MUS_GYART", "Régi Műszer Kft."},
+            {"MUS_ALK", "11111111"},
+            {"MUS_AKTIV", "0"}});
   const auto [code, text] = One(Certificate());
   ASSERT_EQ("0", code) << text;
   QelMuszMap back;
@@ -379,21 +391,30 @@ class PellixCertificateLookUp : public PellixCertificate, public ::testing::With
 
 const char* const kVehicle = "00000000000000000000501";
 const LookUpCase kLookUps[] = {
-    {"kind", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "GEPJARMU", "GJ_ID", kVehicle, [](RdmTable& r) { r["GJF_ID"] = "00000000000000000000999"; }); },
+    {"kind",
+     [](PellixCertificate& t) {
+       t.Edit("NOXKNAPLO", "GEPJARMU", "GJ_ID", kVehicle, [](RdmTable& r) { r["GJF_ID"] = "00000000000000000000999"; });
+     },
      "A gépjármű fajtája nem található!"},
     {"fuel", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "HAJTOANYAG", "HA_ID", "00000000000000000000001"); },
      "A gépjármű hajtóanyaga nem található!"},
     {"class", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "OSZTALY", "KVO_ID", "00000000000000000000004"); },
      "A gépjármű környezetvédelmi osztálya nem található!"},
-    {"mixture", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "00000000000000000000001"); },
+    {"mixture",
+     [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "00000000000000000000001"); },
      "A gépjármű motorkivitele és keverékképzése nem található!"},
-    {"classification", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "BESOROLAS", "BES_ID", "00000000000000000000001"); },
+    {"classification",
+     [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "BESOROLAS", "BES_ID", "00000000000000000000001"); },
      "A gépjármű besorolása nem található!"},
-    {"use", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "GEPJARMU", "GJ_ID", kVehicle, [](RdmTable& r) { r["SZH_ID"] = "00000000000000000000999"; }); },
+    {"use",
+     [](PellixCertificate& t) {
+       t.Edit("NOXKNAPLO", "GEPJARMU", "GJ_ID", kVehicle, [](RdmTable& r) { r["SZH_ID"] = "00000000000000000000999"; });
+     },
      "A gépjármű használati módja nem található!"},
     {"no open owner link",
      [](PellixCertificate& t) {
-       t.Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000602", [](RdmTable& r) { r["GJUF_VEGE"] = 1700000000UL; });
+       t.Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000602",
+              [](RdmTable& r) { r["GJUF_VEGE"] = 1700000000UL; });
      },
      "Ismeretlen a gépjármű tulajdonosa!"},
     {"owner unknown", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "UGYFEL", "UF_ID", "00000000000000000000402"); },
@@ -425,7 +446,8 @@ TEST_F(PellixCertificate, TheOwnerIsTheOpenLinkInAnyOrderWithItsLegalForm) {
   // A closed link after the open one, of another owner.
   Append("NOXKNAPLO", "GEPJ_UGYFEL",
          {{"GJUF_ID", "00000000000000000000699"}, {"GJ_ID", kVehicle}, {"UF_ID", "00000000000000000000401"}});
-  Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000699", [](RdmTable& r) { r["GJUF_VEGE"] = 1600000000UL; });
+  Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000699",
+       [](RdmTable& r) { r["GJUF_VEGE"] = 1600000000UL; });
   const struct {
     const char* form;
     const char* says;
@@ -467,8 +489,7 @@ TEST_F(PellixCertificate, TheClockChecksTakeTheNewestCertificateByItsCreationTim
 TEST_F(PellixCertificate, TheConsistencyChecksAnswerTheirCodes) {
   ImportHelper helper;
   ASSERT_EQ(0, helper.OpenDatabases(login.GetConnection()));
-  const std::string id1 = "00000000000000000000001", id2 = "00000000000000000000002",
-                    id4 = "00000000000000000000004";
+  const std::string id1 = "00000000000000000000001", id2 = "00000000000000000000002", id4 = "00000000000000000000004";
   const std::map<std::string, std::string> stored = {
       {"GJ_ID", "00000000000000000000501"}, {"HA_ID", id1}, {"KVO_ID", id4}, {"MKK_ID", id1}, {"BES_ID", id1}};
   const struct {
@@ -479,13 +500,16 @@ TEST_F(PellixCertificate, TheConsistencyChecksAnswerTheirCodes) {
   } cases[] = {
       {"consistent", {}, 0, ""},
       {"no such vehicle", {{"GJ_ID", "00000000000000000000999"}}, 10002, "A gépjármű nem talűlható!"},
-      {"fuel and class differ: the fuel first", {{"HA_ID", id2}, {"KVO_ID", id2}}, 5,
+      {"fuel and class differ: the fuel first",
+       {{"HA_ID", id2}, {"KVO_ID", id2}},
+       5,
        "Az importálandó hajtóanyag nem felel meg a gepjarműnek."},
       {"class", {{"KVO_ID", id2}}, 6, "Az importálandó környezetvédelmi osztály nem felel meg a gepjarműnek."},
       {"mixture", {{"MKK_ID", id2}}, 6, "Az importálandó környezetvédelmi osztály nem felel meg a gepjarműnek."},
-      {"classification", {{"BES_ID", id2}}, 6,
-       "Az importálandó környezetvédelmi osztály nem felel meg a gepjarműnek."},
-      {"letter case counts", {{"GJ_ID", "00000000000000000000501"}, {"HA_ID", "0000000000000000000000a"}}, 5,
+      {"classification", {{"BES_ID", id2}}, 6, "Az importálandó környezetvédelmi osztály nem felel meg a gepjarműnek."},
+      {"letter case counts",
+       {{"GJ_ID", "00000000000000000000501"}, {"HA_ID", "0000000000000000000000a"}},
+       5,
        "Az importálandó hajtóanyag nem felel meg a gepjarműnek."},
   };
   for (const auto& c : cases) {
@@ -544,10 +568,14 @@ TEST_F(PellixCertificate, EachExampleStoresOneCertificateThatReadsBack) {
     QelMuszMap back;
     Reload(NewestTest(), back);
     EXPECT_EQ(modeltest::Id(static_cast<int>(&e - examples) + 1), back.GetTanusitvanyTipus());
-    const std::vector<std::pair<const char*, std::string>> stored = {
-        {"RENDSZAM", e.plate},           {"KM_ALLAS", e.km},   {"MERES_KEZDET", e.start},
-        {"MUSZER_GYARISZAM", "GA-1001"}, {"MUSZER_CRC", "1A2B"}, {"TANUSITVANYADO_AZON", "T-001"},
-        {"TANUSITVANYADO_NEV", "Kovács Anna"}, {"MERESVEZERLO_PRG_SORSZAM", e.kind}};
+    const std::vector<std::pair<const char*, std::string>> stored = {{"RENDSZAM", e.plate},
+                                                                     {"KM_ALLAS", e.km},
+                                                                     {"MERES_KEZDET", e.start},
+                                                                     {"MUSZER_GYARISZAM", "GA-1001"},
+                                                                     {"MUSZER_CRC", "1A2B"},
+                                                                     {"TANUSITVANYADO_AZON", "T-001"},
+                                                                     {"TANUSITVANYADO_NEV", "Kovács Anna"},
+                                                                     {"MERESVEZERLO_PRG_SORSZAM", e.kind}};
     for (const auto& [field, value] : stored) {
       std::string read;
       EXPECT_TRUE(back.GetValue(field, &read)) << field;
@@ -636,8 +664,10 @@ TEST_F(PellixCertificate, AFailingWriteRefusesItsCertificateWholeAndStoresTheOth
     FailWrite(mid);
     Write(Document({Certificate()}), items);
     FailWrite(0);
-    if (items.at(0).code == "0") high = mid;
-    else low = mid + 1;
+    if (items.at(0).code == "0")
+      high = mid;
+    else
+      low = mid + 1;
   }
   const int writes = low - 1;
   ASSERT_GT(writes, 20);

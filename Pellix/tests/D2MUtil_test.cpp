@@ -47,21 +47,60 @@ protected:
   // both prefixes of their kind.
   static void Register(QelMuszMap& m) {
     modeltest::ModelBuilder b(m);
-    const std::vector<std::string> plain = {
-        "ALAPELOGYUJTAS_FHP", "ALAPELOGYUJTAS_FHP_ID", "ALAPELOGYUJTAS_FHP_KOD", "ALAPELOGYUJTAS_MERESI_MOD",
-        "ALAPELOGYUJTAS_MERESI_MOD_ID", "ALAPELOGYUJTAS_MERESI_MOD_KOD", "FUSTOLES_SZERINTI_BESOROLAS",
-        "FUSTOLES_SZERINTI_BESOROLAS_ID", "FUSTOLES_SZERINTI_BESOROLAS_KOD", "SPEC_FORDULATSZAM_KEZELES",
-        "SPEC_FORDULATSZAM_KEZELES_ID", "SPEC_FORDULATSZAM_KEZELES_KOD", "ADATBAZIS", "VERZIOSZAM",
-        "MOTORHOMERSEKLET_ALTERNATIV", "BELSO_MERESAZON", "BELSO_MERESAZON_GAZOS", "BELSO_MERESAZON_SZUBJ",
-        "TANUSITVANYADO_AZON", "OSSZESEN_EREDMENY_ID", "OSSZESEN_EREDMENY", "MERT_ERTEKEK_EREDMENY_ID",
-        "MERT_ERTEKEK_EREDMENY", "SZEMRE_EREDMENY_ID", "SZEMRE_EREDMENY", "MEGJEGYZES", "OLAJSZIVARGAS"};
-    const std::vector<std::string> prefixed = {
-        "MOTORHOMERSEKLET", "ZARASSZOG_MIN", "ZARASSZOG_MAX", "CO", "ALAPJARAT", "ALAPJARAT_EID", "ALAPJARAT_ERT",
-        "ALAPJARAT_N", "ALAPJARAT_N1", "ALAPJARAT_N2", "ALAPJARAT_0", "ALAPELOGYUJTAS_FHP_MUSZERES",
-        "ALAPELOGYUJTAS_FHP_MUSZERES_ID", "ALAPELOGYUJTAS_FHP_MUSZERES_KOD", "MIL_LAMPA_SZEMRE_ID", "MIL_LAMPA_SZEMRE",
-        "MIL_LAMPA_SZAB_ID", "MIL_LAMPA_SZAB", "MIL_LAMPA_STAT_ID", "MIL_LAMPA_STAT", "KONDICIONALAS_ERT",
-        "JELLEMZO_FUSTOLES", "MAX_FUSTOLES_ERTEKEK_SAVSZELESSEGE", "MERESI_MODUSZ_ERT", "MINOSITES_ALAPJA_KOD",
-        "SZONDA_MERET_ERT", "CO_ERT"};
+    const std::vector<std::string> plain = {"ALAPELOGYUJTAS_FHP",
+                                            "ALAPELOGYUJTAS_FHP_ID",
+                                            "ALAPELOGYUJTAS_FHP_KOD",
+                                            "ALAPELOGYUJTAS_MERESI_MOD",
+                                            "ALAPELOGYUJTAS_MERESI_MOD_ID",
+                                            "ALAPELOGYUJTAS_MERESI_MOD_KOD",
+                                            "FUSTOLES_SZERINTI_BESOROLAS",
+                                            "FUSTOLES_SZERINTI_BESOROLAS_ID",
+                                            "FUSTOLES_SZERINTI_BESOROLAS_KOD",
+                                            "SPEC_FORDULATSZAM_KEZELES",
+                                            "SPEC_FORDULATSZAM_KEZELES_ID",
+                                            "SPEC_FORDULATSZAM_KEZELES_KOD",
+                                            "ADATBAZIS",
+                                            "VERZIOSZAM",
+                                            "MOTORHOMERSEKLET_ALTERNATIV",
+                                            "BELSO_MERESAZON",
+                                            "BELSO_MERESAZON_GAZOS",
+                                            "BELSO_MERESAZON_SZUBJ",
+                                            "TANUSITVANYADO_AZON",
+                                            "OSSZESEN_EREDMENY_ID",
+                                            "OSSZESEN_EREDMENY",
+                                            "MERT_ERTEKEK_EREDMENY_ID",
+                                            "MERT_ERTEKEK_EREDMENY",
+                                            "SZEMRE_EREDMENY_ID",
+                                            "SZEMRE_EREDMENY",
+                                            "MEGJEGYZES",
+                                            "OLAJSZIVARGAS"};
+    const std::vector<std::string> prefixed = {"MOTORHOMERSEKLET",
+                                               "ZARASSZOG_MIN",
+                                               "ZARASSZOG_MAX",
+                                               "CO",
+                                               "ALAPJARAT",
+                                               "ALAPJARAT_EID",
+                                               "ALAPJARAT_ERT",
+                                               "ALAPJARAT_N",
+                                               "ALAPJARAT_N1",
+                                               "ALAPJARAT_N2",
+                                               "ALAPJARAT_0",
+                                               "ALAPELOGYUJTAS_FHP_MUSZERES",
+                                               "ALAPELOGYUJTAS_FHP_MUSZERES_ID",
+                                               "ALAPELOGYUJTAS_FHP_MUSZERES_KOD",
+                                               "MIL_LAMPA_SZEMRE_ID",
+                                               "MIL_LAMPA_SZEMRE",
+                                               "MIL_LAMPA_SZAB_ID",
+                                               "MIL_LAMPA_SZAB",
+                                               "MIL_LAMPA_STAT_ID",
+                                               "MIL_LAMPA_STAT",
+                                               "KONDICIONALAS_ERT",
+                                               "JELLEMZO_FUSTOLES",
+                                               "MAX_FUSTOLES_ERTEKEK_SAVSZELESSEGE",
+                                               "MERESI_MODUSZ_ERT",
+                                               "MINOSITES_ALAPJA_KOD",
+                                               "SZONDA_MERET_ERT",
+                                               "CO_ERT"};
     for (const std::string& f : plain) b.DataField(f, 1, kUntouched);
     for (const std::string& f : prefixed)
       for (const char* prefix : {"N_", "G_", "F_", "GY_"}) b.DataField(prefix + f, 1, kUntouched);
@@ -135,7 +174,9 @@ TEST_F(Readers, AttributeMapsReadAbsentNamesAsEmptyAndMergeLaterElementsOverEarl
       {"a text node", [&] { GetAttributeList(a, Element("<r><e>szöveg</e></r>", "e")->getFirstChild()); },
        "Attributumlista hiányzik!"},
       {"a character the code page lacks",
-       [&] { GetAttributeList(a, Element("<?xml version=\"1.0\" encoding=\"utf-8\"?><r><e nev=\"\xD0\x96\"/></r>", "e")); },
+       [&] {
+         GetAttributeList(a, Element("<?xml version=\"1.0\" encoding=\"utf-8\"?><r><e nev=\"\xD0\x96\"/></r>", "e"));
+       },
        "A(z) 'nev' értéke Windows-1250 kódlapon nem ábrázolható karaktert tartalmaz!"},
   };
   for (const auto& c : refusals) {
@@ -162,9 +203,9 @@ TEST_F(Readers, YesAndNoTextsIgnoreCaseOnly) {
   const struct {
     const char* text;
     bool yes, no;
-  } cases[] = {{"TRUE", true, false}, {"true", true, false},  {"1", true, false},   {"yes", false, false},
-               {"", false, false},    {" 1", false, false},   {"1 ", false, false}, {"False", false, true},
-               {"0", false, true},    {"00", false, false},   {"igen", false, false}};
+  } cases[] = {{"TRUE", true, false}, {"true", true, false}, {"1", true, false},    {"yes", false, false},
+               {"", false, false},    {" 1", false, false},  {"1 ", false, false},  {"False", false, true},
+               {"0", false, true},    {"00", false, false},  {"igen", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.text + "'");
     EXPECT_EQ(c.yes, IsTrue(c.text));
@@ -231,14 +272,28 @@ struct TableWalk {
 
 TEST_F(Readers, KindAttributesWalkTheirTables) {
   const TableWalk walks[] = {
-      {d2m::kAlapelogyujtasFhp, ReadAlapelogyujtasFhp, "alapelogyujtas_meresi_mod=\"VAKUMMAL\"",
-       {{"ALAPELOGYUJTAS_MERESI_MOD", "VAKUMMAL"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", P1}, {"ALAPELOGYUJTAS_MERESI_MOD_KOD", "1"}}},
-      {d2m::kAlapelogyujtasMeresiMod, ReadAlapelogyujtasFhp, "alapelogyujtas_fhp=\"UTAN\"",
+      {d2m::kAlapelogyujtasFhp,
+       ReadAlapelogyujtasFhp,
+       "alapelogyujtas_meresi_mod=\"VAKUMMAL\"",
+       {{"ALAPELOGYUJTAS_MERESI_MOD", "VAKUMMAL"},
+        {"ALAPELOGYUJTAS_MERESI_MOD_ID", P1},
+        {"ALAPELOGYUJTAS_MERESI_MOD_KOD", "1"}}},
+      {d2m::kAlapelogyujtasMeresiMod,
+       ReadAlapelogyujtasFhp,
+       "alapelogyujtas_fhp=\"UTAN\"",
        {{"ALAPELOGYUJTAS_FHP", "UTAN"}, {"ALAPELOGYUJTAS_FHP_ID", P2}, {"ALAPELOGYUJTAS_FHP_KOD", "2"}}},
-      {d2m::kFustolesBesorolas, ReadFustolesBesorolas, "spec_fordulatszam_kezeles=\"AUTOMATA\"",
-       {{"SPEC_FORDULATSZAM_KEZELES", "AUTOMATA"}, {"SPEC_FORDULATSZAM_KEZELES_ID", P2}, {"SPEC_FORDULATSZAM_KEZELES_KOD", "2"}}},
-      {d2m::kSpecFordulatszamKezeles, ReadFustolesBesorolas, "fustoles_szerinti_besorolas=\"EURO_2\"",
-       {{"FUSTOLES_SZERINTI_BESOROLAS", "EURO_2"}, {"FUSTOLES_SZERINTI_BESOROLAS_ID", P4}, {"FUSTOLES_SZERINTI_BESOROLAS_KOD", "3"}}},
+      {d2m::kFustolesBesorolas,
+       ReadFustolesBesorolas,
+       "spec_fordulatszam_kezeles=\"AUTOMATA\"",
+       {{"SPEC_FORDULATSZAM_KEZELES", "AUTOMATA"},
+        {"SPEC_FORDULATSZAM_KEZELES_ID", P2},
+        {"SPEC_FORDULATSZAM_KEZELES_KOD", "2"}}},
+      {d2m::kSpecFordulatszamKezeles,
+       ReadFustolesBesorolas,
+       "fustoles_szerinti_besorolas=\"EURO_2\"",
+       {{"FUSTOLES_SZERINTI_BESOROLAS", "EURO_2"},
+        {"FUSTOLES_SZERINTI_BESOROLAS_ID", P4},
+        {"FUSTOLES_SZERINTI_BESOROLAS_KOD", "3"}}},
   };
   for (const TableWalk& w : walks) {
     SCOPED_TRACE(w.table.attribute);
@@ -256,12 +311,13 @@ TEST_F(Readers, KindAttributesWalkTheirTables) {
       EXPECT_EQ(expected, WrittenIn(m));
     }
     for (const std::string& other : {std::string(" ") + w.table.attribute + "=\"" + w.table.choices[0].word + " \"",
-                                    std::string(" ") + w.table.attribute + "=\"elott\"", std::string()}) {
+                                     std::string(" ") + w.table.attribute + "=\"elott\"", std::string()}) {
       SCOPED_TRACE("other value: " + other);
       QelMuszMap m;
       Register(m);
       const std::string raised = Raised([&] { w.read(Kind(w.otherAttributes + other), m); });
-      const std::string raw = other.empty() ? "" : other.substr(other.find('"') + 1, other.rfind('"') - other.find('"') - 1);
+      const std::string raw =
+          other.empty() ? "" : other.substr(other.find('"') + 1, other.rfind('"') - other.find('"') - 1);
       Fields expected = first ? Fields{} : w.otherWrites;
       expected[w.table.rawField] = raw;
       EXPECT_EQ(first ? w.table.otherMessage : "", raised);
@@ -294,15 +350,22 @@ TEST_F(Readers, EachReferenceItemTakesPrefixAndMarkFromItsOwnSource) {
     QelMuszMap m;
     Register(m);
     // The section's own source names the data base only; it chooses no prefix.
-    const DOMNodeList* kinds = Kind("", "<a1_referencia adatforras=\"HATOSAGI\" adatforras_verzio=\"3.1\">"
-                                        "<zarasszog " + c.source + " minimum=\"30\" maximum=\"40\"/>"
-                                        "<co " + c.source + " adat=\"0,5\"/></a1_referencia>");
+    const DOMNodeList* kinds = Kind("",
+                                    "<a1_referencia adatforras=\"HATOSAGI\" adatforras_verzio=\"3.1\">"
+                                    "<zarasszog " +
+                                        c.source +
+                                        " minimum=\"30\" maximum=\"40\"/>"
+                                        "<co " +
+                                        c.source + " adat=\"0,5\"/></a1_referencia>");
     ReadAdatforras(kinds, m, "a1_referencia");
     ReadMinMaxRef(kinds, m, "a1_referencia", "zarasszog", "ZARASSZOG_MIN", "ZARASSZOG_MAX");
     ReadRefValue(kinds, m, "a1_referencia", "co", "CO");
     const std::string p = c.prefix;
-    EXPECT_EQ((Fields{{"ADATBAZIS", "HATOSAGI"}, {"VERZIOSZAM", "3.1"}, {p + "ZARASSZOG_MIN", "30"},
-                      {p + "ZARASSZOG_MAX", "40"}, {p + "CO", "0,5"}}),
+    EXPECT_EQ((Fields{{"ADATBAZIS", "HATOSAGI"},
+                      {"VERZIOSZAM", "3.1"},
+                      {p + "ZARASSZOG_MIN", "30"},
+                      {p + "ZARASSZOG_MAX", "40"},
+                      {p + "CO", "0,5"}}),
               WrittenIn(m));
     const std::string mark = c.marked ? "1" : "0";
     for (const std::string& f : {p + "ZARASSZOG_MIN", p + "ZARASSZOG_MAX", p + "CO"})
@@ -313,7 +376,8 @@ TEST_F(Readers, EachReferenceItemTakesPrefixAndMarkFromItsOwnSource) {
 TEST_F(Readers, ReferenceReadersWriteAbsentValuesAsEmptyAndNameWhatIsMissing) {
   ReadAdatforras(Kind("", "<ref/>"), map, "ref");
   ReadMinMaxRef(Kind("", "<ref><z/></ref>"), map, "ref", "z", "ZARASSZOG_MIN", "ZARASSZOG_MAX");
-  EXPECT_EQ((Fields{{"ADATBAZIS", ""}, {"VERZIOSZAM", ""}, {"GY_ZARASSZOG_MIN", ""}, {"GY_ZARASSZOG_MAX", ""}}), Written());
+  EXPECT_EQ((Fields{{"ADATBAZIS", ""}, {"VERZIOSZAM", ""}, {"GY_ZARASSZOG_MIN", ""}, {"GY_ZARASSZOG_MAX", ""}}),
+            Written());
 
   const struct {
     const char* name;
@@ -327,9 +391,11 @@ TEST_F(Readers, ReferenceReadersWriteAbsentValuesAsEmptyAndNameWhatIsMissing) {
       {"pair: no item", [&] { ReadMinMaxRef(Kind("", "<ref/>"), map, "ref", "z", "ZARASSZOG_MIN", "ZARASSZOG_MAX"); },
        "Hiányzik a referencia adat!"},
       {"value: no section", [&] { ReadRefValue(Kind(""), map, "ref", "co", "CO"); }, "A referencia adatok hiányoznak!"},
-      {"value: no item", [&] { ReadRefValue(Kind("", "<ref/>"), map, "ref", "co", "CO"); }, "Hiányzik a referencia adat!"},
+      {"value: no item", [&] { ReadRefValue(Kind("", "<ref/>"), map, "ref", "co", "CO"); },
+       "Hiányzik a referencia adat!"},
       {"value: the item only beside the section",
-       [&] { ReadRefValue(Kind("", "<ref/><co adat=\"1\"/>"), map, "ref", "co", "CO"); }, "Hiányzik a referencia adat!"},
+       [&] { ReadRefValue(Kind("", "<ref/><co adat=\"1\"/>"), map, "ref", "co", "CO"); },
+       "Hiányzik a referencia adat!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -344,14 +410,22 @@ TEST_F(Readers, OilTemperatureTakesTheTextFormFirstThenTheNumberUnderItsSource) 
     Fields written;
     const char* message;
   } cases[] = {
-      {"text", "<o adatforras=\"HATOSAGI\"><olajhomerseklet_data><str>legalább 80 °C</str></olajhomerseklet_data></o>",
-       {{"MOTORHOMERSEKLET_ALTERNATIV", "legalább 80 °C"}}, ""},
-      {"number from the authority", "<o adatforras=\"HATOSAGI\"><olajhomerseklet_data><int>80</int></olajhomerseklet_data></o>",
-       {{"F_MOTORHOMERSEKLET", "80"}}, ""},
-      {"number by hand", "<o adatforras=\"KEZI_BEVITEL\"><olajhomerseklet_data><int>75</int></olajhomerseklet_data></o>",
-       {{"GY_MOTORHOMERSEKLET", "75"}}, ""},
-      {"both", "<o adatforras=\"HATOSAGI\"><olajhomerseklet_data><int>80</int><str>meleg</str></olajhomerseklet_data></o>",
-       {{"MOTORHOMERSEKLET_ALTERNATIV", "meleg"}}, ""},
+      {"text",
+       "<o adatforras=\"HATOSAGI\"><olajhomerseklet_data><str>legalább 80 °C</str></olajhomerseklet_data></o>",
+       {{"MOTORHOMERSEKLET_ALTERNATIV", "legalább 80 °C"}},
+       ""},
+      {"number from the authority",
+       "<o adatforras=\"HATOSAGI\"><olajhomerseklet_data><int>80</int></olajhomerseklet_data></o>",
+       {{"F_MOTORHOMERSEKLET", "80"}},
+       ""},
+      {"number by hand",
+       "<o adatforras=\"KEZI_BEVITEL\"><olajhomerseklet_data><int>75</int></olajhomerseklet_data></o>",
+       {{"GY_MOTORHOMERSEKLET", "75"}},
+       ""},
+      {"both",
+       "<o adatforras=\"HATOSAGI\"><olajhomerseklet_data><int>80</int><str>meleg</str></olajhomerseklet_data></o>",
+       {{"MOTORHOMERSEKLET_ALTERNATIV", "meleg"}},
+       ""},
       {"neither", "<o><olajhomerseklet_data/></o>", {}, "Hiányzik az olajhőmérséklet referencia adat!"},
       {"no data element", "<o adatforras=\"HATOSAGI\"/>", {}, "Hiányzik az olajhőmérséklet referencia adat!"},
       {"no item", "", {}, "Hiányzik az olajhőmérséklet referencia adat!"},
@@ -377,12 +451,15 @@ TEST_F(Readers, TheModelsRefusalStopsTheReaderAndEarlierFieldsStay) {
       .DataField("ALAPELOGYUJTAS_FHP_TEXT", 1, kUntouched)
       .Dictionary("ALAPELOGYUJTAS_FHP_TEXT", "ALAPELOGYUJTAS_FHP_ID")
       .Code(P1, "Felső holtpont előtt");
-  EXPECT_EQ("Ismeretlen virtuális mezőnév!", Raised([&] { ReadAlapelogyujtasFhp(Kind("alapelogyujtas_fhp=\"ELOTT\""), m); }))
+  EXPECT_EQ("Ismeretlen virtuális mezőnév!",
+            Raised([&] { ReadAlapelogyujtasFhp(Kind("alapelogyujtas_fhp=\"ELOTT\""), m); }))
       << "the code field is missing";
-  EXPECT_EQ((Fields{{"ALAPELOGYUJTAS_FHP", "ELOTT"}, {"ALAPELOGYUJTAS_FHP_ID", P1},
+  EXPECT_EQ((Fields{{"ALAPELOGYUJTAS_FHP", "ELOTT"},
+                    {"ALAPELOGYUJTAS_FHP_ID", P1},
                     {"ALAPELOGYUJTAS_FHP_TEXT", "Felső holtpont előtt"}}),
             WrittenIn(m));
-  EXPECT_EQ("Nem létező szótárazonosító", Raised([&] { ReadAlapelogyujtasFhp(Kind("alapelogyujtas_fhp=\"UTAN\""), m); }));
+  EXPECT_EQ("Nem létező szótárazonosító",
+            Raised([&] { ReadAlapelogyujtasFhp(Kind("alapelogyujtas_fhp=\"UTAN\""), m); }));
   EXPECT_EQ("UTAN", WrittenIn(m)["ALAPELOGYUJTAS_FHP"]);
   EXPECT_EQ(P1, WrittenIn(m)["ALAPELOGYUJTAS_FHP_ID"]);
 
@@ -396,8 +473,9 @@ TEST_F(Readers, TheModelsRefusalStopsTheReaderAndEarlierFieldsStay) {
   // Without a type the model refuses the value.
   QelMuszMap o;
   o.CreateValue("ADATOK", "ERTEKEK", "F_CO") = kUntouched;
-  EXPECT_EQ("Nem létező adattípus!",
-            Raised([&] { ReadRefValue(Kind("", "<ref><co adatforras=\"HATOSAGI\" adat=\"0,3\"/></ref>"), o, "ref", "co", "CO"); }));
+  EXPECT_EQ("Nem létező adattípus!", Raised([&] {
+              ReadRefValue(Kind("", "<ref><co adatforras=\"HATOSAGI\" adat=\"0,3\"/></ref>"), o, "ref", "co", "CO");
+            }));
   EXPECT_EQ(Fields{}, WrittenIn(o));
 }
 
@@ -426,18 +504,21 @@ TEST_F(Readers, TheRunsMeasurementTypeChoosesPrefixAndIdentifierField) {
       QelMuszMap m;
       Register(m);
       const std::string type = c.type ? std::string("merestipus=\"") + c.type + "\" " : "";
-      ReadMeresHeader(Element("<a1><a1_meres " + type + "meresazonosito=\"77\" alapelogyujtas_fhp=\"" + choice.word +
-                                  "\"/></a1>",
-                              "a1_meres"),
-                      m);
+      ReadMeresHeader(
+          Element("<a1><a1_meres " + type + "meresazonosito=\"77\" alapelogyujtas_fhp=\"" + choice.word + "\"/></a1>",
+                  "a1_meres"),
+          m);
       const std::string p = c.prefix;
-      EXPECT_EQ((Fields{{c.idField, "77"}, {p + "ALAPELOGYUJTAS_FHP_MUSZERES", choice.word},
-                        {p + "ALAPELOGYUJTAS_FHP_MUSZERES_ID", choice.id}, {p + "ALAPELOGYUJTAS_FHP_MUSZERES_KOD", choice.text}}),
+      EXPECT_EQ((Fields{{c.idField, "77"},
+                        {p + "ALAPELOGYUJTAS_FHP_MUSZERES", choice.word},
+                        {p + "ALAPELOGYUJTAS_FHP_MUSZERES_ID", choice.id},
+                        {p + "ALAPELOGYUJTAS_FHP_MUSZERES_KOD", choice.text}}),
                 WrittenIn(m));
     }
   }
-  EXPECT_EQ("Hibás 'alapelogyujtas_fhp' érték!",
-            Raised([&] { ReadMeresHeader(Element("<a1><m merestipus=\"NORMAL\" meresazonosito=\"5\"/></a1>", "m"), map); }));
+  EXPECT_EQ("Hibás 'alapelogyujtas_fhp' érték!", Raised([&] {
+              ReadMeresHeader(Element("<a1><m merestipus=\"NORMAL\" meresazonosito=\"5\"/></a1>", "m"), map);
+            }));
   EXPECT_EQ((Fields{{"BELSO_MERESAZON", "5"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES", ""}}), Written());
   EXPECT_EQ("Attributumlista hiányzik!", Raised([&] { ReadMeresHeader(nullptr, map); }));
 }
@@ -446,15 +527,16 @@ TEST_F(Readers, MeasuredValuesPassOnlyOnATrueEvaluation) {
   const struct {
     const char* evaluation;  // null: absent
     const std::string& expected;
-  } cases[] = {{"1", P1},     {"TRUE", P1}, {"true", P1}, {"false", P3},  {"0", P3},
-               {"", P3},      {nullptr, P3}, {"igen", P3}, {"1 ", P3}};
+  } cases[] = {{"1", P1}, {"TRUE", P1},  {"true", P1}, {"false", P3}, {"0", P3},
+               {"", P3},  {nullptr, P3}, {"igen", P3}, {"1 ", P3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.evaluation ? c.evaluation : "absent");
     QelMuszMap m;
     Register(m);
     const std::string evaluation = c.evaluation ? std::string(" ertekeles=\"") + c.evaluation + "\"" : "";
-    ReadMeresErtekeles(Element("<a1><m merestipus=\"NORMAL\"><alapjarat adat=\"820\"" + evaluation + "/></m></a1>", "m"),
-                       m, "alapjarat", "ALAPJARAT", "ALAPJARAT_EID");
+    ReadMeresErtekeles(
+        Element("<a1><m merestipus=\"NORMAL\"><alapjarat adat=\"820\"" + evaluation + "/></m></a1>", "m"), m,
+        "alapjarat", "ALAPJARAT", "ALAPJARAT_EID");
     EXPECT_EQ((Fields{{"N_ALAPJARAT", "820"}, {"N_ALAPJARAT_EID", c.expected}}), WrittenIn(m));
   }
 }
@@ -482,16 +564,18 @@ TEST_F(Readers, ADataElementReadsOnlyItsOwnAttributes) {
 }
 
 TEST_F(Readers, RepeatedSectionsLeaveTheLastValue) {
-  const DOMNodeList* runs = List("<a4><a4_meresek merestipus=\"NORMAL\"><s><v adat=\"1\"/></s><x><s><v adat=\"2\"/></s></x>"
-                                 "<s><v adat=\"3\"/></s></a4_meresek></a4>",
-                                 "a4_meresek");
+  const DOMNodeList* runs = List(
+      "<a4><a4_meresek merestipus=\"NORMAL\"><s><v adat=\"1\"/></s><x><s><v adat=\"2\"/></s></x>"
+      "<s><v adat=\"3\"/></s></a4_meresek></a4>",
+      "a4_meresek");
   ReadMeresAdatSor(runs, map, "s", "v", "CO");
   EXPECT_EQ((Fields{{"N_CO", "3"}}), Written());
 
   const DocumentCase cases[] = {
       {"no section", "<a4><a4_meresek merestipus=\"NORMAL\"/></a4>", "A referencia adatok hiányoznak!", {}},
       {"a section without the element",
-       "<a4><a4_meresek merestipus=\"NORMAL\"><s><v adat=\"1\"/></s><s/></a4_meresek></a4>", "Hiányzik a referencia adat!",
+       "<a4><a4_meresek merestipus=\"NORMAL\"><s><v adat=\"1\"/></s><s/></a4_meresek></a4>",
+       "Hiányzik a referencia adat!",
        {{"N_CO", "1"}}},
       {"an empty list", "<a4/>", "Attributumlista hiányzik!", {}},
   };
@@ -517,14 +601,17 @@ TEST_F(Readers, TheA4HeaderWalksTheLampTableAndStopsAtAnUnknownResult) {
       Register(m);
       std::string attributes = " meresazonosito=\"9\" alapelogyujtas_fhp=\"ELOTT\"";
       for (size_t other = 0; other < std::size(d2m::kMilLampa); ++other)
-        attributes += std::string(" ") + d2m::kMilLampa[other].attribute + "=\"" + (other == lamp ? v.value : "1") + "\"";
+        attributes +=
+            std::string(" ") + d2m::kMilLampa[other].attribute + "=\"" + (other == lamp ? v.value : "1") + "\"";
       const std::string raised = Raised([&] {
         ReadA4Meres(Element("<a4><a4_meresek merestipus=\"NORMAL\"><a4_meres" + attributes + "/></a4_meresek></a4>",
                             "a4_meresek"),
                     m);
       });
-      Fields expected = {{"BELSO_MERESAZON", "9"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES", "ELOTT"},
-                         {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", P1}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_KOD", "1"}};
+      Fields expected = {{"BELSO_MERESAZON", "9"},
+                         {"N_ALAPELOGYUJTAS_FHP_MUSZERES", "ELOTT"},
+                         {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", P1},
+                         {"N_ALAPELOGYUJTAS_FHP_MUSZERES_KOD", "1"}};
       for (size_t before = 0; before < lamp; ++before) {
         expected[std::string("N_") + d2m::kMilLampa[before].idField] = P1;
         expected[std::string("N_") + d2m::kMilLampa[before].textField] = "Megfelel";
@@ -577,9 +664,15 @@ TEST_F(Readers, TheB1MeasurementChecksItsTypeBeforeWriting) {
       {"no type", "<b1><b1_meres" + values + "/></b1>", "Nincs megadva mérésazonosító!", {}},
       {"no measurement", "<b1/>", "A mérési adatok hiányoznak!", {}},
       {"an empty list", "<t/>", "A mérési adatok hiányoznak!", {}},
-      {"conditioning not confirmed", "<b1><b1_meres merestipus=\"NORMAL\" kondicionalas_rendben=\"igen\"/></b1>", "",
-       {{"BELSO_MERESAZON", ""}, {"N_KONDICIONALAS_ERT", P3}, {"N_JELLEMZO_FUSTOLES", ""},
-        {"N_MAX_FUSTOLES_ERTEKEK_SAVSZELESSEGE", ""}, {"N_MERESI_MODUSZ_ERT", ""}, {"N_MINOSITES_ALAPJA_KOD", ""},
+      {"conditioning not confirmed",
+       "<b1><b1_meres merestipus=\"NORMAL\" kondicionalas_rendben=\"igen\"/></b1>",
+       "",
+       {{"BELSO_MERESAZON", ""},
+        {"N_KONDICIONALAS_ERT", P3},
+        {"N_JELLEMZO_FUSTOLES", ""},
+        {"N_MAX_FUSTOLES_ERTEKEK_SAVSZELESSEGE", ""},
+        {"N_MERESI_MODUSZ_ERT", ""},
+        {"N_MINOSITES_ALAPJA_KOD", ""},
         {"N_SZONDA_MERET_ERT", ""}}},
   };
   for (const auto& c : cases) {
@@ -601,9 +694,10 @@ TEST_F(Readers, B1RowsWriteTheirPositionsAndAFailedRowStaysFailed) {
       "<b1_gyorsitas ertekeles=\"1\"><meresi_adat oszlop_pozicio=\"n\" adat=\"2,1\"/></b1_gyorsitas>"
       "<b1_lassitas ertekeles=\"true\"/></b1_meres></b1>",
       "b1_meres");
-  ReadB1Gyorsitasok(runs, map, "b1_alapjarati_fordulatszam", "ALAPJARAT_N", "ALAPJARAT_N1", "ALAPJARAT_N2", "ALAPJARAT_0");
-  const Fields failed = {{"G_ALAPJARAT_ERT", "Rossz"}, {"G_ALAPJARAT_EID", P3}, {"G_ALAPJARAT_N", "810"},
-                         {"G_ALAPJARAT_N1", "805"},   {"G_ALAPJARAT_N2", "800"}, {"G_ALAPJARAT_0", "790"}};
+  ReadB1Gyorsitasok(runs, map, "b1_alapjarati_fordulatszam", "ALAPJARAT_N", "ALAPJARAT_N1", "ALAPJARAT_N2",
+                    "ALAPJARAT_0");
+  const Fields failed = {{"G_ALAPJARAT_ERT", "Rossz"}, {"G_ALAPJARAT_EID", P3},   {"G_ALAPJARAT_N", "810"},
+                         {"G_ALAPJARAT_N1", "805"},    {"G_ALAPJARAT_N2", "800"}, {"G_ALAPJARAT_0", "790"}};
   EXPECT_EQ(failed, Written());
   ReadB1Gyorsitasok(runs, map, "b1_gyorsitas", "CO", "ZARASSZOG_MIN", "ZARASSZOG_MAX", "MOTORHOMERSEKLET");
   ReadB1Gyorsitasok(runs, map, "b1_lassitas", "CO", "ZARASSZOG_MIN", "ZARASSZOG_MAX", "MOTORHOMERSEKLET");
@@ -615,10 +709,12 @@ TEST_F(Readers, B1RowsWriteTheirPositionsAndAFailedRowStaysFailed) {
   Register(m);
   ReadB1Gyorsitasok(runs, m, "b1_lassitas", "CO", "ZARASSZOG_MIN", "ZARASSZOG_MAX", "MOTORHOMERSEKLET");
   EXPECT_EQ((Fields{{"G_ALAPJARAT_ERT", "Rendben"}, {"G_ALAPJARAT_EID", P1}}), WrittenIn(m));
-  EXPECT_EQ("Mérés szekció nincs megadva!",
-            Raised([&] { ReadB1Gyorsitasok(runs, m, "nincs", "CO", "ZARASSZOG_MIN", "ZARASSZOG_MAX", "MOTORHOMERSEKLET"); }));
+  EXPECT_EQ("Mérés szekció nincs megadva!", Raised([&] {
+              ReadB1Gyorsitasok(runs, m, "nincs", "CO", "ZARASSZOG_MIN", "ZARASSZOG_MAX", "MOTORHOMERSEKLET");
+            }));
   EXPECT_EQ("Attributumlista hiányzik!", Raised([&] {
-              ReadB1Gyorsitasok(List("<b1/>", "b1_meres"), m, "s", "CO", "ZARASSZOG_MIN", "ZARASSZOG_MAX", "MOTORHOMERSEKLET");
+              ReadB1Gyorsitasok(List("<b1/>", "b1_meres"), m, "s", "CO", "ZARASSZOG_MIN", "ZARASSZOG_MAX",
+                                "MOTORHOMERSEKLET");
             }));
 }
 
@@ -630,15 +726,16 @@ TEST_F(Readers, SubjectiveChecksWalkTheirTable) {
     std::string id;
   };
   std::vector<Case> cases;
-  for (const D2MChoice& choice : d2m::kSzubjAdat) cases.push_back({std::string("szubj_adat=\"") + choice.word + "\"", choice.id});
+  for (const D2MChoice& choice : d2m::kSzubjAdat)
+    cases.push_back({std::string("szubj_adat=\"") + choice.word + "\"", choice.id});
   cases.push_back({"szubj_adat=\"megfelel\"", d2m::kSzubjEgyeb});
   cases.push_back({"", d2m::kSzubjEgyeb});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attribute);
     QelMuszMap m;
     Register(m);
-    const DOMNodeList* kinds = Kind("", "<a1_szubjektiv meresazonosito=\"12\"><olajszivargas " + c.attribute +
-                                            "/></a1_szubjektiv>");
+    const DOMNodeList* kinds =
+        Kind("", "<a1_szubjektiv meresazonosito=\"12\"><olajszivargas " + c.attribute + "/></a1_szubjektiv>");
     ReadSzubjMeresId(kinds, m, "a1_szubjektiv");
     ReadSzubjAdat(kinds, m, "a1_szubjektiv", "olajszivargas", "OLAJSZIVARGAS");
     EXPECT_EQ((Fields{{"BELSO_MERESAZON_SZUBJ", "12"}, {"OLAJSZIVARGAS", c.id}}), WrittenIn(m));
@@ -665,7 +762,8 @@ TEST_F(Readers, TheEvaluationStoresOnlyWhatTheDocumentStated) {
     const bool yesNo = table != &d2m::kMinosites;
     std::vector<std::pair<const char*, int>> values;  // value, choice (-1 refused)
     if (yesNo)
-      values = {{"true", 0}, {"1", 0}, {"TRUE", 0}, {"false", 1}, {"0", 1}, {"False", 1}, {"", -1}, {nullptr, -1}, {"igen", -1}};
+      values = {{"true", 0},  {"1", 0}, {"TRUE", 0},   {"false", 1}, {"0", 1},
+                {"False", 1}, {"", -1}, {nullptr, -1}, {"igen", -1}};
     else
       values = {{"MEGFELEL", 0}, {"NEM_MEGFELELO", 1}, {"MEGFELELO", -1}, {"megfelel", -1}, {"", -1}, {nullptr, -1}};
     for (const auto& [value, choice] : values) {
@@ -697,8 +795,9 @@ TEST_F(Readers, TheEvaluationStoresOnlyWhatTheDocumentStated) {
 
 TEST_F(Readers, RemarksAreJoinedInDocumentOrder) {
   const std::string passing = " minosites=\"MEGFELEL\" meres_ertekeles=\"true\" szubjektiv_ertekeles=\"true\"";
-  ReadEvaluation(List("<t><eredmeny" + passing + "><megjegyzes>Első</megjegyzes><x><megjegyzes>Mélyebb</megjegyzes></x>"
-                      "<megjegyzes>Ű</megjegyzes></eredmeny></t>",
+  ReadEvaluation(List("<t><eredmeny" + passing +
+                          "><megjegyzes>Első</megjegyzes><x><megjegyzes>Mélyebb</megjegyzes></x>"
+                          "<megjegyzes>Ű</megjegyzes></eredmeny></t>",
                       "eredmeny"),
                  map);
   EXPECT_EQ("Első\r\nMélyebb\r\nŰ\r\n", Written()["MEGJEGYZES"]);
@@ -707,8 +806,7 @@ TEST_F(Readers, RemarksAreJoinedInDocumentOrder) {
   Register(m);
   ReadEvaluation(List("<t><eredmeny" + passing + "/><megjegyzes>másik</megjegyzes></t>", "eredmeny"), m);
   EXPECT_EQ(0u, WrittenIn(m).count("MEGJEGYZES")) << "no remark of its own leaves the field alone";
-  EXPECT_EQ("A(z) 'megjegyzes' értéke Windows-1250 kódlapon nem ábrázolható karaktert tartalmaz!",
-            Raised([&] {
+  EXPECT_EQ("A(z) 'megjegyzes' értéke Windows-1250 kódlapon nem ábrázolható karaktert tartalmaz!", Raised([&] {
               ReadEvaluation(List("<?xml version=\"1.0\" encoding=\"utf-8\"?><t><eredmeny" + passing +
                                       "><megjegyzes>\xD0\x96</megjegyzes></eredmeny></t>",
                                   "eredmeny"),

@@ -56,7 +56,8 @@ TEST_F(PellixFront, HostileDocumentsAreParseFailuresAndStoreNothing) {
        "<?xml version=\"1.0\"?>\n<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]><l>&d;&d;</l>",
        "típusdeklarációt"},
-      {"external DTD", "<?xml version=\"1.0\"?>\n<!DOCTYPE proba SYSTEM \"http://127.0.0.1:9/x.dtd\"><proba nev=\"a\"/>",
+      {"external DTD",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE proba SYSTEM \"http://127.0.0.1:9/x.dtd\"><proba nev=\"a\"/>",
        "típusdeklarációt"},
       {"ten MiB", std::string(PellixParser::kMaxInput, 'a'), "10 MiB"},
       {"no XML", "\x01\x02 ez nem XML <<<", "Végzetes hiba: "},
@@ -99,7 +100,8 @@ TEST_F(PellixFront, SchemaLocationsLoadNothingAndOurSchemaDecides) {
 
 TEST_F(PellixFront, EveryMessageGoesIntoOneItemInDocumentOrder) {
   std::vector<Item> items;
-  ASSERT_EQ(15, Write(Proba("proba.xsd", "abc", "\n<tetel ertek=\"123456789\"/>\n<tetel ertek=\"abcdefghij\"/>"), items));
+  ASSERT_EQ(15,
+            Write(Proba("proba.xsd", "abc", "\n<tetel ertek=\"123456789\"/>\n<tetel ertek=\"abcdefghij\"/>"), items));
   ASSERT_EQ(1u, items.size());
   const std::string& text = items[0].text;
   const size_t first = text.find("Hiba: ");
@@ -187,8 +189,8 @@ TEST_F(PellixParserTest, ReadsTheThreeEncodingsAlike) {
   } cases[] = {{"UTF-8", "\xc5\x91\xc5\xb1"}, {"ISO-8859-2", "\xf5\xfb"}, {"windows-1250", "\xf5\xfb"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.encoding);
-    const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?><proba nev=\"" +
-                             c.name + "\"/>";
+    const std::string text =
+        std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?><proba nev=\"" + c.name + "\"/>";
     PellixParseErrorHandler errors;
     PellixDocument doc = parser.Parse("e.xml", text.c_str(), text.size(), errors);
     ASSERT_NE(nullptr, doc);

@@ -64,7 +64,8 @@ std::string Instrument(std::map<std::string, std::string> changes) {
 }
 
 // One <gepjarmu> per pair of owner and vehicle attribute texts; "-" leaves the element out.
-std::string Vehicles(const std::vector<std::pair<std::string, std::string>>& items, const std::string& root = "jarmuvek") {
+std::string Vehicles(const std::vector<std::pair<std::string, std::string>>& items,
+                     const std::string& root = "jarmuvek") {
   std::string text = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<" + root + " " + kXsi +
                      " xsi:noNamespaceSchemaLocation=\"jarmuvek.xsd\">";
   for (const auto& [owner, vehicle] : items) {
@@ -76,17 +77,18 @@ std::string Vehicles(const std::vector<std::pair<std::string, std::string>>& ite
   return text + "</" + root + ">\n";
 }
 
-const std::string kNewOwner = "nev=\"Példa Péter\" iranyitoszam=\"9022\" helyseg=\"Győr\" kozterulet=\"Fő utca\" hazszam=\"5\"";
+const std::string kNewOwner =
+    "nev=\"Példa Péter\" iranyitoszam=\"9022\" helyseg=\"Győr\" kozterulet=\"Fő utca\" hazszam=\"5\"";
 
 std::string NewOwner(int n) {
-  return "nev=\"Gazda " + std::to_string(n) + "\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" hazszam=\"" +
-         std::to_string(n) + "\"";
+  return "nev=\"Gazda " + std::to_string(n) +
+         "\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" hazszam=\"" + std::to_string(n) + "\"";
 }
 
 std::string NewVehicle(const std::string& plate, std::map<std::string, std::string> changes = {}) {
-  std::map<std::string, std::string> a = {{"rendszam", plate},     {"alvazszam", "CH-" + plate},
-                                          {"hajtoanyag", "1"},     {"kornyezetvedelmi_osztaly", "4"},
-                                          {"motorkivitel", "1"},   {"elso_forg_helyez", "2021-04-12"}};
+  std::map<std::string, std::string> a = {{"rendszam", plate},   {"alvazszam", "CH-" + plate},
+                                          {"hajtoanyag", "1"},   {"kornyezetvedelmi_osztaly", "4"},
+                                          {"motorkivitel", "1"}, {"elso_forg_helyez", "2021-04-12"}};
   for (const auto& [name, value] : changes) a[name] = value;
   std::string text;
   for (const auto& [name, value] : a) text += name + "=\"" + value + "\" ";
@@ -126,9 +128,10 @@ public:
     return pellixtest::TableRows(databases, database, table, fields);
   }
   Rows Instruments() {
-    return Table("NOXKNAPLO", "MUSZER",
-                 {"MUS_ID", "MUF_ID", "MUS_GYARISZ", "MUS_GYART", "MUS_CHK", "MUS_AKTIV", "MUS_HITELERV", "MUS_KALIB_VEG",
-                  "MUS_HIT_CIM", "MUS_PONT_CIM", "MUS_HITVEGZO", "MUS_PONTVEGZO", "MUS_WEB_LOGIN_NAME"});
+    return Table(
+        "NOXKNAPLO", "MUSZER",
+        {"MUS_ID", "MUF_ID", "MUS_GYARISZ", "MUS_GYART", "MUS_CHK", "MUS_AKTIV", "MUS_HITELERV", "MUS_KALIB_VEG",
+         "MUS_HIT_CIM", "MUS_PONT_CIM", "MUS_HITVEGZO", "MUS_PONTVEGZO", "MUS_WEB_LOGIN_NAME"});
   }
   Rows Addresses() {
     return Table("NOXKALAP", "CIMEK", {"CIM_ID", "CIM_IRSZAM", "CIM_TELEPULES", "CIM_KOZTER", "CIM_HAZSZAM"});
@@ -136,8 +139,8 @@ public:
   Rows Clients() { return Table("NOXKNAPLO", "UGYFEL", {"UF_ID", "CIM_ID", "UF_NEV", "UBFT_ID"}); }
   Rows StoredVehicles() {
     return Table("NOXKNAPLO", "GEPJARMU",
-                 {"GJ_ID", "GJ_RENDSZAM", "GJ_ALVAZSZAM", "MKK_ID", "HA_ID", "KVO_ID", "BES_ID", "GJ_GYARTMANY", "GJ_TIPUS",
-                  "GJ_KIVITEL", "GJ_MODELL", "KDB_ID", "GJ_FORGALOMBA", "GJ_TURBO"});
+                 {"GJ_ID", "GJ_RENDSZAM", "GJ_ALVAZSZAM", "MKK_ID", "HA_ID", "KVO_ID", "BES_ID", "GJ_GYARTMANY",
+                  "GJ_TIPUS", "GJ_KIVITEL", "GJ_MODELL", "KDB_ID", "GJ_FORGALOMBA", "GJ_TURBO"});
   }
   Rows Links() { return Table("NOXKNAPLO", "GEPJ_UGYFEL", {"GJUF_ID", "GJ_ID", "UF_ID", "GJUF_KEZDET", "GJUF_VEGE"}); }
   // Everything an import may touch, the counters included (a rollback returns them).
@@ -294,7 +297,8 @@ struct Scenario {
 const std::string kToday = std::to_string(Utc(2026, 3, 14, 0, 0));
 const Scenario kScenarios[] = {
     {"new owner, new vehicle, class from the assignments, lower-case owner type",
-     Vehicles({{kNewOwner + " jogi_magan=\"jogi\"", NewVehicle("NEW001", {{"turbofeltolto", "Nem"}, {"kivitel", "kombi"}})}}),
+     Vehicles({{kNewOwner + " jogi_magan=\"jogi\"",
+                NewVehicle("NEW001", {{"turbofeltolto", "Nem"}, {"kivitel", "kombi"}})}}),
      [](PellixImport& t) {
        const Rows clients = t.Clients();
        ASSERT_EQ(4u, clients.size());
@@ -320,9 +324,10 @@ const Scenario kScenarios[] = {
      Vehicles({{kNewOwner, NewVehicle("NEW002", {{"hajtoanyag", "2"}})}}),
      [](PellixImport& t) { EXPECT_EQ("", Field(t.StoredVehicles().at(1), 6)); }},
     {"an existing client matched by name and address, house number in other letter case; capitals",
-     Vehicles({{"NEV=\"Régi Gazda\" Iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/A\"",
-                "RENDSZAM=\"NEW003\" alvazszam=\"X3\" Egyeb=\"nem számít\" TURBOFELTOLTO=\"0\""}},
-              "JARMUVEK"),
+     Vehicles(
+         {{"NEV=\"Régi Gazda\" Iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/A\"",
+           "RENDSZAM=\"NEW003\" alvazszam=\"X3\" Egyeb=\"nem számít\" TURBOFELTOLTO=\"0\""}},
+         "JARMUVEK"),
      [](PellixImport& t) {
        EXPECT_EQ(3u, t.Clients().size());
        EXPECT_EQ(2u, t.Addresses().size());
@@ -331,8 +336,9 @@ const Scenario kScenarios[] = {
        EXPECT_EQ("00000000000000000000401|" + kToday + "|0|", Tail(t.Links().at(2), 2));
      }},
     {"the same name at another postal code is another client",
-     Vehicles({{"nev=\"Régi Gazda\" iranyitoszam=\"1192\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/a\"",
-                NewVehicle("NEW004")}}),
+     Vehicles(
+         {{"nev=\"Régi Gazda\" iranyitoszam=\"1192\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/a\"",
+           NewVehicle("NEW004")}}),
      [](PellixImport& t) {
        EXPECT_EQ(4u, t.Clients().size());
        EXPECT_EQ(3u, t.Addresses().size());
@@ -373,8 +379,9 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(Field(t.Clients().at(3), 0) + "|" + kToday + "|0|", Tail(links[2], 2));
      }},
     {"a stored vehicle whose owner is an existing client other than its current one",
-     Vehicles({{"nev=\"Régi Gazda\" iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/a\"",
-                "rendszam=\"ABC123\" alvazszam=\"ALVAZ0001\""}}),
+     Vehicles(
+         {{"nev=\"Régi Gazda\" iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/a\"",
+           "rendszam=\"ABC123\" alvazszam=\"ALVAZ0001\""}}),
      [](PellixImport& t) {
        const Rows links = t.Links();
        ASSERT_EQ(3u, links.size());
@@ -389,9 +396,8 @@ const Scenario kScenarios[] = {
        ASSERT_EQ(2u, links.size());
        EXPECT_EQ("1625097600|0|", Tail(links[1], 3));
      }},
-    {"no vehicles: nothing stored, no items", Vehicles({}), [](PellixImport& t) {
-       EXPECT_EQ(1u, t.StoredVehicles().size());
-     }},
+    {"no vehicles: nothing stored, no items", Vehicles({}),
+     [](PellixImport& t) { EXPECT_EQ(1u, t.StoredVehicles().size()); }},
 };
 
 class PellixVehicleScenario : public PellixImport, public ::testing::WithParamInterface<size_t> {};
@@ -433,7 +439,8 @@ TEST_F(PellixImport, IncompleteOrOverlongVehiclesFailTheDocument) {
       {"empty tulajdonos", Vehicles({{"", NewVehicle("AAA001")}}), "1. gépjármű"},
       {"no tulajdonos", Vehicles({{"-", NewVehicle("AAA001")}}), "1. gépjármű"},
       {"plate of eight characters", Vehicles({{NewOwner(1), NewVehicle("AAAA0001")}}), "\"rendszam\""},
-      {"owner name of 81 characters", Vehicles({{"nev=\"" + std::string(81, 'n') + "\"", NewVehicle("A1")}}), "\"nev\""},
+      {"owner name of 81 characters", Vehicles({{"nev=\"" + std::string(81, 'n') + "\"", NewVehicle("A1")}}),
+       "\"nev\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -472,11 +479,12 @@ TEST_F(PellixImport, LinkDaysAreWholeUtcDaysOfTheServerClock) {
 
 TEST_F(PellixImport, EveryFailingWriteOfAVehiclesDocumentLeavesAllOrNothing) {
   const Rows before = Everything();
-  const std::string document = Vehicles({{NewOwner(1), NewVehicle("FL0001")},
-                                         {NewOwner(2), NewVehicle("FL0002")},
-                                         {"nev=\"Régi Gazda\" iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" "
-                                          "hazszam=\"40/a\"",
-                                          "rendszam=\"ABC123\" alvazszam=\"ALVAZ0001\""}});
+  const std::string document =
+      Vehicles({{NewOwner(1), NewVehicle("FL0001")},
+                {NewOwner(2), NewVehicle("FL0002")},
+                {"nev=\"Régi Gazda\" iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" "
+                 "hazszam=\"40/a\"",
+                 "rendszam=\"ABC123\" alvazszam=\"ALVAZ0001\""}});
   std::vector<Item> items;
   qeltest::FailureLoop loop;
   loop.failNth = FailureSwitch();
@@ -533,7 +541,8 @@ TEST_F(PellixImportCalls, EachFailureKindIsTheLastItemAndLeavesNothing) {
        "Érvénytelen dátum: a(z) 'hitelesites_ervenyes' értéke \"2027-02-30\" nem létező nap (a várt alak: ÉÉÉÉ-HH-NN). "
        "Fájl: hibak.xml"},
       {"no such day of a vehicle",
-       Vehicles({{NewOwner(1), NewVehicle("E1")}, {NewOwner(2), NewVehicle("E2", {{"elso_forg_helyez", "2021-02-29"}})}}),
+       Vehicles(
+           {{NewOwner(1), NewVehicle("E1")}, {NewOwner(2), NewVehicle("E2", {{"elso_forg_helyez", "2021-02-29"}})}}),
        "12", "Érvénytelen dátum: a(z) 'elso_forg_helyez' értéke \"2021-02-29\""},
       // Characters the station's code page lacks are refused, not stored as "?".
       {"an owner's name outside the code page",
@@ -549,8 +558,9 @@ TEST_F(PellixImportCalls, EachFailureKindIsTheLastItemAndLeavesNothing) {
        Vehicles({{NewOwner(5), NewVehicle("E5", {{"teljesitmeny", "99999999999999999999"}})}}), "17",
        "Adatfeldolgozási hiba történt!\nTovábbi információk:\n A(z) 1. gépjármű \"teljesitmeny\" értéke nem fér el a "
        "mezőjében (egész szám -2147483648 és 2147483647 között): \"99999999999999999999\""},
-      {"a negative number beyond its field", Vehicles({{NewOwner(6), NewVehicle("E6", {{"ossztomeg", "-2147483649"}})}}),
-       "17", "Adatfeldolgozási hiba történt!\nTovábbi információk:\n A(z) 1. gépjármű \"ossztomeg\" értéke nem fér el"},
+      {"a negative number beyond its field",
+       Vehicles({{NewOwner(6), NewVehicle("E6", {{"ossztomeg", "-2147483649"}})}}), "17",
+       "Adatfeldolgozási hiba történt!\nTovábbi információk:\n A(z) 1. gépjármű \"ossztomeg\" értéke nem fér el"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

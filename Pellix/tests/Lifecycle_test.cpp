@@ -39,8 +39,8 @@ TEST(PellixExports, AreExactlyTheFiveFunctions) {
     // The version script's node.
     if (name.find('@') == std::string::npos && line.find(" A ") == std::string::npos) names.insert(name);
   }
-  EXPECT_EQ((std::set<std::string>{"PellixGetErrorText", "PellixReadXmlStream", "PellixWriteXmlStream", "Pellix_Initialize",
-                                    "Pellix_Terminate"}),
+  EXPECT_EQ((std::set<std::string>{"PellixGetErrorText", "PellixReadXmlStream", "PellixWriteXmlStream",
+                                   "Pellix_Initialize", "Pellix_Terminate"}),
             names);
 }
 
@@ -126,9 +126,12 @@ TEST(PellixLifecycle, AStationWithoutTheLogDatabaseRefusesThenServes) {
   // The station file renamed past the library, with the text keys' collation loaded.
   auto rename = [&](const char* from, const char* to) {
     std::string out;
-    return qeltest::RunCapturing("/usr/bin/sqlite3", {"-cmd", std::string(".load ") + PELLIX_TEST_COLLATION, station.File(),
-                                 std::string("UPDATE \"SYSDB$TABLESPACE\" SET NAME='") + to + "' WHERE NAME='" + from + "';"},
-                                 out) == 0 && out.empty();
+    return qeltest::RunCapturing(
+               "/usr/bin/sqlite3",
+               {"-cmd", std::string(".load ") + PELLIX_TEST_COLLATION, station.File(),
+                std::string("UPDATE \"SYSDB$TABLESPACE\" SET NAME='") + to + "' WHERE NAME='" + from + "';"},
+               out) == 0 &&
+           out.empty();
   };
   ASSERT_TRUE(rename("EXPIMP", "EXPIMPX"));
   ASSERT_EQ(17, station.Initialize());

@@ -20,7 +20,9 @@ protected:
     station.Env().Set("QELDBCLI_LIBRARY", QELCLI_TEST_LIBRARY);
     station.Env().Set("STAVELO_DATA", pellixtest::RunData().c_str());
   }
-  int Run(std::vector<std::string> args, std::string& out) { return qeltest::RunCapturing(PELLIX_TEST_TOOL, args, out); }
+  int Run(std::vector<std::string> args, std::string& out) {
+    return qeltest::RunCapturing(PELLIX_TEST_TOOL, args, out);
+  }
 
   pellixtest::PellixStation station;
   qeltest::TempDir folder{"pellixcall"};

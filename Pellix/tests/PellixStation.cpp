@@ -154,8 +154,8 @@ std::vector<Item> ReadResult(const char* document, std::string* location) {
     DOMNodeList* results = doc->getElementsByTagName(u"result");
     for (XMLSize_t i = 0; i < results->getLength(); ++i) {
       const auto* e = static_cast<const DOMElement*>(results->item(i));
-      items.push_back(Item{Attr(e, u"result_code"), Attr(e, u"result_text"), Attr(e, u"rendszam"),
-                           e->hasAttribute(u"rendszam")});
+      items.push_back(
+          Item{Attr(e, u"result_code"), Attr(e, u"result_text"), Attr(e, u"rendszam"), e->hasAttribute(u"rendszam")});
     }
   }
   parser->release();

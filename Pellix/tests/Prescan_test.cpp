@@ -269,10 +269,12 @@ TEST_F(PellixPrescan, AQueryIsValidatedOnlyWhenItNamesASchema) {
       {"no schema, an attribute in capitals", "<lekerdezes XML_TYPE=\"jarmuvek\"/>", false},
       {"no schema, an attribute more", "<lekerdezes xml_type=\"jarmuvek\" masik=\"1\"/>", false},
       {"our schema, an attribute more",
-       "<lekerdezes " + xsi + "xsi:noNamespaceSchemaLocation=\"lekerdezes.xsd\" xml_type=\"jarmuvek\" masik=\"1\"/>", true},
+       "<lekerdezes " + xsi + "xsi:noNamespaceSchemaLocation=\"lekerdezes.xsd\" xml_type=\"jarmuvek\" masik=\"1\"/>",
+       true},
       {"a schema by namespace, an attribute more",
        "<lekerdezes " + xsi + "xsi:schemaLocation=\"a b\" xml_type=\"jarmuvek\" masik=\"1\"/>", true},
-      {"our schema, well formed", "<lekerdezes " + xsi + "xsi:noNamespaceSchemaLocation=\"x.xsd\" xml_type=\"a\"/>", false},
+      {"our schema, well formed", "<lekerdezes " + xsi + "xsi:noNamespaceSchemaLocation=\"x.xsd\" xml_type=\"a\"/>",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

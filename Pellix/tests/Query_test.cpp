@@ -56,7 +56,8 @@ std::vector<Element> Elements(const char* document) {
     for (XMLSize_t i = 0; i < all->getLength(); ++i) {
       Element e{narrow(all->item(i)->getNodeName()), {}};
       DOMNamedNodeMap* a = all->item(i)->getAttributes();
-      for (XMLSize_t k = 0; k < a->getLength(); ++k) e.attributes[narrow(a->item(k)->getNodeName())] = narrow(a->item(k)->getNodeValue());
+      for (XMLSize_t k = 0; k < a->getLength(); ++k)
+        e.attributes[narrow(a->item(k)->getNodeName())] = narrow(a->item(k)->getNodeValue());
       elements.push_back(e);
     }
   }
@@ -86,8 +87,8 @@ std::string Invalidity(const char* document) {
   parser.setDoSchema(true);
   parser.setValidationScheme(XercesDOMParser::Val_Always);
   parser.setValidationSchemaFullChecking(true);
-  if (parser.loadGrammar((std::string(PELLIX_ANSWER_SCHEMAS) + "/" + schema).c_str(), Grammar::SchemaGrammarType, true) ==
-      nullptr)
+  if (parser.loadGrammar((std::string(PELLIX_ANSWER_SCHEMAS) + "/" + schema).c_str(), Grammar::SchemaGrammarType,
+                         true) == nullptr)
     return "no schema " + schema;
   parser.useCachedGrammarInParse(true);
   parser.setLoadSchema(false);
@@ -139,8 +140,9 @@ protected:
 };
 
 // A query the parser only warns on: its declaration names an encoding its bytes cannot be in.
-const std::string kWarnedQuery = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
-                                 "<lekerdezes xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\"/>\n";
+const std::string kWarnedQuery =
+    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+    "<lekerdezes xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\"/>\n";
 
 TEST(PellixQueryParser, TheWarnedQueryDrawsOneWarningAndNothingElse) {
   PellixParser::StartPlatform();
@@ -164,7 +166,8 @@ TEST_F(PellixQuery, TheFrontAnswersEveryQueryWithItsCode) {
     const char* code;
   } cases[] = {
       {"no xml_type", Query("query_type=\"rendszam\" query_param=\"E01\""), 9, "jarmuvek", "9"},
-      {"xml_type in capitals", Query("xml_type=\"JarMuvek\" query_type=\"rendszam\" query_param=\"E01\""), 0, "jarmuvek", "0"},
+      {"xml_type in capitals", Query("xml_type=\"JarMuvek\" query_type=\"rendszam\" query_param=\"E01\""), 0,
+       "jarmuvek", "0"},
       // A query naming no schema is only parsed, on our own root as well.
       {"an attribute name in capitals", Query("XML_TYPE=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\""), 9,
        "jarmuvek", "9"},
@@ -194,14 +197,16 @@ TEST_F(PellixQuery, TheFrontAnswersEveryQueryWithItsCode) {
 }
 
 TEST_F(PellixQuery, HostileQueriesAreAnsweredAndNothingIsLoaded) {
-  const std::string big = Query("xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"" + std::string(10 << 20, 'A') + "\"");
+  const std::string big =
+      Query("xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"" + std::string(10 << 20, 'A') + "\"");
   const struct {
     const char* name;
     std::string query;
     int returned;
     const char* code;
   } cases[] = {
-      {"a document type", "<?xml version=\"1.0\"?><!DOCTYPE lekerdezes SYSTEM \"file:///etc/passwd\"><lekerdezes/>", 15, "15"},
+      {"a document type", "<?xml version=\"1.0\"?><!DOCTYPE lekerdezes SYSTEM \"file:///etc/passwd\"><lekerdezes/>", 15,
+       "15"},
       {"an entity bomb",
        "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><l x=\"&b;\"/>",
        15, "15"},
@@ -211,8 +216,9 @@ TEST_F(PellixQuery, HostileQueriesAreAnsweredAndNothingIsLoaded) {
              "kerdes"),
        15, "15"},
       {"our root naming a schema by address",
-       Query("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"http://192.0.2.1/x.xsd\" "
-             "xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\""),
+       Query(
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"http://192.0.2.1/x.xsd\" "
+           "xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\""),
        0, "0"},
       {"our root naming our schema with an attribute it lacks",
        Query("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"lekerdezes.xsd\" "
@@ -248,8 +254,8 @@ TEST(PellixReaderFormats, DatesAndCodesAsCallersRead) {
   const struct {
     long value;
     const char* text;
-  } dates[] = {{20040315, "2004-03-15"}, {200403, "2004-03-01"}, {0, "1900-01-01"}, {2004, "1900-01-01"},
-               {-200403, "1900-01-01"},  {123456789, "1900-01-01"}};
+  } dates[] = {{20040315, "2004-03-15"}, {200403, "2004-03-01"},  {0, "1900-01-01"},
+               {2004, "1900-01-01"},     {-200403, "1900-01-01"}, {123456789, "1900-01-01"}};
   for (const auto& d : dates) EXPECT_EQ(d.text, std::string(reader.FormatDate(d.value))) << d.value;
   const struct {
     const char* text;
@@ -291,8 +297,9 @@ TEST(PellixReaderFormats, ErrorTextsAreCutAtTheirBuffers) {
     }
     EXPECT_EQ(std::string::npos, text.find('\0'));
   }
-  EXPECT_EQ("Adatfeldolgozási hiba történt! Fájl: x.xml", PellixReader::FormatMessage(PellixReader::kMessageBytes, "%s Fájl: %s",
-                                                                                       "Adatfeldolgozási hiba történt!", "x.xml"));
+  EXPECT_EQ("Adatfeldolgozási hiba történt! Fájl: x.xml",
+            PellixReader::FormatMessage(PellixReader::kMessageBytes, "%s Fájl: %s", "Adatfeldolgozási hiba történt!",
+                                        "x.xml"));
   xercesc::XMLPlatformUtils::Initialize();
   const std::string dom = PellixReader::DomMessage(xercesc::DOMException::INVALID_CHARACTER_ERR);
   EXPECT_FALSE(dom.empty());
@@ -308,9 +315,9 @@ TEST_F(PellixQuery, CertificatesListEveryProofSheetRow) {
   EXPECT_EQ("0", answer[0].attributes["result_code"]);
   EXPECT_EQ("Rendben", answer[0].attributes["result_text"]);
   EXPECT_EQ("tanus_head.xsd", answer[0].attributes["xsi:noNamespaceSchemaLocation"]);
-  const Attributes first = {{"kiallitas_datuma", "2025-01-10"}, {"ervenyes", "2027-01-10"}, {"tanusitvanyado", "T01"},
-                            {"ugyintezo", "UGY1"},                {"igazololap_szam", "IG-901"}, {"eredmeny", "true"},
-                            {"naploszam", "N-2025/1"}};
+  const Attributes first = {
+      {"kiallitas_datuma", "2025-01-10"}, {"ervenyes", "2027-01-10"}, {"tanusitvanyado", "T01"}, {"ugyintezo", "UGY1"},
+      {"igazololap_szam", "IG-901"},      {"eredmeny", "true"},       {"naploszam", "N-2025/1"}};
   EXPECT_EQ(first, answer[1].attributes);
   EXPECT_EQ("IG-902", answer[2].attributes["igazololap_szam"]);
 
@@ -347,22 +354,39 @@ TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
   std::vector<std::string> names;
   for (const Element& e : answer) names.push_back(e.name);
   EXPECT_EQ((std::vector<std::string>{"jarmuvek", "gepjarmu", "tulajdonos", "jarmu", "gepjarmu", "tulajdonos", "jarmu",
-                                      "benzines_referencia_adatok", "gepjarmu", "tulajdonos", "jarmu", "dizel_referencia_adatok"}),
+                                      "benzines_referencia_adatok", "gepjarmu", "tulajdonos", "jarmu",
+                                      "dizel_referencia_adatok"}),
             names)
       << "no block without data lines, whatever the proof-sheet type";
-  const Attributes owner = {{"iranyitoszam", "9021"}, {"helyseg", "Győr"}, {"kozterulet", "Fő utca"},
+  const Attributes owner = {{"iranyitoszam", "9021"}, {"helyseg", "Győr"},  {"kozterulet", "Fő utca"},
                             {"hazszam", "1"},         {"nev", "Alfa Anna"}, {"jogi_magan", "MAGAN"}};
   EXPECT_EQ(owner, answer[5].attributes);
-  const Attributes car = {{"motorkivitel", "1"},         {"jarmufajta", "3"},          {"hajtoanyag", "1"},
-                          {"hasznalat_modja", "2"},      {"kornyezetvedelmi_osztaly", "4"}, {"uzembesorolas", "1"},
-                          {"rendszam", "E01"},           {"gyartmany", "SÓLYOM"},      {"tipus", "ferdehátú"},
-                          {"kivitel", "S1 1.6"},         {"gyartmany_kod", "7"},       {"tipus_kod", "12"},
-                          {"kivitel_kod", "0"},          {"alvazszam", "ALV-E01"},     {"motorszam", "M-1"},
-                          {"motorkod", "SM16"},          {"gyartasiev", "2018"},       {"elso_forg_helyez", "2004-03-15"},
-                          {"turbofeltolto", "0"},        {"hengerurtartalom", "1598"}, {"teljesitmeny", "77"},
+  const Attributes car = {{"motorkivitel", "1"},
+                          {"jarmufajta", "3"},
+                          {"hajtoanyag", "1"},
+                          {"hasznalat_modja", "2"},
+                          {"kornyezetvedelmi_osztaly", "4"},
+                          {"uzembesorolas", "1"},
+                          {"rendszam", "E01"},
+                          {"gyartmany", "SÓLYOM"},
+                          {"tipus", "ferdehátú"},
+                          {"kivitel", "S1 1.6"},
+                          {"gyartmany_kod", "7"},
+                          {"tipus_kod", "12"},
+                          {"kivitel_kod", "0"},
+                          {"alvazszam", "ALV-E01"},
+                          {"motorszam", "M-1"},
+                          {"motorkod", "SM16"},
+                          {"gyartasiev", "2018"},
+                          {"elso_forg_helyez", "2004-03-15"},
+                          {"turbofeltolto", "0"},
+                          {"hengerurtartalom", "1598"},
+                          {"teljesitmeny", "77"},
                           {"ossztomeg", "1300"}};
   EXPECT_EQ(car, answer[6].attributes);
-  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "80"}, {"alapjarati_fordulatszam_min", "780"},
+  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"},
+                        {"motorhomerseklet", "80"},
+                        {"alapjarati_fordulatszam_min", "780"},
                         {"alapjarati_fordulatszam_max", "850"}}),
             answer[7].attributes)
       << "the station's value over the factory's";
@@ -371,7 +395,8 @@ TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
   EXPECT_EQ("V 2", answer[10].attributes["tipus"]);
   EXPECT_EQ("1", answer[10].attributes["turbofeltolto"]) << "a stored turbocharger";
   EXPECT_EQ("2004-03-01", answer[10].attributes["elso_forg_helyez"]);
-  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "70"}, {"fenyelnyeles_max", "2.5"}}), answer[11].attributes);
+  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "70"}, {"fenyelnyeles_max", "2.5"}}),
+            answer[11].attributes);
 
   const struct {
     const char* name;
@@ -387,7 +412,8 @@ TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
     ASSERT_EQ(0, Ask(Vehicles("rendszam", f.plate), answer));
     ASSERT_EQ(1u, answer.size()) << "nothing of the vehicles read before";
     EXPECT_EQ("10002", answer[0].attributes["result_code"]);
-    EXPECT_NE(std::string::npos, answer[0].attributes["result_text"].find(f.says)) << answer[0].attributes["result_text"];
+    EXPECT_NE(std::string::npos, answer[0].attributes["result_text"].find(f.says))
+        << answer[0].attributes["result_text"];
   }
 }
 
@@ -408,8 +434,8 @@ TEST_F(PellixQuery, OfficeVehiclesByClientName) {
   const Attributes car = answer[6].attributes;
   EXPECT_EQ("E03", car.at("rendszam"));
   EXPECT_EQ("1", car.at("hajtoanyag"));
-  for (const char* absent : {"motorkivitel", "jarmufajta", "hasznalat_modja", "kornyezetvedelmi_osztaly", "uzembesorolas",
-                             "gyartmany_kod", "tipus_kod", "kivitel_kod"})
+  for (const char* absent : {"motorkivitel", "jarmufajta", "hasznalat_modja", "kornyezetvedelmi_osztaly",
+                             "uzembesorolas", "gyartmany_kod", "tipus_kod", "kivitel_kod"})
     EXPECT_EQ(0u, car.count(absent)) << absent;
   EXPECT_EQ("Dénes Dóra", answer[8].attributes.at("nev"));
 
@@ -441,8 +467,10 @@ std::string DomWritten(const char* answer) {
     std::function<void(DOMNode*)> dropText = [&](DOMNode* node) {
       for (DOMNode* child = node->getFirstChild(); child != nullptr;) {
         DOMNode* next = child->getNextSibling();
-        if (child->getNodeType() == DOMNode::TEXT_NODE) node->removeChild(child)->release();
-        else dropText(child);
+        if (child->getNodeType() == DOMNode::TEXT_NODE)
+          node->removeChild(child)->release();
+        else
+          dropText(child);
         child = next;
       }
     };
@@ -476,11 +504,20 @@ TEST_F(PellixQuery, EveryAnswerIsWhatTheDomWriterWritesOfItsTree) {
   rows.close();
   station.Seed({seed});
   const std::string queries[] = {
-      Vehicles("rendszam", "D01"),       Vehicles("rendszam", "E01"),       Vehicles("alvazszam", "A"),
-      Vehicles("rendszam", "ZZZ"),       Vehicles("ugyfelnev", "Alfa"),     Vehicles("ugyfelnev", "Z"),
-      Vehicles("ugyfelnev", "Nincs"),    Vehicles("motorszam", "1"),        Vehicles("rendszam", ""),
-      Certificates("rendszam", "C01"),   Certificates("alvazszam", "ALV"), Certificates("ugyfelnev", "x"),
-      Query("xml_type=\"semmi\" query_type=\"rendszam\" query_param=\"1\""), "<lekerdezes",
+      Vehicles("rendszam", "D01"),
+      Vehicles("rendszam", "E01"),
+      Vehicles("alvazszam", "A"),
+      Vehicles("rendszam", "ZZZ"),
+      Vehicles("ugyfelnev", "Alfa"),
+      Vehicles("ugyfelnev", "Z"),
+      Vehicles("ugyfelnev", "Nincs"),
+      Vehicles("motorszam", "1"),
+      Vehicles("rendszam", ""),
+      Certificates("rendszam", "C01"),
+      Certificates("alvazszam", "ALV"),
+      Certificates("ugyfelnev", "x"),
+      Query("xml_type=\"semmi\" query_type=\"rendszam\" query_param=\"1\""),
+      "<lekerdezes",
   };
   for (const std::string& query : queries) {
     SCOPED_TRACE(query);
@@ -617,7 +654,9 @@ TEST_F(PellixQuery, TheOfficeDocumentDiffersFromTheVehiclesDocumentInSixPoints) 
   const std::vector<Row> vehicles = Rows(byPlate), office = Rows(byName);
   using Pick = std::function<std::string(const std::vector<Element>&, const std::vector<Row>&)>;
   const auto car = [](const char* plate, const char* name) -> Pick {
-    return [=](const std::vector<Element>&, const std::vector<Row>& rows) { return Attribute(RowOf(rows, plate).car, name); };
+    return [=](const std::vector<Element>&, const std::vector<Row>& rows) {
+      return Attribute(RowOf(rows, plate).car, name);
+    };
   };
   const struct {
     const char* difference;
@@ -625,10 +664,14 @@ TEST_F(PellixQuery, TheOfficeDocumentDiffersFromTheVehiclesDocumentInSixPoints) 
     std::string vehicles, office;
   } cases[] = {
       {"the schema file",
-       [](const std::vector<Element>& a, const std::vector<Row>&) { return a[0].attributes.at("xsi:noNamespaceSchemaLocation"); },
+       [](const std::vector<Element>& a, const std::vector<Row>&) {
+         return a[0].attributes.at("xsi:noNamespaceSchemaLocation");
+       },
        "jarmu.xsd", "tarnoffice.xsd"},
       {"the owner kind as a word or a letter",
-       [](const std::vector<Element>&, const std::vector<Row>& rows) { return RowOf(rows, "D01").owner.at("jogi_magan"); },
+       [](const std::vector<Element>&, const std::vector<Row>& rows) {
+         return RowOf(rows, "D01").owner.at("jogi_magan");
+       },
        "MAGAN", "M"},
       {"an empty vehicle kind", car("D01", "jarmufajta"), "", kAbsent},
       {"an empty use", car("D01", "hasznalat_modja"), "", kAbsent},
@@ -684,8 +727,10 @@ TEST_F(PellixQuery, AModelsCatalogueLinesAreReadForEachAnswer) {
     EXPECT_EQ(0, Ask(Vehicles("rendszam", "M01"), answer));
     std::string text;
     for (const Element& e : answer)
-      if (e.name == "jarmu" && e.attributes.at("rendszam").rfind("M0", 0) != 0) break;
-      else if (e.name == "dizel_referencia_adatok") text += Attribute(e.attributes, "fenyelnyeles_max") + " ";
+      if (e.name == "jarmu" && e.attributes.at("rendszam").rfind("M0", 0) != 0)
+        break;
+      else if (e.name == "dizel_referencia_adatok")
+        text += Attribute(e.attributes, "fenyelnyeles_max") + " ";
     return text;
   };
   EXPECT_EQ("2.5 2.5 ", blocks());
@@ -722,7 +767,8 @@ TEST_F(PellixQuery, SeveralOpenOwnerLinksOfOneVehicle) {
   rows = Rows(answer);
   owners.clear();
   for (const Row& r : rows)
-    if (Attribute(r.car, "rendszam").rfind("L0", 0) == 0) owners += r.car.at("rendszam") + ":" + r.owner.at("nev") + " ";
+    if (Attribute(r.car, "rendszam").rfind("L0", 0) == 0)
+      owners += r.car.at("rendszam") + ":" + r.owner.at("nev") + " ";
   EXPECT_EQ("L01:Alfa Anna L01:Dénes Dóra ", owners) << "each owner lists the vehicle once; the closed link none";
 }
 

@@ -74,9 +74,9 @@ TEST_F(PellixResult, CompactsOnlyRealCalendarDates) {
     const char* text;
     const char* compact;  // null: refused
   } cases[] = {
-      {"2008-05-08", "20080508"}, {"20080508", "20080508"}, {"2008-02-29", "20080229"}, {"2000-02-29", "20000229"},
-      {"2008/5/8", nullptr},      {"2008-02-30", nullptr},  {"1900-02-29", nullptr},    {"2008-13-01", nullptr},
-      {"2008-5-08", nullptr},     {"2008-05-08T10:00", nullptr}, {"2008050", nullptr},  {"", nullptr},
+      {"2008-05-08", "20080508"}, {"20080508", "20080508"},      {"2008-02-29", "20080229"}, {"2000-02-29", "20000229"},
+      {"2008/5/8", nullptr},      {"2008-02-30", nullptr},       {"1900-02-29", nullptr},    {"2008-13-01", nullptr},
+      {"2008-5-08", nullptr},     {"2008-05-08T10:00", nullptr}, {"2008050", nullptr},       {"", nullptr},
       {"20080230", nullptr},      {"2008-0a-08", nullptr},
   };
   for (const auto& c : cases) {

@@ -111,8 +111,7 @@ protected:
     if (const ModelSubkeys* values = map.FindKey("ADATOK", "ERTEKEK"))
       for (const auto& [field, value] : *values)
         if (value != kUntouched) written[field] = value;
-    for (const char* read : {"HAJTOANYAG_ID", "KORNYEZETVEDELMI_OSZTALY_ID", "SZEMRE_EREDMENY_ID"})
-      written.erase(read);
+    for (const char* read : {"HAJTOANYAG_ID", "KORNYEZETVEDELMI_OSZTALY_ID", "SZEMRE_EREDMENY_ID"}) written.erase(read);
     return written;
   }
   bool WroteAny(const std::string& prefix) const {
@@ -162,18 +161,24 @@ TEST_F(Sections, TheKindCheckTakesExactNamesAndRefusesBeforeAnySection) {
       {"lower-case a1", ImportA1Section, {"a1"}, "Az gépjármű tanusítvány nem kaphat A1-es tanúsítványt!"},
       {"A1 with a blank", ImportA1Section, {"A1 "}, "Az gépjármű tanusítvány nem kaphat A1-es tanúsítványt!"},
       {"no kind", ImportA1Section, {}, "Az gépjármű tanusítvány nem kaphat A1-es tanúsítványt!"},
-      {"A2 for A1 (two-stroke)", ImportA2Section, {"A1 (kétütemű)"},
+      {"A2 for A1 (two-stroke)",
+       ImportA2Section,
+       {"A1 (kétütemű)"},
        "Az gépjármű tanusítvány nem kaphat A2-es tanúsítványt!"},
       {"A3 for A2", ImportA3Section, {"A2"}, "Az gépjármű tanusítvány nem kaphat A3-es tanúsítványt!"},
       {"a4", ImportA4Section, {"a4", "A4 "}, "Az gépjármű tanusítvány nem kaphat A4-es tanúsítványt!"},
       {"B1 among others", ImportB1Section, {"A4", "B1"}, nullptr},
       {"b1", ImportB1Section, {"b1"}, "Az gépjármű tanusítvány nem kaphat B1-es tanúsítványt!"},
   };
-  const std::map<Import, const char*> names = {{ImportA1Section, "a1"}, {ImportA2Section, "a2"},
-                                               {ImportA3Section, "a3"}, {ImportA4Section, "a4"},
+  const std::map<Import, const char*> names = {{ImportA1Section, "a1"},
+                                               {ImportA2Section, "a2"},
+                                               {ImportA3Section, "a3"},
+                                               {ImportA4Section, "a4"},
                                                {ImportB1Section, "b1"}};
-  const std::map<Import, const char*> units = {{ImportA1Section, "A12Map"}, {ImportA2Section, "A22Map"},
-                                               {ImportA3Section, "A32Map"}, {ImportA4Section, "A42Map"},
+  const std::map<Import, const char*> units = {{ImportA1Section, "A12Map"},
+                                               {ImportA2Section, "A22Map"},
+                                               {ImportA3Section, "A32Map"},
+                                               {ImportA4Section, "A42Map"},
                                                {ImportB1Section, "B12Map"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,8 +186,7 @@ TEST_F(Sections, TheKindCheckTakesExactNamesAndRefusesBeforeAnySection) {
     Register(map);
     const char* kind = names.at(c.import);
     std::string unit;
-    const std::string raised =
-        Raised([&] { c.import(List(Document(kind), kind), map, Allowing(c.allowed)); }, &unit);
+    const std::string raised = Raised([&] { c.import(List(Document(kind), kind), map, Allowing(c.allowed)); }, &unit);
     if (c.refusal == nullptr) {
       EXPECT_EQ("", raised);
       EXPECT_FALSE(Written().empty());
@@ -214,10 +218,10 @@ TEST_F(Sections, AFailedInspectionStopsAfterTheSubjectiveChecks) {
   QelMuszMap bare;
   modeltest::ModelBuilder b(bare);
   b.DataField("HAJTOANYAG_ID").DataField("KORNYEZETVEDELMI_OSZTALY_ID").DataField("BELSO_MERESAZON_SZUBJ");
-  for (const char* f : {"SZUB_EGYEB", "SZUB_EGYEB_ERZEKELOK", "SZUB_HUTOVIZ", "SZUB_KARTERGAZ_VISSZAVEZETES",
-                        "SZUB_KATALIZATOR_SERTETLEN", "SZUB_KIPUFOGO_TOMITETTSEG", "SZUB_KIPUFOGO_VISSZAVEZETO",
-                        "SZUB_LEGKONDICIONALO", "SZUB_LEGSZURO", "SZUB_OLAJSZIVARGAS",
-                        "SZUB_SZEKUNDER_LEVEGO_RENDSZER"})
+  for (const char* f :
+       {"SZUB_EGYEB", "SZUB_EGYEB_ERZEKELOK", "SZUB_HUTOVIZ", "SZUB_KARTERGAZ_VISSZAVEZETES",
+        "SZUB_KATALIZATOR_SERTETLEN", "SZUB_KIPUFOGO_TOMITETTSEG", "SZUB_KIPUFOGO_VISSZAVEZETO", "SZUB_LEGKONDICIONALO",
+        "SZUB_LEGSZURO", "SZUB_OLAJSZIVARGAS", "SZUB_SZEKUNDER_LEVEGO_RENDSZER"})
     b.DataField(f);
   const std::string raised = Raised([&] { ImportA1Section(List(Document("a1"), "a1"), bare, Allowing({"A1"})); });
   EXPECT_EQ(0u, raised.rfind("Szemrevételezés eredménye nincs megdva!\nfile: A12Map", 0)) << raised;
@@ -262,16 +266,18 @@ TEST_F(Sections, AnIgnitionAdvanceTheMapCannotGiveBackFailsNamingTheField) {
     Register(map);
     // The configuration holds the field as a check without its type row: the pre-reading's write
     // is taken, but the model cannot read the value back.
-    for (const auto& [category, key] : {std::pair{"ADATOK", "ERTEKEK"}, std::pair{"ADATOK", "AZONOSITOK"},
-                                        std::pair{"ELLENORIZENDO", "MEZOTIPUSOK"}})
+    for (const auto& [category, key] :
+         {std::pair{"ADATOK", "ERTEKEK"}, std::pair{"ADATOK", "AZONOSITOK"}, std::pair{"ELLENORIZENDO", "MEZOTIPUSOK"}})
       map.FindKey(category, key)->erase("ALAPELOGYUJTAS_FHP_ID");
     modeltest::ModelBuilder(map).Subjective(modeltest::Id(90), "ALAPELOGYUJTAS_FHP_ID", -1);
 
     std::string unit;
-    const std::string raised = Raised([&] { k.import(List(Document(k.kind), k.kind), map, Allowing({k.allowed})); }, &unit);
-    EXPECT_EQ(std::string("Az alapelőgyújtás mérhetőségét ('ALAPELOGYUJTAS_FHP_ID') nem tartalmazza a tanúsítvány!\nfile: ") +
-                  k.unit,
-              raised.substr(0, raised.find(", function")));
+    const std::string raised =
+        Raised([&] { k.import(List(Document(k.kind), k.kind), map, Allowing({k.allowed})); }, &unit);
+    EXPECT_EQ(
+        std::string("Az alapelőgyújtás mérhetőségét ('ALAPELOGYUJTAS_FHP_ID') nem tartalmazza a tanúsítvány!\nfile: ") +
+            k.unit,
+        raised.substr(0, raised.find(", function")));
     EXPECT_EQ(k.unit, unit);
     const Fields written = Written();
     EXPECT_EQ(1u, written.count(k.before)) << Golden();
@@ -322,18 +328,20 @@ TEST_F(Sections, RunsWriteUnderTheirOwnPrefixAndALaterRunOfOnePrefixWins) {
 // ---- A4 ----
 
 // An A4 document with one normal run holding these lambda tests.
-std::string A4With(const std::string& tests, const std::string& type = "NORMAL",
-                   const std::string& faults = "<a4_hibatarlo tarolt_hibak_eredmenye=\"true\" tarolt_hibak_szama=\"0\"/>",
-                   const std::string& obd = "<a4_obd_teszt vizsgalt=\"true\" vizsgalat_terjedelme=\"T\" vizsgalhato=\"1\"/>") {
+std::string A4With(
+    const std::string& tests, const std::string& type = "NORMAL",
+    const std::string& faults = "<a4_hibatarlo tarolt_hibak_eredmenye=\"true\" tarolt_hibak_szama=\"0\"/>",
+    const std::string& obd = "<a4_obd_teszt vizsgalt=\"true\" vizsgalat_terjedelme=\"T\" vizsgalhato=\"1\"/>") {
   std::string text = ReadFile(kData + "a4.xml");
   const size_t from = text.find("    <a4_meresek");
   text.erase(from, text.find("  </a4>") - from);
-  const std::string items = "<olajhomerseklet adat=\"1\" ertekeles=\"true\"/><kondicionalasi_ido adat=\"1\" ertekeles=\"true\"/>"
-                            "<kondicionalasi_fordulatszam adat=\"1\" ertekeles=\"true\"/>"
-                            "<emelt_uresjarati_fordulatszam adat=\"1\" ertekeles=\"true\"/>"
-                            "<lambda_legviszony adat=\"1\" ertekeles=\"true\"/><emelt_uresjarati_co adat=\"1\" ertekeles=\"true\"/>"
-                            "<alapjarati_fordulatszam adat=\"1\" ertekeles=\"true\"/><alapelogyujtas adat=\"1\"/>"
-                            "<zarasszog adat=\"1\"/><alapjarati_co adat=\"1\"/><alapjarati_ch adat=\"1\"/>";
+  const std::string items =
+      "<olajhomerseklet adat=\"1\" ertekeles=\"true\"/><kondicionalasi_ido adat=\"1\" ertekeles=\"true\"/>"
+      "<kondicionalasi_fordulatszam adat=\"1\" ertekeles=\"true\"/>"
+      "<emelt_uresjarati_fordulatszam adat=\"1\" ertekeles=\"true\"/>"
+      "<lambda_legviszony adat=\"1\" ertekeles=\"true\"/><emelt_uresjarati_co adat=\"1\" ertekeles=\"true\"/>"
+      "<alapjarati_fordulatszam adat=\"1\" ertekeles=\"true\"/><alapelogyujtas adat=\"1\"/>"
+      "<zarasszog adat=\"1\"/><alapjarati_co adat=\"1\"/><alapjarati_ch adat=\"1\"/>";
   text.insert(from, "<a4_meresek merestipus=\"" + type +
                         "\"><a4_meres meresazonosito=\"M\" alapelogyujtas_fhp=\"ELOTT\" mil_lampa_rendben=\"true\" "
                         "mil_lampa_szabalyozas=\"true\" mil_lampa_statusz=\"true\"/>" +
@@ -342,7 +350,7 @@ std::string A4With(const std::string& tests, const std::string& type = "NORMAL",
 }
 
 std::string LambdaTestXml(const std::string& ref, const std::string& limits, const std::string& measured,
-                 const std::string& value, const std::string& speed, const std::string& gap = "") {
+                          const std::string& value, const std::string& speed, const std::string& gap = "") {
   return "<a4_lambda_teszt>" + gap + "<" + ref + " adatforras=\"HATOSAGI\" " + limits + "/>" + gap +
          "<teszt_fordulatszam_ref adatforras=\"GYARI\" minimum=\"" + speed + "0\" maximum=\"" + speed + "9\"/>" + gap +
          "<" + measured + " adat=\"" + value + "\"/>" + gap + "<teszt_fordulatszam adat=\"" + speed + "5\"/>" + gap +
@@ -356,29 +364,49 @@ TEST_F(Sections, EachLambdaTestKindWritesItsOwnFieldsAndMode) {
     const char* measured;
     Fields expected;
   } cases[] = {
-      {"szonda_feszultseg_ugras_ref", "adat=\"0.6\"", "szonda_feszultseg_ugras",
-       {{"F_SZONDA_FESZ_UGRAS_1_MIN", "0.6"}, {"N_SZONDA_FESZ_UGRAS_1", "v"},
+      {"szonda_feszultseg_ugras_ref",
+       "adat=\"0.6\"",
+       "szonda_feszultseg_ugras",
+       {{"F_SZONDA_FESZ_UGRAS_1_MIN", "0.6"},
+        {"N_SZONDA_FESZ_UGRAS_1", "v"},
         {"LAMBDA_SZONDA_MERESI_MOD_ID", "00000000000000000000003"},
-        {"LAMBDA_SZONDA_MERESI_MOD", "keskenysávú (ugrásjelű)"}, {"LAMBDA_SZONDA_MERESI_MOD_KOD", "1"}}},
-      {"szamitott_lambda_ref", "minimum=\"0.97\" maximum=\"1.03\"", "szamitott_lambda",
-       {{"F_SZAMITOTT_LAMBDA_1_MIN", "0.97"}, {"F_SZAMITOTT_LAMBDA_1_MAX", "1.03"}, {"N_SZAMITOTT_LAMBDA_1", "v"},
+        {"LAMBDA_SZONDA_MERESI_MOD", "keskenysávú (ugrásjelű)"},
+        {"LAMBDA_SZONDA_MERESI_MOD_KOD", "1"}}},
+      {"szamitott_lambda_ref",
+       "minimum=\"0.97\" maximum=\"1.03\"",
+       "szamitott_lambda",
+       {{"F_SZAMITOTT_LAMBDA_1_MIN", "0.97"},
+        {"F_SZAMITOTT_LAMBDA_1_MAX", "1.03"},
+        {"N_SZAMITOTT_LAMBDA_1", "v"},
         {"LAMBDA_SZONDA_MERESI_MOD_ID", "00000000000000000000002"},
-        {"LAMBDA_SZONDA_MERESI_MOD", "B szélessávú (lambdaérték)"}, {"LAMBDA_SZONDA_MERESI_MOD_KOD", "4"}}},
-      {"jel_szonda_aram_ref", "minimum=\"1\" maximum=\"2\"", "jel_szonda_aram",
-       {{"F_JEL_SZONDA_ARAM_1_MIN", "1"}, {"F_JEL_SZONDA_ARAM_1_MAX", "2"}, {"N_JEL_SZONDA_ARAM_1", "v"},
+        {"LAMBDA_SZONDA_MERESI_MOD", "B szélessávú (lambdaérték)"},
+        {"LAMBDA_SZONDA_MERESI_MOD_KOD", "4"}}},
+      {"jel_szonda_aram_ref",
+       "minimum=\"1\" maximum=\"2\"",
+       "jel_szonda_aram",
+       {{"F_JEL_SZONDA_ARAM_1_MIN", "1"},
+        {"F_JEL_SZONDA_ARAM_1_MAX", "2"},
+        {"N_JEL_SZONDA_ARAM_1", "v"},
         {"LAMBDA_SZONDA_MERESI_MOD_ID", "00000000000000000000001"},
-        {"LAMBDA_SZONDA_MERESI_MOD", "B szélessávú (áramerősség)"}, {"LAMBDA_SZONDA_MERESI_MOD_KOD", "3"}}},
-      {"szonda_feszultseg_ref", "minimum=\"3\" maximum=\"4\"", "szonda_feszultseg",
-       {{"F_SZONDA_FESZULTSEG_1_MIN", "3"}, {"F_SZONDA_FESZULTSEG_1_MAX", "4"}, {"N_SZONDA_FESZULTSEG_1", "v"},
+        {"LAMBDA_SZONDA_MERESI_MOD", "B szélessávú (áramerősség)"},
+        {"LAMBDA_SZONDA_MERESI_MOD_KOD", "3"}}},
+      {"szonda_feszultseg_ref",
+       "minimum=\"3\" maximum=\"4\"",
+       "szonda_feszultseg",
+       {{"F_SZONDA_FESZULTSEG_1_MIN", "3"},
+        {"F_SZONDA_FESZULTSEG_1_MAX", "4"},
+        {"N_SZONDA_FESZULTSEG_1", "v"},
         {"LAMBDA_SZONDA_MERESI_MOD_ID", "00000000000000000000004"},
-        {"LAMBDA_SZONDA_MERESI_MOD", "B szélessávú (feszültség)"}, {"LAMBDA_SZONDA_MERESI_MOD_KOD", "2"}}},
+        {"LAMBDA_SZONDA_MERESI_MOD", "B szélessávú (feszültség)"},
+        {"LAMBDA_SZONDA_MERESI_MOD_KOD", "2"}}},
   };
   for (const auto& c : cases)
     for (const char* gap : {"", "\n        <!-- megjegyzés -->\n        "}) {
       SCOPED_TRACE(std::string(c.ref) + (*gap ? " indented" : " compact"));
       map.Clear();
       Register(map);
-      ImportA4Section(List(A4With(LambdaTestXml(c.ref, c.limits, c.measured, "v", "2", gap)), "a4"), map, Allowing({"A4"}));
+      ImportA4Section(List(A4With(LambdaTestXml(c.ref, c.limits, c.measured, "v", "2", gap)), "a4"), map,
+                      Allowing({"A4"}));
       Fields written = Written();
       for (const auto& [field, value] : c.expected) EXPECT_EQ(value, written[field]) << field;
       EXPECT_EQ("20", written["GY_TESZT_FORDULATSZAM_1_MIN"]);
@@ -403,7 +431,8 @@ TEST_F(Sections, TwoLambdaTestsKeepTheirOwnLimitsAndValues) {
 }
 
 TEST_F(Sections, A4RunRefusalsAndWhatStaysWritten) {
-  const std::string good = LambdaTestXml("szamitott_lambda_ref", "minimum=\"1\" maximum=\"2\"", "szamitott_lambda", "v", "2");
+  const std::string good =
+      LambdaTestXml("szamitott_lambda_ref", "minimum=\"1\" maximum=\"2\"", "szamitott_lambda", "v", "2");
   const struct {
     const char* name;
     std::string document;
@@ -415,8 +444,8 @@ TEST_F(Sections, A4RunRefusalsAndWhatStaysWritten) {
        "Nem ismert lambda teszt szekció!", "LAMBDA_SZONDA"},
       {"a wrong merestipus", A4With(good, "GAZ"), "Ismeretlen adattípus!", "G_"},
       {"no fault memory", A4With(good, "NORMAL", ""), "Attributumlista hiányzik!", "N_OBD"},
-      {"no OBD test", A4With(good, "NORMAL",
-                             "<a4_hibatarlo tarolt_hibak_eredmenye=\"true\" tarolt_hibak_szama=\"0\"/>", ""),
+      {"no OBD test",
+       A4With(good, "NORMAL", "<a4_hibatarlo tarolt_hibak_eredmenye=\"true\" tarolt_hibak_szama=\"0\"/>", ""),
        "Attributumlista hiányzik!", "N_OBD"},
   };
   for (const auto& c : cases) {
@@ -433,27 +462,35 @@ TEST_F(Sections, A4RunRefusalsAndWhatStaysWritten) {
   text.erase(text.find("    <a4_meresek"), text.find("  </a4>") - text.find("    <a4_meresek"));
   map.Clear();
   Register(map);
-  EXPECT_EQ(0u, Raised([&] { ImportA4Section(List(text, "a4"), map, Allowing({"A4"})); })
-                    .find("Az A4 mérés adatok hiányoznak!\nfile: A42Map"));
+  EXPECT_EQ(0u, Raised([&] {
+                  ImportA4Section(List(text, "a4"), map, Allowing({"A4"}));
+                }).find("Az A4 mérés adatok hiányoznak!\nfile: A42Map"));
 }
 
 TEST_F(Sections, TheFaultMemoryAndTheObdTestAreCopiedAsSent) {
-  const std::string test = LambdaTestXml("szamitott_lambda_ref", "minimum=\"1\" maximum=\"2\"", "szamitott_lambda", "v", "2");
+  const std::string test =
+      LambdaTestXml("szamitott_lambda_ref", "minimum=\"1\" maximum=\"2\"", "szamitott_lambda", "v", "2");
   const struct {
     const char* name;
     std::string faults;
     const char* message;  // null: accepted
     Fields expected;
   } cases[] = {
-      {"true", "<a4_hibatarlo tarolt_hibak_eredmenye=\"true\" tarolt_hibak_szama=\"0\"/>", nullptr,
-       {{"N_HIBATAROLO_HIBAK_EREDMENY_ERT", "Rendben"}, {"N_HIBATAROLO_HIBAK_EREDMENY_EID", modeltest::Id(1)},
-        {"N_HIBATAROLO_DB", "0"}, {"N_HIBATAROLO_HIBAK", "\r\n"}}},
+      {"true",
+       "<a4_hibatarlo tarolt_hibak_eredmenye=\"true\" tarolt_hibak_szama=\"0\"/>",
+       nullptr,
+       {{"N_HIBATAROLO_HIBAK_EREDMENY_ERT", "Rendben"},
+        {"N_HIBATAROLO_HIBAK_EREDMENY_EID", modeltest::Id(1)},
+        {"N_HIBATAROLO_DB", "0"},
+        {"N_HIBATAROLO_HIBAK", "\r\n"}}},
       {"false with two elements",
        "<a4_hibatarlo tarolt_hibak_eredmenye=\"false\" tarolt_hibak_szama=\"2\">P0420</a4_hibatarlo>"
        "<a4_hibatarlo tarolt_hibak_eredmenye=\"true\" tarolt_hibak_szama=\"9\">P0171</a4_hibatarlo>",
        nullptr,
-       {{"N_HIBATAROLO_HIBAK_EREDMENY_ERT", "Rossz"}, {"N_HIBATAROLO_HIBAK_EREDMENY_EID", modeltest::Id(3)},
-        {"N_HIBATAROLO_DB", "2"}, {"N_HIBATAROLO_HIBAK", "P0420\r\nP0171\r\n"}}},
+       {{"N_HIBATAROLO_HIBAK_EREDMENY_ERT", "Rossz"},
+        {"N_HIBATAROLO_HIBAK_EREDMENY_EID", modeltest::Id(3)},
+        {"N_HIBATAROLO_DB", "2"},
+        {"N_HIBATAROLO_HIBAK", "P0420\r\nP0171\r\n"}}},
       {"True", "<a4_hibatarlo tarolt_hibak_eredmenye=\"True\" tarolt_hibak_szama=\"0\"/>", "Ismeretlen adattípus!", {}},
       {"empty", "<a4_hibatarlo tarolt_hibak_eredmenye=\"\"/>", "Ismeretlen adattípus!", {}},
   };
@@ -489,9 +526,10 @@ TEST_F(Sections, B1ReadsItsFirstRunAloneAndItsColumns) {
   const struct {
     const char* field;
     const char* value;
-  } columns[] = {{"N_ALAPJARAT_N", "100"},       {"N_ALAPJARAT_N1", "101"},       {"N_ALAPJARAT_N2", "102"},
-                 {"N_ALAPJARAT_0", "103"},       {"N_LESZABALYOZAS_N", "200"},    {"N_FENYELNYELES_N2", "302"},
-                 {"N_GYORSITASI_IDO_0", "403"},  {"N_ALAPJARAT_EID", "00000000000000000000003"}};
+  } columns[] = {{"N_ALAPJARAT_N", "100"},      {"N_ALAPJARAT_N1", "101"},
+                 {"N_ALAPJARAT_N2", "102"},     {"N_ALAPJARAT_0", "103"},
+                 {"N_LESZABALYOZAS_N", "200"},  {"N_FENYELNYELES_N2", "302"},
+                 {"N_GYORSITASI_IDO_0", "403"}, {"N_ALAPJARAT_EID", "00000000000000000000003"}};
   for (const auto& c : columns) EXPECT_EQ(c.value, written[c.field]) << c.field;
 
   // A failure in row R6 leaves R1 to R5 written and nothing after.
@@ -500,8 +538,9 @@ TEST_F(Sections, B1ReadsItsFirstRunAloneAndItsColumns) {
   text.erase(from, text.find("\n", from) + 1 - from);
   map.Clear();
   Register(map);
-  EXPECT_EQ(0u, Raised([&] { ImportB1Section(List(text, "b1"), map, Allowing({"B1"})); })
-                    .find("Hiányzik az olajhőmérséklet referencia adat!"));
+  EXPECT_EQ(0u, Raised([&] {
+                  ImportB1Section(List(text, "b1"), map, Allowing({"B1"}));
+                }).find("Hiányzik az olajhőmérséklet referencia adat!"));
   written = Written();
   for (const char* f : {"F_FORDULATONTARTAS", "GY_MERESI_MODUSZ", "F_SZONDA_MERET", "F_GYORSITASOK_SZAMA_MIN",
                         "GY_KONDICIONALASI_FORDULATSZAM_MIN"})
@@ -551,8 +590,9 @@ TEST_F(Sections, TheSchemaPartsValidateEveryKindAndLeaveCodeWordsToTheImports) {
   PellixParseErrorHandler handler;
   parser->Parse("k.xml", root.c_str(), root.size(), handler);
   EXPECT_FALSE(handler.HasErrors()) << handler.GetText();
-  EXPECT_EQ(0u, Raised([&] { ImportA1Section(List(wrong, "a1"), map, Allowing({"A1"})); })
-                    .find("Hibás 'alapelogyujtas_fhp' érték!"));
+  EXPECT_EQ(0u, Raised([&] {
+                  ImportA1Section(List(wrong, "a1"), map, Allowing({"A1"}));
+                }).find("Hibás 'alapelogyujtas_fhp' érték!"));
 }
 
 }  // namespace section_test

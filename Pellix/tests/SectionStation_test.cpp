@@ -127,8 +127,11 @@ TEST_F(SectionStationImport, EachKindImportsWholeIntoItsDemoKindAndReadsBack) {
     int kindId;
     Import import;
     int fuel, klass;
-  } kinds[] = {{"a1", 1, ImportA1Section, 1, 4}, {"a2", 2, ImportA2Section, 1, 4}, {"a3", 3, ImportA3Section, 1, 4},
-               {"a4", 4, ImportA4Section, 1, 4}, {"b1", 5, ImportB1Section, 2, 5}};
+  } kinds[] = {{"a1", 1, ImportA1Section, 1, 4},
+               {"a2", 2, ImportA2Section, 1, 4},
+               {"a3", 3, ImportA3Section, 1, 4},
+               {"a4", 4, ImportA4Section, 1, 4},
+               {"b1", 5, ImportB1Section, 2, 5}};
   PellixStation station(false);
   SeedDemo(station);
   for (const auto& k : kinds) {
@@ -138,8 +141,10 @@ TEST_F(SectionStationImport, EachKindImportsWholeIntoItsDemoKindAndReadsBack) {
     std::string error;
     ASSERT_EQ(0, map.LoadCertificateKind(modeltest::Id(k.kindId), &error)) << error;
     // What the certificate import has written before it calls the section import.
-    modeltest::ModelBuilder(map).DataField("HAJTOANYAG_ID").DataField("KORNYEZETVEDELMI_OSZTALY_ID").DataField(
-        "SZEMRE_EREDMENY_ID");
+    modeltest::ModelBuilder(map)
+        .DataField("HAJTOANYAG_ID")
+        .DataField("KORNYEZETVEDELMI_OSZTALY_ID")
+        .DataField("SZEMRE_EREDMENY_ID");
     ASSERT_TRUE(map.SetValue("HAJTOANYAG_ID", modeltest::Id(k.fuel), &error)) << error;
     ASSERT_TRUE(map.SetValue("KORNYEZETVEDELMI_OSZTALY_ID", modeltest::Id(k.klass), &error)) << error;
     ASSERT_TRUE(map.SetValue("SZEMRE_EREDMENY_ID", modeltest::Id(1), &error)) << error;

@@ -71,8 +71,9 @@ TEST(PellixOnServer, AVehiclesDocumentIsAllOrNothingAcrossBothDatabases) {
            cluster.Admin("SELECT count(*) FROM \"NOXKALAP\".\"CIMEK\"", database);
   };
   const auto document = [](const std::string& secondMixture) {
-    std::string text = "<?xml version=\"1.0\"?>\n<jarmuvek xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                       "xsi:noNamespaceSchemaLocation=\"jarmuvek.xsd\">";
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<jarmuvek xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:noNamespaceSchemaLocation=\"jarmuvek.xsd\">";
     for (int i = 1; i <= 3; ++i) {
       const std::string n = std::to_string(i);
       text += "<gepjarmu><tulajdonos nev=\"Gazda " + n + "\" hazszam=\"" + n + "\"/><jarmu rendszam=\"PG" + n +
@@ -118,11 +119,12 @@ TEST(PellixOnServer, EveryFailingWriteOfAVehiclesDocumentLeavesAllOrNothing) {
     // Every row of every table the import touches, read past the library.
     const auto everything = [&] {
       std::string all;
-      for (const char* table : {"\"NOXKNAPLO\".\"GEPJARMU\"", "\"NOXKNAPLO\".\"UGYFEL\"", "\"NOXKNAPLO\".\"GEPJ_UGYFEL\"",
-                                "\"NOXKNAPLO\".\"NOXKNAPLOSYS\"", "\"NOXKALAP\".\"CIMEK\"", "\"NOXKALAP\".\"NOXKALAPSYS\""})
-        all += cluster.Admin(std::string("SELECT coalesce(string_agg(t::text, ';' ORDER BY t::text), '') FROM ") +
-                                 table + " t",
-                             database) +
+      for (const char* table :
+           {"\"NOXKNAPLO\".\"GEPJARMU\"", "\"NOXKNAPLO\".\"UGYFEL\"", "\"NOXKNAPLO\".\"GEPJ_UGYFEL\"",
+            "\"NOXKNAPLO\".\"NOXKNAPLOSYS\"", "\"NOXKALAP\".\"CIMEK\"", "\"NOXKALAP\".\"NOXKALAPSYS\""})
+        all += cluster.Admin(
+                   std::string("SELECT coalesce(string_agg(t::text, ';' ORDER BY t::text), '') FROM ") + table + " t",
+                   database) +
                "\n";
       return all;
     };

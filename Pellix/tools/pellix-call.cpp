@@ -1,7 +1,7 @@
 // pellix-call: a caller of libpellix.so for the command line. It binds the library beside itself,
 // initialises it once, writes (or reads with) each file as a document and prints the codes, the
-// error texts and the result or answer documents. Exit 0 when every call and item gave 0, 1 otherwise, 2 for usage, binding
-// or initialisation.
+// error texts and the result or answer documents. Exit 0 when every call and item gave 0, 1 otherwise, 2 for usage,
+// binding or initialisation.
 #include <fcntl.h>
 #include <iconv.h>
 #include <termios.h>
@@ -83,7 +83,7 @@ std::string AskPassword() {
   if (write(tty >= 0 ? tty : STDERR_FILENO, shown.data(), shown.size()) < 0) {
     // No terminal to ask on; an empty password follows.
   }
-  termios saved {};
+  termios saved{};
   const bool terminal = tcgetattr(fd, &saved) == 0;
   if (terminal) {
     termios quiet = saved;
@@ -141,10 +141,14 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     const std::string value = argv[++i];
-    if (arg == "--client") client = value;
-    else if (arg == "--user") user = value;
-    else if (arg == "--schema-prefix") prefix = value;
-    else out = value;
+    if (arg == "--client")
+      client = value;
+    else if (arg == "--user")
+      user = value;
+    else if (arg == "--schema-prefix")
+      prefix = value;
+    else
+      out = value;
   }
   const std::string mode = i < argc ? argv[i] : "";
   if ((mode != "write" && mode != "read") || i + 1 >= argc) {
@@ -162,8 +166,10 @@ int main(int argc, char** argv) {
   }
 
   std::string password;
-  if (const char* given = std::getenv("PELLIX_PASSWORD"); given != nullptr) password = given;
-  else password = AskPassword();
+  if (const char* given = std::getenv("PELLIX_PASSWORD"); given != nullptr)
+    password = given;
+  else
+    password = AskPassword();
   const int init = pellix->Initialize(user.c_str(), password.c_str(), client.c_str(), 0, prefix.c_str());
   std::fill(password.begin(), password.end(), '\0');
   if (init != 0) {

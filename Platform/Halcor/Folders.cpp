@@ -16,8 +16,8 @@ std::string DataFile(const std::string& name) { return win::DataFolderPath() + "
 std::string Read(const std::string& file, const std::string& section, const std::string& key) {
   IniOptions options;
   options << ihAllowMissingFile << ihUpperCase;
-  std::unique_ptr<IniHandler, void (*)(IniHandler*)> ini(
-      IniHandler::Create(DataFile(file), options, nullptr, true), IniHandler::Destroy);
+  std::unique_ptr<IniHandler, void (*)(IniHandler*)> ini(IniHandler::Create(DataFile(file), options, nullptr, true),
+                                                         IniHandler::Destroy);
   return ini->GetValue(section, key, "");
 }
 

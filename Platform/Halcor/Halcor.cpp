@@ -138,7 +138,8 @@ int32_t Send(const char* code, const char* data, int32_t length) {
   if (code == nullptr) return Fail(kBadRequest, "Hiányzó üzenetkód!");
   const std::string kind(code, strnlen(code, 32));
   const bool settlement = kind == halcor::kSettlementCode;
-  if (!settlement && kind != halcor::kInstallRequestCode) return Fail(kBadRequest, "Ismeretlen üzenetkód: " + kind.substr(0, 16));
+  if (!settlement && kind != halcor::kInstallRequestCode)
+    return Fail(kBadRequest, "Ismeretlen üzenetkód: " + kind.substr(0, 16));
   Message m;
   m.code = kind;
   if (!SplitLines(data, length, m.lines)) return Fail(kBadRequest, "Hibás adatpuffer!");
@@ -189,7 +190,8 @@ int32_t Send(const char* code, const char* data, int32_t length) {
   // A private temporary file of the folder renamed over the target: a link of that name is
   // replaced rather than followed, nothing outside the folder changes.
   const std::string path = folders.out + "/" + name;
-  if (Files::WriteReplacing(path, folders.out + "/." + name, bytes.data(), bytes.size()) != 0) return failInside(kFileFailed, "Az üzenetfájl nem írható: " + name);
+  if (Files::WriteReplacing(path, folders.out + "/." + name, bytes.data(), bytes.size()) != 0)
+    return failInside(kFileFailed, "Az üzenetfájl nem írható: " + name);
   fileWritten = true;
   MESSAGESTORE row{};
   row.MS_ID = number;
@@ -252,11 +254,12 @@ std::string ImportReply(StationDb& db, const Message& m, int32_t& rc) {
   if (!partners.empty()) return "Az állomás partneradatai már léteznek!";
   std::vector<MEGYEKOD> counties;
   if ((rc = db.Counties(counties)) != 0) return DbError(rc);
-  const auto county = std::find_if(counties.begin(), counties.end(),
-                                   [&](const MEGYEKOD& c) { return Get(c.MEK_KOD) == reply.county; });
+  const auto county =
+      std::find_if(counties.begin(), counties.end(), [&](const MEGYEKOD& c) { return Get(c.MEK_KOD) == reply.county; });
   if (county == counties.end()) return "Ismeretlen megyekód: " + reply.county;
-  for (const auto& [data, type] : {std::pair<const halcor::PartnerData*, const char*>{&reply.station, ids::noxkalap::PARTNER::kStationType},
-                                   std::pair<const halcor::PartnerData*, const char*>{&reply.site, ids::noxkalap::PARTNER::kSiteType}}) {
+  for (const auto& [data, type] :
+       {std::pair<const halcor::PartnerData*, const char*>{&reply.station, ids::noxkalap::PARTNER::kStationType},
+        std::pair<const halcor::PartnerData*, const char*>{&reply.site, ids::noxkalap::PARTNER::kSiteType}}) {
     int32_t addressNo = 0, partnerNo = 0;
     if ((rc = db.DrawCounter(halcor::kAlapDb, "CIMEK", addressNo)) != 0) return DbError(rc);
     if ((rc = db.DrawCounter(halcor::kAlapDb, "PARTNER", partnerNo)) != 0) return DbError(rc);
@@ -317,9 +320,8 @@ Outcome ReceiveOne(StationDb& db, const Dir& in, const std::string& name, const 
   std::vector<MESSAGESTORE> seen;
   rc = db.IncomingAccepted(seen);
   std::string refused;
-  if (rc == 0 && std::any_of(seen.begin(), seen.end(), [&](const MESSAGESTORE& r) {
-        return r.MS_NUM == m.number && r.MS_MSGTYPE == 'T';
-      }))
+  if (rc == 0 && std::any_of(seen.begin(), seen.end(),
+                             [&](const MESSAGESTORE& r) { return r.MS_NUM == m.number && r.MS_MSGTYPE == 'T'; }))
     refused = "ez az üzenet már feldolgozásra került";
   if (rc == 0 && refused.empty()) refused = ImportReply(db, m, rc);
   if (rc == 0 && refused.empty()) {

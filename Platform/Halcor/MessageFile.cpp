@@ -65,8 +65,7 @@ bool NextLine(std::string_view& rest, std::string_view& line) {
 bool Field(std::string_view& rest, std::string_view name, std::string_view& value) {
   std::string_view line;
   if (!NextLine(rest, line)) return false;
-  if (line.size() < name.size() + 1 || line.substr(0, name.size()) != name || line[name.size()] != ' ')
-    return false;
+  if (line.size() < name.size() + 1 || line.substr(0, name.size()) != name || line[name.size()] != ' ') return false;
   value = line.substr(name.size() + 1);
   return true;
 }

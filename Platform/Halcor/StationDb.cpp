@@ -191,7 +191,11 @@ int32_t StationDb::All(int32_t db, int32_t table, std::vector<T>& rows) {
 
 int32_t StationDb::Partners(std::vector<PARTNER>& rows) { return All(kAlapDb, PARTNER::kRecNo, rows); }
 int32_t StationDb::Counties(std::vector<MEGYEKOD>& rows) { return All(kNaploDb, MEGYEKOD::kRecNo, rows); }
-int32_t StationDb::NewPartner(PARTNER& row) { return RecordCall(StationLib().pfNewRec, conn_, kAlapDb, PARTNER::kRecNo, row); }
-int32_t StationDb::NewAddress(CIMEK& row) { return RecordCall(StationLib().pfNewRec, conn_, kAlapDb, CIMEK::kRecNo, row); }
+int32_t StationDb::NewPartner(PARTNER& row) {
+  return RecordCall(StationLib().pfNewRec, conn_, kAlapDb, PARTNER::kRecNo, row);
+}
+int32_t StationDb::NewAddress(CIMEK& row) {
+  return RecordCall(StationLib().pfNewRec, conn_, kAlapDb, CIMEK::kRecNo, row);
+}
 
 }  // namespace halcor

@@ -6,8 +6,7 @@
 
 namespace report {
 
-Band::Band(Report* report, BandType type, std::string name)
-    : report_(report), type_(type), name_(std::move(name)) {}
+Band::Band(Report* report, BandType type, std::string name) : report_(report), type_(type), name_(std::move(name)) {}
 
 Band::~Band() = default;
 
@@ -27,8 +26,7 @@ Label* Band::AddLabel(double left, double top, const std::string& caption, const
   return l;
 }
 
-DBText* Band::AddDBText(double left, double top, DataSource* ds, const std::string& field,
-                        const std::string& name) {
+DBText* Band::AddDBText(double left, double top, DataSource* ds, const std::string& field, const std::string& name) {
   DBText* t = Add<DBText>(name);
   t->SetLeft(left);
   t->SetTop(top);
@@ -53,8 +51,7 @@ Shape* Band::AddVLine(double left, double top, double height, int penWidth, cons
   return s;
 }
 
-Shape* Band::AddRect(double left, double top, double width, double height, int penWidth,
-                     const std::string& name) {
+Shape* Band::AddRect(double left, double top, double width, double height, int penWidth, const std::string& name) {
   Shape* s = Add<Shape>(name);
   s->SetShape(ShapeType::Rectangle);
   s->SetBounds(left, top, width, height);

@@ -91,12 +91,10 @@ public:
   }
   // Shorthands for the common elements.
   Label* AddLabel(double left, double top, const std::string& caption, const std::string& name = {});
-  DBText* AddDBText(double left, double top, DataSource* ds, const std::string& field,
-                    const std::string& name = {});
+  DBText* AddDBText(double left, double top, DataSource* ds, const std::string& field, const std::string& name = {});
   Shape* AddHLine(double left, double top, double width, int penWidth, const std::string& name = {});
   Shape* AddVLine(double left, double top, double height, int penWidth, const std::string& name = {});
-  Shape* AddRect(double left, double top, double width, double height, int penWidth,
-                 const std::string& name = {});
+  Shape* AddRect(double left, double top, double width, double height, int penWidth, const std::string& name = {});
 
   const std::vector<std::unique_ptr<Element>>& Elements() const { return elements_; }
   // The first element of that name; null when there is none.

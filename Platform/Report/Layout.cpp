@@ -148,8 +148,7 @@ std::vector<GroupBand*> Layout::GroupsOf(const SubDetailBand* master) const {
   std::vector<GroupBand*> out;
   for (const auto& b : r_.Bands()) {
     auto* g = dynamic_cast<GroupBand*>(b.get());
-    if (g && g->Master() == master && std::find(linked.begin(), linked.end(), g) == linked.end())
-      out.push_back(g);
+    if (g && g->Master() == master && std::find(linked.begin(), linked.end(), g) == linked.end()) out.push_back(g);
   }
   return out;
 }
@@ -371,8 +370,7 @@ void Layout::PlaceSplit(const Band& band, const Measured& m) {
   }
 }
 
-void Layout::Place(const Band& band, const std::vector<const Piece*>& pieces, double offset,
-                   double chunkHeight) {
+void Layout::Place(const Band& band, const std::vector<const Piece*>& pieces, double offset, double chunkHeight) {
   const double left = r_.GetPage().leftMargin;
   const double width = r_.ContentWidth();
   if (band.GetColor() != clWhite && band.GetColor() != clNone) {

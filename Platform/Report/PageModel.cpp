@@ -25,9 +25,8 @@ std::string Page::AllText() const {
   for (const Item& item : items) {
     if (item.kind == ItemKind::Text) texts.push_back(&item);
   }
-  std::stable_sort(texts.begin(), texts.end(), [](const Item* a, const Item* b) {
-    return a->y != b->y ? a->y < b->y : a->x < b->x;
-  });
+  std::stable_sort(texts.begin(), texts.end(),
+                   [](const Item* a, const Item* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
   std::string all;
   for (const Item* t : texts) {
     if (!all.empty()) all += '\n';

@@ -35,10 +35,12 @@ int g_setupExecutions = 0;
 void PreparePrinter(QPrinter& printer) {
   Printers& printers = Printers::Instance();
   const std::string name = printers.CurrentName();
-  if (printers.IsPdfTarget(printers.Index())) printer.setOutputFormat(QPrinter::PdfFormat);
-  else if (!name.empty()) printer.setPrinterName(ToQt(name));
+  if (printers.IsPdfTarget(printers.Index()))
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  else if (!name.empty())
+    printer.setPrinterName(ToQt(name));
   printer.setPageOrientation(printers.GetOrientation() == Orientation::Landscape ? QPageLayout::Landscape
-                                                                                  : QPageLayout::Portrait);
+                                                                                 : QPageLayout::Portrait);
 }
 
 void TakePrinter(const QPrinter& printer) {
@@ -46,7 +48,7 @@ void TakePrinter(const QPrinter& printer) {
   const int index = printers.IndexOf(FromQt(printer.printerName()));
   if (index >= 0 && printer.outputFormat() != QPrinter::PdfFormat) printers.SetIndex(index);
   printers.SetOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
-                                                                                         : Orientation::Portrait);
+                                                                                       : Orientation::Portrait);
 }
 
 }  // namespace
@@ -76,7 +78,8 @@ bool PrintDialog::Execute(QWidget* parent) {
   for (const std::string& name : printers.Names()) printerCombo->addItem(ToQt(name));
   printerCombo->setCurrentIndex(printers.Index());
   printerForm->addRow(ToQt("Név:"), printerCombo);
-  auto* pdfNote = new QLabel(ToQt("A nyomtatás PDF fájlba kerül; a fájl nevét a nyomtatáskor kell megadni."), printerBox);
+  auto* pdfNote =
+      new QLabel(ToQt("A nyomtatás PDF fájlba kerül; a fájl nevét a nyomtatáskor kell megadni."), printerBox);
   pdfNote->setWordWrap(true);
   printerForm->addRow(pdfNote);
   auto showNote = [&printers, pdfNote](int index) { pdfNote->setVisible(printers.IsPdfTarget(index)); };
@@ -110,8 +113,8 @@ bool PrintDialog::Execute(QWidget* parent) {
   const bool pagesAllowed = Options.count(poPageNums) > 0;
   for (QWidget* w : std::initializer_list<QWidget*>{pageNums, from, to}) w->setEnabled(pagesAllowed);
   (Range == PrintRange::Selection && selection->isVisible() ? selection
-   : Range == PrintRange::PageNums && pagesAllowed        ? pageNums
-                                                          : allPages)
+   : Range == PrintRange::PageNums && pagesAllowed          ? pageNums
+                                                            : allPages)
       ->setChecked(true);
   layout->addWidget(rangeBox);
 
@@ -138,7 +141,9 @@ bool PrintDialog::Execute(QWidget* parent) {
   if (printerCombo->currentIndex() >= 0) printers.SetIndex(printerCombo->currentIndex());
   Copies = copies->value();
   Collate = collate->isChecked();
-  Range = selection->isChecked() ? PrintRange::Selection : pageNums->isChecked() ? PrintRange::PageNums : PrintRange::AllPages;
+  Range = selection->isChecked()  ? PrintRange::Selection
+          : pageNums->isChecked() ? PrintRange::PageNums
+                                  : PrintRange::AllPages;
   if (Range == PrintRange::PageNums) {
     FromPage = std::min(from->value(), to->value());
     ToPage = std::max(from->value(), to->value());

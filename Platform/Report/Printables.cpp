@@ -42,9 +42,7 @@ double CustomText::LeftFor(const std::string& text) const {
   return left_;
 }
 
-double CustomText::WidthFor(const std::string& text) const {
-  return autoSize_ ? TextWidthMm(font_, text) : width_;
-}
+double CustomText::WidthFor(const std::string& text) const { return autoSize_ ? TextWidthMm(font_, text) : width_; }
 
 double CustomText::Left() const { return LeftFor(DesignText()); }
 
@@ -55,9 +53,7 @@ double CustomText::Height() const {
   return height_;
 }
 
-std::string DBText::Text(const PrintContext&) const {
-  return dataSet_ ? dataSet_->FieldText(field_) : std::string();
-}
+std::string DBText::Text(const PrintContext&) const { return dataSet_ ? dataSet_->FieldText(field_) : std::string(); }
 
 std::string DBText::DesignText() const {
   if (dataSet_ && dataSet_->RecNo() >= 0) return dataSet_->FieldText(field_);

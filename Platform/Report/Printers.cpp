@@ -30,8 +30,10 @@ const char* const kPdfTarget = "PDF fájl";
 QString FileNamePart(const std::string& title) {
   QString out;
   for (const QChar c : ToQt(title)) {
-    if (c.isLetterOrNumber() || c == u'-') out += c;
-    else if (!out.isEmpty() && !out.endsWith(u'_')) out += u'_';
+    if (c.isLetterOrNumber() || c == u'-')
+      out += c;
+    else if (!out.isEmpty() && !out.endsWith(u'_'))
+      out += u'_';
   }
   while (out.endsWith(u'_')) out.chop(1);
   return out.isEmpty() ? QStringLiteral("nyomtatas") : out.left(80);
@@ -58,7 +60,8 @@ std::string Printers::PdfFolder() const {
 }
 
 std::string Printers::SuggestedPdfPath(const std::string& title, std::time_t now) const {
-  const QString stamp = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(now)).toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+  const QString stamp =
+      QDateTime::fromSecsSinceEpoch(static_cast<qint64>(now)).toString(QStringLiteral("yyyy-MM-dd_HHmm"));
   return PdfFolder() + "/" + FromQt(FileNamePart(title) + u'_' + stamp + QStringLiteral(".pdf"));
 }
 
@@ -148,8 +151,10 @@ bool Printers::Print(const Document& doc, const PrintJob& job) {
   const int first = job.firstPage > 0 ? job.firstPage : 1;
   const int last = job.lastPage > 0 && job.lastPage < count ? job.lastPage : count;
   int printer = job.printerIndex >= 0 && job.printerIndex < Count() ? job.printerIndex : Index();
-  if (job.toFile && !job.fileName.empty()) printer = -1;
-  else if (printer < 0) return false;
+  if (job.toFile && !job.fileName.empty())
+    printer = -1;
+  else if (printer < 0)
+    return false;
   if (first > last) return false;
 
   PrintJob sent = job;
@@ -182,11 +187,10 @@ bool Printers::PrintReal(const Document& doc, const PrintJob& job, int first, in
   printer.setCollateCopies(job.collate);
   printer.setFullPage(true);
   const Page& firstPage = doc.pages[static_cast<size_t>(first - 1)];
-  printer.setPageLayout(QPageLayout(QPageSize(QSizeF(std::min(firstPage.width, firstPage.height),
-                                                      std::max(firstPage.width, firstPage.height)),
-                                              QPageSize::Millimeter),
-                                    firstPage.width > firstPage.height ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                    QMarginsF()));
+  printer.setPageLayout(QPageLayout(
+      QPageSize(QSizeF(std::min(firstPage.width, firstPage.height), std::max(firstPage.width, firstPage.height)),
+                QPageSize::Millimeter),
+      firstPage.width > firstPage.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   for (int p = first; p <= last; ++p) {

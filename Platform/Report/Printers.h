@@ -19,8 +19,8 @@ namespace report {
 struct PrintJob {
   std::string title;
   int32_t copies = 1;
-  int32_t firstPage = 0;  // 0: from the first page
-  int32_t lastPage = 0;   // 0: to the last page
+  int32_t firstPage = 0;      // 0: from the first page
+  int32_t lastPage = 0;       // 0: to the last page
   int32_t printerIndex = -1;  // -1: the current printer
   bool collate = false;
   bool toFile = false;

@@ -43,8 +43,8 @@ void RecordTable::ClearIndexes() {
 }
 
 void RecordTable::SetIndexName(const std::string& name) {
-  if (!name.empty() && std::none_of(indexes_.begin(), indexes_.end(),
-                                    [&](const IndexDef& def) { return SameField(def.name, name); }))
+  if (!name.empty() &&
+      std::none_of(indexes_.begin(), indexes_.end(), [&](const IndexDef& def) { return SameField(def.name, name); }))
     throw ReportError("RecordTable " + name_ + ": no index " + name);
   if (state_ != State::Browse) Post();
   const bool had = current_ >= 0;
@@ -96,9 +96,7 @@ size_t RecordTable::Index(const std::string& field) const {
   return static_cast<size_t>(i);
 }
 
-void RecordTable::SetFieldVisible(const std::string& name, bool visible) {
-  fields_[Index(name)].visible = visible;
-}
+void RecordTable::SetFieldVisible(const std::string& name, bool visible) { fields_[Index(name)].visible = visible; }
 
 void RecordTable::CreateDataSet() {
   if (fields_.empty()) throw ReportError("RecordTable " + name_ + ": no fields");

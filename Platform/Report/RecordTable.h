@@ -48,8 +48,7 @@ public:
 
   // Field definitions; changing them closes the table and drops its records.
   void ClearFields();
-  void AddField(const std::string& name, FieldType type = FieldType::String, int32_t size = 0,
-                bool required = false);
+  void AddField(const std::string& name, FieldType type = FieldType::String, int32_t size = 0, bool required = false);
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   const FieldDef& Field(int index) const { return fields_.at(static_cast<size_t>(index)); }
   // Names match with a-z folded; -1 when there is no such field.
@@ -111,7 +110,9 @@ private:
     FieldCompare compare;
   };
   // The stored record at a reading position.
-  size_t At(int position) const { return order_.empty() ? static_cast<size_t>(position) : order_[static_cast<size_t>(position)]; }
+  size_t At(int position) const {
+    return order_.empty() ? static_cast<size_t>(position) : order_[static_cast<size_t>(position)];
+  }
   // Rebuilds the reading order; the reading position of the record stored at `keep`.
   int Reorder(size_t keep);
 

@@ -57,8 +57,8 @@ void RenderPage(QPainter& painter, const Page& page, double dotsPerMm) {
         if (item.filled) painter.fillRect(box, ToQColor(item.fillColor));
         painter.setFont(ToQFont(item.font));
         painter.setPen(ToQColor(item.font.color));
-        painter.drawText(box, static_cast<int>(AlignOf(item.align) | Qt::AlignTop | Qt::TextSingleLine |
-                                               Qt::TextDontClip),
+        painter.drawText(box,
+                         static_cast<int>(AlignOf(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
                          TextToQt(item.font, item.text));
         break;
       }

@@ -107,7 +107,10 @@ public:
   int PageNumber() const { return pageNumber_; }
 
   // The moment date and time system data print; the clock when never set.
-  void SetNow(std::time_t now) { now_ = now; nowSet_ = true; }
+  void SetNow(std::time_t now) {
+    now_ = now;
+    nowSet_ = true;
+  }
   std::time_t Now() const;
 
   // Lays the report out into pages; the previous pages are replaced. Events run during the call.

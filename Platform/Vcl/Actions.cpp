@@ -25,8 +25,7 @@ void GuardedRun(const std::function<void()>& run) {
   }
 }
 
-TImageList::TImageList(QObject* owner, int width, int height)
-    : QObject(owner), width_(width), height_(height) {}
+TImageList::TImageList(QObject* owner, int width, int height) : QObject(owner), width_(width), height_(height) {}
 
 int TImageList::Add(const QIcon& icon) {
   icons_.push_back(icon);
@@ -178,9 +177,7 @@ bool TAction::HasVisibleClient() const {
   return false;
 }
 
-TActionList::TActionList(const std::string& name, QObject* owner) : QObject(owner) {
-  setObjectName(ToQt(name));
-}
+TActionList::TActionList(const std::string& name, QObject* owner) : QObject(owner) { setObjectName(ToQt(name)); }
 
 TActionList::~TActionList() { DestroyActions(); }
 

@@ -66,9 +66,7 @@ int Application::MessageBox(const std::string& text, const std::string& caption,
   return vcl::MessageBox(mainForm_, text, caption, flags, detail);
 }
 
-void Application::ShowException(const std::string& message) {
-  MessageBox(message, title_, MB_OK | MB_ICONSTOP);
-}
+void Application::ShowException(const std::string& message) { MessageBox(message, title_, MB_OK | MB_ICONSTOP); }
 
 void Application::HandleException(const std::exception& e) { ShowException(e.what()); }
 

@@ -56,7 +56,9 @@ public:
   // busy mode is on or an idle moment is already running.
   void Idle();
   void BeginBusy() { ++busyDepth_; }
-  void EndBusy() { if (busyDepth_ > 0) --busyDepth_; }
+  void EndBusy() {
+    if (busyDepth_ > 0) --busyDepth_;
+  }
   int BusyDepth() const { return busyDepth_; }
 
   // Processes pending events (the VCL's ProcessMessages).

@@ -38,12 +38,9 @@ std::u16string Wide(const std::string& text) { return win1250::ToUtf16(text); }
 
 const char* TypeName(FieldType type) {
   switch (type) {
-    case FieldType::String:
-      return "string";
-    case FieldType::Integer:
-      return "i4";
-    case FieldType::Date:
-      return "date";
+    case FieldType::String: return "string";
+    case FieldType::Integer: return "i4";
+    case FieldType::Date: return "date";
   }
   return "string";
 }
@@ -183,7 +180,8 @@ void TClientDataSet::SaveToFile(const std::string& path) const {
   // Replaced in one step, private to the user; a link or another account's file at the name is
   // refused, as the folder may be one others write.
   const int error = Files::WriteReplacing(path, path + ".tmp", text.data(), text.size(), true);
-  if (error == ELOOP || error == EPERM) throw Exception("A " + path + " fájl link vagy más felhasználóé, nem írható felül!");
+  if (error == ELOOP || error == EPERM)
+    throw Exception("A " + path + " fájl link vagy más felhasználóé, nem írható felül!");
   if (error != 0) throw Exception("Fájl létrehozása sikertelen : " + path);
 }
 

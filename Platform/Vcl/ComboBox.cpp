@@ -82,9 +82,7 @@ int TComboBox::AddItem(const std::string& text, int32_t object) {
   return at;
 }
 
-void TComboBox::ClearItems() {
-  clear();
-}
+void TComboBox::ClearItems() { clear(); }
 
 void TComboBox::SetItemIndex(int index) {
   setCurrentIndex(index >= 0 && index < count() ? index : -1);
@@ -109,9 +107,7 @@ int TComboBox::FindPrefix(const std::string& prefix) const {
   return -1;
 }
 
-TListBox::TListBox(QWidget* parent, const std::string& name) : QListWidget(parent) {
-  setObjectName(ToQt(name));
-}
+TListBox::TListBox(QWidget* parent, const std::string& name) : QListWidget(parent) { setObjectName(ToQt(name)); }
 
 std::string TListBox::ItemText(int index) const {
   const QListWidgetItem* it = item(index);

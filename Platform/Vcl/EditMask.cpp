@@ -13,10 +13,16 @@ bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 bool IsMaskLetter(char ch) {
   switch (ch) {
-    case 'L': case 'l': case 'A': case 'a': case 'C': case 'c': case '0': case '9': case '#':
-      return true;
-    default:
-      return false;
+    case 'L':
+    case 'l':
+    case 'A':
+    case 'a':
+    case 'C':
+    case 'c':
+    case '0':
+    case '9':
+    case '#': return true;
+    default: return false;
   }
 }
 
@@ -77,10 +83,14 @@ std::optional<char> EditMask::Accept(size_t pos, char ch) const {
   const Slot& slot = slots_[pos];
   bool ok = false;
   switch (slot.ch) {
-    case 'L': case 'l': ok = IsLetter(ch); break;
-    case 'A': case 'a': ok = IsLetter(ch) || IsDigit(ch); break;
-    case 'C': case 'c': ok = true; break;
-    case '0': case '9': ok = IsDigit(ch); break;
+    case 'L':
+    case 'l': ok = IsLetter(ch); break;
+    case 'A':
+    case 'a': ok = IsLetter(ch) || IsDigit(ch); break;
+    case 'C':
+    case 'c': ok = true; break;
+    case '0':
+    case '9': ok = IsDigit(ch); break;
     case '#': ok = IsDigit(ch) || ch == '+' || ch == '-'; break;
     default: break;
   }
@@ -368,7 +378,8 @@ NumberRead EditMask::ReadNumber(std::string_view typed, NumberReading how) const
   }
   if (!ok) {
     result.outcome = NumberRead::Refused;
-    result.hint = "Nem olvasható érték: " + text + ". A cella formája: " + form + (fields.size() == 2 ? " vagy egy szám." : ".");
+    result.hint =
+        "Nem olvasható érték: " + text + ". A cella formája: " + form + (fields.size() == 2 ? " vagy egy szám." : ".");
     return result;
   }
   result.text = read;
@@ -402,8 +413,10 @@ NumberRead EditMask::ReadLetters(std::string_view typed) const {
   std::string read;
   for (size_t i = 0; ok && i < text.size(); ++i) {
     const std::optional<char> stored = Accept(i, text[i]);
-    if (stored) read += *stored;
-    else ok = false;
+    if (stored)
+      read += *stored;
+    else
+      ok = false;
   }
   if (!ok) {
     // The form in words: how many letters the cell takes.

@@ -23,9 +23,7 @@ void SetHelpContext(QWidget* widget, int32_t context) {
   if (widget) widget->setProperty(kContextProperty, context);
 }
 
-int32_t HelpContext(const QWidget* widget) {
-  return widget ? widget->property(kContextProperty).toInt() : 0;
-}
+int32_t HelpContext(const QWidget* widget) { return widget ? widget->property(kContextProperty).toInt() : 0; }
 
 void SetHelpKeyword(QWidget* widget, const std::string& keyword) {
   if (widget) widget->setProperty(kKeywordProperty, QByteArray(keyword.data(), static_cast<qsizetype>(keyword.size())));

@@ -57,16 +57,14 @@ public:
   QVariant data(const QModelIndex& index, int role) const override {
     const Cell* cell = CellAt(index.row(), index.column());
     switch (role) {
-      case Qt::DisplayRole:
-        return cell != nullptr ? ToQt(cell->text) : QString();
+      case Qt::DisplayRole: return cell != nullptr ? ToQt(cell->text) : QString();
       case Qt::DecorationRole:
         // A given cell shows its image of the list's images, an empty one without them.
         if (cell == nullptr || !cell->given) return QVariant();
         return view_->images_ ? view_->images_->GetIcon(cell->image) : QIcon();
       case Qt::TextAlignmentRole:
         return RightAligned(index.column()) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
-      default:
-        return QVariant();
+      default: return QVariant();
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -83,7 +81,9 @@ public:
   const Item* ItemAt(int row) const {
     return row >= 0 && row < static_cast<int>(items.size()) ? &items[static_cast<size_t>(row)] : nullptr;
   }
-  Item* ItemAt(int row) { return row >= 0 && row < static_cast<int>(items.size()) ? &items[static_cast<size_t>(row)] : nullptr; }
+  Item* ItemAt(int row) {
+    return row >= 0 && row < static_cast<int>(items.size()) ? &items[static_cast<size_t>(row)] : nullptr;
+  }
   const Cell* CellAt(int row, int column) const {
     const Item* item = ItemAt(row);
     if (item == nullptr || column < 0 || column >= static_cast<int>(item->cells.size())) return nullptr;
@@ -96,7 +96,8 @@ public:
     return item.cells[static_cast<size_t>(column)];
   }
   bool RightAligned(int column) const {
-    return column >= 0 && column < static_cast<int>(columns.size()) && columns[static_cast<size_t>(column)].rightAligned;
+    return column >= 0 && column < static_cast<int>(columns.size()) &&
+           columns[static_cast<size_t>(column)].rightAligned;
   }
   // Columns beyond the captioned ones, as a sub-item past the last column makes them.
   void Widen(int count) {
@@ -260,8 +261,8 @@ bool TListView::Selected(int index) const {
 void TListView::SetSelected(int index, bool on) {
   if (model_->ItemAt(index) == nullptr) return;
   if (on && !multi_) clearSelection();
-  selectionModel()->select(IndexOf(index), (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                               QItemSelectionModel::Rows);
+  selectionModel()->select(
+      IndexOf(index), (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
   if (on) selectionModel()->setCurrentIndex(IndexOf(index), QItemSelectionModel::NoUpdate);
 }
 
@@ -380,7 +381,8 @@ void TListView::CustomSort(
   for (int i = 0; i < std::min(count, kMeasuredRows); ++i)
     for (int c = 0; c < ColumnCount(); ++c) FitColumn(i, c);
   if (selected >= 0) {
-    const int now = static_cast<int>(std::find(order.begin(), order.end(), static_cast<size_t>(selected)) - order.begin());
+    const int now =
+        static_cast<int>(std::find(order.begin(), order.end(), static_cast<size_t>(selected)) - order.begin());
     setCurrentIndex(IndexOf(now));
     selectionModel()->select(IndexOf(now), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
@@ -394,8 +396,9 @@ void TListView::SetColumnWidth(int column, int width, int minWidth) {
   minWidths_[static_cast<size_t>(column)] = minWidth;
   // The heading's own least width is one for all columns: the smallest of them; each column's
   // own is kept when a drag would pass it.
-  header()->setMinimumSectionSize(*std::min_element(minWidths_.begin(), minWidths_.end(),
-                                                    [](int a, int b) { return (a > 0 ? a : 1 << 20) < (b > 0 ? b : 1 << 20); }));
+  header()->setMinimumSectionSize(*std::min_element(minWidths_.begin(), minWidths_.end(), [](int a, int b) {
+    return (a > 0 ? a : 1 << 20) < (b > 0 ? b : 1 << 20);
+  }));
   header()->setSectionResizeMode(column, QHeaderView::Interactive);
   header()->setStretchLastSection(false);
   // On screen at least as wide as its heading.

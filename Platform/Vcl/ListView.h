@@ -85,8 +85,8 @@ public:
   QRect ItemRect(int index) const;
   // Re-orders the items by a comparison of their texts (caption first); below 0 when the first
   // goes before the second. Equal items keep their order; the selection stays with its item.
-  void CustomSort(const std::function<int(const std::vector<std::string>& item1,
-                                          const std::vector<std::string>& item2)>& compare);
+  void CustomSort(
+      const std::function<int(const std::vector<std::string>& item1, const std::vector<std::string>& item2)>& compare);
   // A column's width and the least width a user can drag it to.
   void SetColumnWidth(int column, int width, int minWidth);
   int ColumnMinWidth(int column) const;

@@ -85,9 +85,7 @@ void TMaskEdit::SetEditMask(const std::string& mask) {
   SetText(value);
 }
 
-std::string TMaskEdit::Text() const {
-  return mask_.IsMasked() ? mask_.ValueFromEditText(EditText()) : TEdit::Text();
-}
+std::string TMaskEdit::Text() const { return mask_.IsMasked() ? mask_.ValueFromEditText(EditText()) : TEdit::Text(); }
 
 void TMaskEdit::SetText(const std::string& text) {
   if (!mask_.IsMasked()) {
@@ -256,8 +254,8 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const QString text = event->text();
-  const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
-                         !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+  const bool printable =
+      !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
   if (printable) {
     TypeText(text);
     event->accept();

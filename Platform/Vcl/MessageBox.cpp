@@ -32,8 +32,7 @@ std::vector<Button> ButtonsOf(uint32_t flags) {
     case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_ABORTRETRYIGNORE:
       return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-    case MB_YESNOCANCEL:
-      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
     default: return {{QMessageBox::Ok, IDOK}};
@@ -74,8 +73,8 @@ int MessageBoxService::DefaultAnswer(uint32_t flags) {
   return buttons[DefaultIndex(flags, buttons.size())].answer;
 }
 
-int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::string& caption,
-                            uint32_t flags, const std::string& detail) {
+int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags,
+                            const std::string& detail) {
   if (beforeShow_) beforeShow_();
   if (!testMode_) return ShowReal(owner, text, caption, flags, detail);
   // Recorded, not shown: the box's loop would start here.
@@ -97,8 +96,8 @@ int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::
   return DefaultAnswer(flags);
 }
 
-int MessageBoxService::ShowReal(QWidget* owner, const std::string& text, const std::string& caption,
-                                uint32_t flags, const std::string& detail) {
+int MessageBoxService::ShowReal(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags,
+                                const std::string& detail) {
   QMessageBox box(owner);
   box.setWindowTitle(ToQt(caption));
   box.setText(ToQt(text));
@@ -115,7 +114,8 @@ int MessageBoxService::ShowReal(QWidget* owner, const std::string& text, const s
   // "Ő") would be cut: it gets room for the tallest of them.
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     const QFontMetrics metrics(label->font());
-    const int above = -metrics.boundingRect(QStringLiteral("\u00c1\u00c9\u00d6\u0150\u00dc\u0170")).top() - metrics.ascent();
+    const int above =
+        -metrics.boundingRect(QStringLiteral("\u00c1\u00c9\u00d6\u0150\u00dc\u0170")).top() - metrics.ascent();
     label->setContentsMargins(0, std::max(above, 0) + 2, 0, 0);
   }
   switch (flags & MB_ICONMASK) {

@@ -113,18 +113,22 @@ private:
     if (!IsAlpha(c)) {
       ++at_;
       switch (c) {
-        case '\\': case '{': case '}': Byte(static_cast<unsigned char>(c)); return;
+        case '\\':
+        case '{':
+        case '}': Byte(static_cast<unsigned char>(c)); return;
         case '~': Char(QChar(0x00A0)); return;
         case '_': Char(QChar(0x2011)); return;
         case '-': return;
         case '*': Top().dest = RtfDest::Skip; return;
         case '\'': {
           int value = 0, digits = 0;
-          while (digits < 2 && at_ < in_.size() && HexValue(in_[at_]) >= 0) value = value * 16 + HexValue(in_[at_++]), ++digits;
+          while (digits < 2 && at_ < in_.size() && HexValue(in_[at_]) >= 0)
+            value = value * 16 + HexValue(in_[at_++]), ++digits;
           if (digits > 0) Byte(static_cast<unsigned char>(value));
           return;
         }
-        case '\r': case '\n': Word("par", false, 0); return;
+        case '\r':
+        case '\n': Word("par", false, 0); return;
         case '\t': Word("tab", false, 0); return;
         default: return;
       }
@@ -181,9 +185,9 @@ private:
     }
     if (w == "pict" || w == "stylesheet" || w == "info" || w == "header" || w == "footer" || w == "headerl" ||
         w == "headerr" || w == "headerf" || w == "footerl" || w == "footerr" || w == "footerf" || w == "object" ||
-        w == "fldinst" || w == "themedata" || w == "colorschememapping" || w == "latentstyles" ||
-        w == "datastore" || w == "xmlnstbl" || w == "listtable" || w == "listoverridetable" || w == "rsidtbl" ||
-        w == "generator" || w == "bkmkstart" || w == "bkmkend" || w == "footnote" || w == "filetbl") {
+        w == "fldinst" || w == "themedata" || w == "colorschememapping" || w == "latentstyles" || w == "datastore" ||
+        w == "xmlnstbl" || w == "listtable" || w == "listoverridetable" || w == "rsidtbl" || w == "generator" ||
+        w == "bkmkstart" || w == "bkmkend" || w == "footnote" || w == "filetbl") {
       g.dest = RtfDest::Skip;
       return;
     }
@@ -197,9 +201,12 @@ private:
     }
     if (g.dest == RtfDest::ColourTable) {
       const int v = std::clamp(param, 0, 255);
-      if (w == "red") red_ = v;
-      else if (w == "green") green_ = v;
-      else if (w == "blue") blue_ = v;
+      if (w == "red")
+        red_ = v;
+      else if (w == "green")
+        green_ = v;
+      else if (w == "blue")
+        blue_ = v;
       return;
     }
     const bool on = !hasParam || param != 0;
@@ -231,8 +238,10 @@ private:
     } else if (w == "cf") {
       SetChar([param](RtfCharState& s) { s.colour = std::max(param, 0); });
     } else if (w == "ql" || w == "qc" || w == "qr" || w == "qj") {
-      g.para.align = w == "qc" ? Qt::AlignHCenter : w == "qr" ? Qt::AlignRight : w == "qj" ? Qt::AlignJustify
-                                                                                              : Qt::AlignLeft;
+      g.para.align = w == "qc"   ? Qt::AlignHCenter
+                     : w == "qr" ? Qt::AlignRight
+                     : w == "qj" ? Qt::AlignJustify
+                                 : Qt::AlignLeft;
     } else if (w == "li") {
       g.para.leftTwips = std::clamp(param, -32000, 32000);
     } else if (w == "fi") {
@@ -268,8 +277,10 @@ private:
     }
     RtfGroup& g = Top();
     if (g.dest == RtfDest::FontTable) {
-      if (b == ';') StoreFont();
-      else fontName_ += static_cast<char>(b);
+      if (b == ';')
+        StoreFont();
+      else
+        fontName_ += static_cast<char>(b);
       return;
     }
     if (g.dest == RtfDest::ColourTable) {
@@ -322,8 +333,10 @@ private:
     if (pending_.isEmpty()) return;
     const QString text = pending_;
     pending_.clear();
-    if (stack_.back().para.inTable) EnsureCell();
-    else if (table_ != nullptr) LeaveTable();
+    if (stack_.back().para.inTable)
+      EnsureCell();
+    else if (table_ != nullptr)
+      LeaveTable();
     cursor_.insertText(text, CharFormat());
   }
 
@@ -355,8 +368,10 @@ private:
       rowOpen_ = true;
     }
     if (column_ >= table_->columns()) {
-      if (table_->columns() >= kMaxRtfColumns) column_ = table_->columns() - 1;
-      else table_->appendColumns(column_ - table_->columns() + 1);
+      if (table_->columns() >= kMaxRtfColumns)
+        column_ = table_->columns() - 1;
+      else
+        table_->appendColumns(column_ - table_->columns() + 1);
     }
     const QTextTableCell cell = table_->cellAt(row_, column_);
     if (cursor_.position() < cell.firstPosition() || cursor_.position() > cell.lastPosition())

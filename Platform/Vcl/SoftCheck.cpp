@@ -24,8 +24,8 @@ SoftCheckSink& Sink() {
 }  // namespace
 
 void SoftCheckFailed(const char* condition, const char* file, int line, const char* function) {
-  const std::string text = std::string("soft check failed: ") + condition + " (" + file + ":" + std::to_string(line) +
-                           ", " + function + ")";
+  const std::string text =
+      std::string("soft check failed: ") + condition + " (" + file + ":" + std::to_string(line) + ", " + function + ")";
   SoftCheckSink sink;
   {
     std::lock_guard lock(SinkMutex());

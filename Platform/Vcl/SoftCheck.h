@@ -7,13 +7,13 @@
 #include <string>
 
 // VCL_SOFT_CHECK(cond, refusal): when `cond` is false, logs it and runs `refusal`.
-#define VCL_SOFT_CHECK(cond, refusal)                                \
-  if (cond) {                                                        \
-  } else {                                                           \
-    ::vcl::SoftCheckFailed(#cond, __FILE__, __LINE__, __func__);     \
-    refusal;                                                         \
-  }                                                                  \
-  do {                                                               \
+#define VCL_SOFT_CHECK(cond, refusal)                            \
+  if (cond) {                                                    \
+  } else {                                                       \
+    ::vcl::SoftCheckFailed(#cond, __FILE__, __LINE__, __func__); \
+    refusal;                                                     \
+  }                                                              \
+  do {                                                           \
   } while (0)
 
 namespace vcl {

@@ -208,9 +208,7 @@ TStringGrid::TStringGrid(QWidget* parent, const std::string& name) : QTableView(
 
 TStringGrid::~TStringGrid() = default;
 
-bool TStringGrid::InGrid(const QWidget* widget) const {
-  return widget && (widget == this || isAncestorOf(widget));
-}
+bool TStringGrid::InGrid(const QWidget* widget) const { return widget && (widget == this || isAncestorOf(widget)); }
 
 void TStringGrid::Resize(int cols, int rows) {
   const int oldCol = Col();
@@ -395,7 +393,8 @@ void TStringGrid::ApplySizes() {
   const auto shown = [](int set, int need) { return set > 0 ? std::max(set, need) : set; };
   for (int c = fixedCols_; c < colCount_; ++c)
     horizontalHeader()->resizeSection(c - fixedCols_, shown(ColWidths(c), fitWidths_[static_cast<size_t>(c)]));
-  for (int r = fixedRows_; r < rowCount_; ++r) verticalHeader()->resizeSection(r - fixedRows_, shown(RowHeights(r), MinRowHeight()));
+  for (int r = fixedRows_; r < rowCount_; ++r)
+    verticalHeader()->resizeSection(r - fixedRows_, shown(RowHeights(r), MinRowHeight()));
   if (fixedCols_ > 0 && colCount_ > 0) verticalHeader()->setFixedWidth(shown(ColWidths(0), fitWidths_[0]));
   if (fixedRows_ > 0 && rowCount_ > 0) horizontalHeader()->setFixedHeight(shown(RowHeights(0), MinRowHeight()));
   FitHeightToRows();
@@ -433,7 +432,8 @@ void TStringGrid::FitColumn(const QModelIndex& index, const QFontMetrics& metric
 // its texts as the other columns do.
 void TStringGrid::FitFixedColumn(const QString& text, const QHeaderView* header) {
   if (colWidths_.empty() || ColWidths(0) <= 0 || text.contains(u'\n')) return;
-  const int need = Advance(header->fontMetrics(), text) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const int need =
+      Advance(header->fontMetrics(), text) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
   fitWidths_.resize(colWidths_.size(), 0);
   if (need <= ColWidths(0) || need <= fitWidths_[0]) return;
   fitWidths_[0] = need;
@@ -646,8 +646,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 
 QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
   const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
-  if (next.isValid() && next != currentIndex() &&
-      !AskSelect(next.column() + fixedCols_, next.row() + fixedRows_)) {
+  if (next.isValid() && next != currentIndex() && !AskSelect(next.column() + fixedCols_, next.row() + fixedRows_)) {
     return currentIndex();
   }
   return next;

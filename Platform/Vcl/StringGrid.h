@@ -128,7 +128,10 @@ public:
 
   void SetSelectedCellColors(const QColor& back, const QColor& fore);
   void SetNormalCellForeColor(const QColor& fore);
-  void SetDisabledCellBackColor(const QColor& back) { disabledBack_ = back; viewport()->update(); }
+  void SetDisabledCellBackColor(const QColor& back) {
+    disabledBack_ = back;
+    viewport()->update();
+  }
   QColor DisabledCellBackColor() const { return disabledBack_; }
 
   std::function<void(int col, int row, bool& canSelect)> OnSelectCell;

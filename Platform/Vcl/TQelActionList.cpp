@@ -91,18 +91,21 @@ bool TQelActionList::Guard(vcl::TAction* action, bool& handled, Stage stage) {
       updateFailures_.erase(action);
     }
   } catch (const vcl::Exception& e) {
-    Report(action, stage, ReportText(list, name, e.what()), "Unhandled exception",
-           [&] { OnException(e, title); }, static_cast<bool>(OnException));
+    Report(
+        action, stage, ReportText(list, name, e.what()), "Unhandled exception", [&] { OnException(e, title); },
+        static_cast<bool>(OnException));
   } catch (const std::exception& e) {
     // The update guard reports the system's own exceptions without a caption.
     const bool ours = dynamic_cast<const QelExceptBase*>(&e) != nullptr;
     const std::string caption = execute || !ours ? "Unhandled STL-exception" : "";
-    Report(action, stage, ReportText(list, name, e.what()), caption, [&] { OnStdException(e, title); },
-           static_cast<bool>(OnStdException));
+    Report(
+        action, stage, ReportText(list, name, e.what()), caption, [&] { OnStdException(e, title); },
+        static_cast<bool>(OnStdException));
   } catch (...) {
     const std::runtime_error e(UnknownText(list, name));
-    Report(action, stage, ReportText(list, name, e.what()), "", [&] { OnStdException(e, title); },
-           static_cast<bool>(OnStdException));
+    Report(
+        action, stage, ReportText(list, name, e.what()), "", [&] { OnStdException(e, title); },
+        static_cast<bool>(OnStdException));
   }
   return chain;
 }

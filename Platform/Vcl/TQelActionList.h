@@ -12,7 +12,13 @@
 #include "Vcl/Actions.h"
 #include "Vcl/Exceptions.h"
 
-enum QelExceptTitleType { etNone = 0, etActionCategory = 1, etActionCaption = 2, etActionHint = 3, etActionShortHint = 4 };
+enum QelExceptTitleType {
+  etNone = 0,
+  etActionCategory = 1,
+  etActionCaption = 2,
+  etActionHint = 3,
+  etActionShortHint = 4
+};
 
 class TQelActionList : public vcl::TActionList {
   Q_OBJECT

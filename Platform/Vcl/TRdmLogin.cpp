@@ -134,9 +134,7 @@ void TRdmLogin::InitDialog() {
   userEdit_->setFocus(Qt::OtherFocusReason);
 }
 
-void TRdmLogin::UpdateOk() {
-  okButton_->setEnabled(!userName.empty() && !password.empty() && !database.empty());
-}
+void TRdmLogin::UpdateOk() { okButton_->setEnabled(!userName.empty() && !password.empty() && !database.empty()); }
 
 bool TRdmLogin::Execute() {
   InitDialog();

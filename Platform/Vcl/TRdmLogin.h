@@ -30,8 +30,7 @@ public:
   void SetDatabase(const std::string& value) override { database = value; }
   void SetDatabases(const std::vector<std::string>& value) override { databases = value; }
   void SetTexts(const char* userLabelText, const char* passwordLabelText, const char* databaseLabelText,
-                const char* okCaption, const char* cancelCaption, const char* dialogCaption,
-                bool choice) override;
+                const char* okCaption, const char* cancelCaption, const char* dialogCaption, bool choice) override;
   bool Execute() override;
   std::string GetUserName() const override { return userName; }
   std::string GetPassword() const override { return password; }

@@ -13,8 +13,7 @@ QString ToQt(const std::string& text) {
 QString ToQt(const char* text) { return ToQt(std::string(text ? text : "")); }
 
 std::string FromQt(const QString& text) {
-  const std::u16string_view u(reinterpret_cast<const char16_t*>(text.utf16()),
-                              static_cast<size_t>(text.size()));
+  const std::u16string_view u(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
   return win1250::FromUtf16(u, win1250::OnUnmapped::QuestionMark);
 }
 

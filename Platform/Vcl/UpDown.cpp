@@ -52,11 +52,15 @@ void TUpDown::SetAssociate(QLineEdit* edit) {
 
 void TUpDown::Click(bool up) {
   if (up) {
-    if (position_ < max_) SetPosition(position_ + 1);
-    else if (wrap_) SetPosition(min_);
+    if (position_ < max_)
+      SetPosition(position_ + 1);
+    else if (wrap_)
+      SetPosition(min_);
   } else {
-    if (position_ > min_) SetPosition(position_ - 1);
-    else if (wrap_) SetPosition(max_);
+    if (position_ > min_)
+      SetPosition(position_ - 1);
+    else if (wrap_)
+      SetPosition(max_);
   }
 }
 

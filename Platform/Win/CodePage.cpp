@@ -138,8 +138,8 @@ std::optional<char32_t> ToUnicode(unsigned char byte) {
 std::optional<unsigned char> FromUnicode(char32_t ch) {
   if (ch < 0x80) return static_cast<unsigned char>(ch);
   if (ch > 0xFFFF) return std::nullopt;
-  const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), ch,
-                                   [](Reverse r, char32_t c) { return r.code < c; });
+  const auto it =
+      std::lower_bound(kReverse.begin(), kReverse.end(), ch, [](Reverse r, char32_t c) { return r.code < c; });
   if (it == kReverse.end() || it->code != ch) return std::nullopt;
   return it->byte;
 }

@@ -42,7 +42,8 @@ void MakeFolder(const std::string& path) {
   }
   const size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0) MakeFolder(path.substr(0, slash));
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) throw std::system_error(errno, std::generic_category(), path);
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    throw std::system_error(errno, std::generic_category(), path);
 }
 
 }  // namespace
@@ -79,8 +80,7 @@ std::string DataFolderProblem(const std::string& path) {
   if (S_ISLNK(st.st_mode)) return "szimbolikus link";
   if (!S_ISDIR(st.st_mode)) return "nem mappa";
   if (st.st_uid != ::geteuid()) return "más felhasználóé (tulajdonos: " + std::to_string(st.st_uid) + ")";
-  if (st.st_mode & (S_IWGRP | S_IWOTH))
-    return "a csoport vagy mások is írhatják (mód: " + OctalMode(st.st_mode) + ")";
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) return "a csoport vagy mások is írhatják (mód: " + OctalMode(st.st_mode) + ")";
   return {};
 }
 

@@ -16,7 +16,8 @@ class DataFolderRefused : public std::system_error {
 public:
   DataFolderRefused(std::string folder, std::string reason)
       : std::system_error(EPERM, std::generic_category(), folder + ": " + reason),
-        folder_(std::move(folder)), reason_(std::move(reason)) {}
+        folder_(std::move(folder)),
+        reason_(std::move(reason)) {}
   const std::string& Folder() const { return folder_; }
   const std::string& Reason() const { return reason_; }
 

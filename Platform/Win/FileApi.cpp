@@ -88,9 +88,7 @@ std::optional<std::string> NativePath(const char* name) {
   return path;
 }
 
-std::string FromNative(const std::string& text) {
-  return win1250::FromUtf8(text, win1250::OnUnmapped::QuestionMark);
-}
+std::string FromNative(const std::string& text) { return win1250::FromUtf8(text, win1250::OnUnmapped::QuestionMark); }
 
 // Read-only is the owner's missing write permission: the owner is who the station runs as.
 bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
@@ -211,7 +209,11 @@ unsigned char Fold(unsigned char c) {
   if (c >= 'a' && c <= 'z') return c - 0x20;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
   switch (c) {
-    case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F: return c - 0x10;
+    case 0x9A:
+    case 0x9C:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F: return c - 0x10;
     case 0xB3: return 0xA3;
     case 0xB9: return 0xA5;
     case 0xBA: return 0xAA;
@@ -228,8 +230,7 @@ bool Glob(const std::string& mask, const std::string& name) {
     if (m < mask.size() && mask[m] == '*') {
       starM = m++;
       starN = n;
-    } else if (m < mask.size() &&
-               (mask[m] == '?' || Fold(uint8_t(mask[m])) == Fold(uint8_t(name[n])))) {
+    } else if (m < mask.size() && (mask[m] == '?' || Fold(uint8_t(mask[m])) == Fold(uint8_t(name[n])))) {
       ++m;
       ++n;
     } else if (starM != std::string::npos) {
@@ -322,8 +323,7 @@ bool OnRange(HANDLE handle, uint64_t offset, uint64_t count, Act act) {
 uint32_t GetLastError() { return lastError; }
 void SetLastError(uint32_t code) { lastError = code; }
 
-HANDLE CreateFileA(const char* name, uint32_t access, uint32_t share, uint32_t disposition,
-                   uint32_t /*flags*/) {
+HANDLE CreateFileA(const char* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t /*flags*/) {
   if (disposition < CREATE_NEW || disposition > OPEN_ALWAYS) {
     Fail(EINVAL);
     return INVALID_HANDLE_VALUE;
@@ -351,11 +351,16 @@ HANDLE CreateFileA(const char* name, uint32_t access, uint32_t share, uint32_t d
   }
   struct stat st {};
   int err = 0;
-  if (fstat(fd, &st) != 0) err = errno;
-  else if (S_ISDIR(st.st_mode)) err = EACCES;
-  else if (wantWrite && IsReadOnlyMode(st.st_mode)) err = EACCES;  // root ignores the mode bits
-  else if (!TakeShareMarks(fd, access, share)) err = ERROR_SHARING_VIOLATION_CODE;
-  else if (disposition == CREATE_ALWAYS && st.st_size > 0 && ftruncate(fd, 0) != 0) err = errno;
+  if (fstat(fd, &st) != 0)
+    err = errno;
+  else if (S_ISDIR(st.st_mode))
+    err = EACCES;
+  else if (wantWrite && IsReadOnlyMode(st.st_mode))
+    err = EACCES;  // root ignores the mode bits
+  else if (!TakeShareMarks(fd, access, share))
+    err = ERROR_SHARING_VIOLATION_CODE;
+  else if (disposition == CREATE_ALWAYS && st.st_size > 0 && ftruncate(fd, 0) != 0)
+    err = errno;
   if (err != 0) {
     close(fd);
     Fail(err);
@@ -582,14 +587,15 @@ bool SetFileAttributesA(const char* name, uint32_t attributes) {
   if (stat(path->c_str(), &st) != 0) return Fail(errno);
   const mode_t mode = st.st_mode & 07777;
   mode_t wanted = mode;
-  if (attributes & FILE_ATTRIBUTE_READONLY) wanted = mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
-  else if (IsReadOnlyMode(mode)) wanted = mode | S_IWUSR;
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    wanted = mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
+  else if (IsReadOnlyMode(mode))
+    wanted = mode | S_IWUSR;
   if (wanted != mode && chmod(path->c_str(), wanted) != 0) return Fail(errno);
   return Ok();
 }
 
-bool GetDiskFreeSpaceExA(const char* directory, uint64_t* freeToCaller, uint64_t* total,
-                         uint64_t* totalFree) {
+bool GetDiskFreeSpaceExA(const char* directory, uint64_t* freeToCaller, uint64_t* total, uint64_t* totalFree) {
   const auto path = NativePath(directory);
   if (!path) return false;
   struct statvfs vfs {};

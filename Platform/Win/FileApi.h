@@ -50,8 +50,7 @@ uint32_t GetLastError();
 void SetLastError(uint32_t code);
 
 // Files are created 0600, never through a symbolic link as the last part of the name.
-HANDLE CreateFileA(const char* name, uint32_t access, uint32_t share, uint32_t disposition,
-                   uint32_t flags);
+HANDLE CreateFileA(const char* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags);
 bool CloseHandle(HANDLE handle);
 bool ReadFile(HANDLE handle, void* buffer, uint32_t count, uint32_t* read);
 bool WriteFile(HANDLE handle, const void* buffer, uint32_t count, uint32_t* written);
@@ -79,8 +78,7 @@ uint32_t GetFileAttributesA(const char* name);
 // Only the read-only attribute can be changed on this platform.
 bool SetFileAttributesA(const char* name, uint32_t attributes);
 
-bool GetDiskFreeSpaceExA(const char* directory, uint64_t* freeToCaller, uint64_t* total,
-                         uint64_t* totalFree);
+bool GetDiskFreeSpaceExA(const char* directory, uint64_t* freeToCaller, uint64_t* total, uint64_t* totalFree);
 
 // Absolute, with "." and ".." resolved as texts; "/" as separator; a trailing separator stays.
 std::optional<std::string> GetFullPathNameA(const std::string& name);

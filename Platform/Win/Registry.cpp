@@ -187,9 +187,8 @@ ClientConfig ClientConfig::Parse(std::string_view text) {
     }
     const size_t eq = line.find('=');
     if (current == nullptr || eq == std::string_view::npos || eq == 0) continue;
-    current->values.emplace_back(
-        win1250::FromUtf8(Trim(line.substr(0, eq)), win1250::OnUnmapped::QuestionMark),
-        win1250::FromUtf8(Trim(line.substr(eq + 1)), win1250::OnUnmapped::QuestionMark));
+    current->values.emplace_back(win1250::FromUtf8(Trim(line.substr(0, eq)), win1250::OnUnmapped::QuestionMark),
+                                 win1250::FromUtf8(Trim(line.substr(eq + 1)), win1250::OnUnmapped::QuestionMark));
   }
   return config;
 }
@@ -229,12 +228,12 @@ std::optional<std::string> RegistryValue(std::string_view section, std::string_v
 }
 
 std::optional<std::string> InstallationSetting(const char* environmentName, std::string_view valueName) {
-  if (const char* value = Env(environmentName))
-    return win1250::FromUtf8(value, win1250::OnUnmapped::QuestionMark);
+  if (const char* value = Env(environmentName)) return win1250::FromUtf8(value, win1250::OnUnmapped::QuestionMark);
   return RegistryValue("Installation", valueName);
 }
 
-std::string InstallationFilePath(const char* environmentName, std::string_view valueName, std::string_view defaultName) {
+std::string InstallationFilePath(const char* environmentName, std::string_view valueName,
+                                 std::string_view defaultName) {
   const std::string name = InstallationSetting(environmentName, valueName).value_or(std::string(defaultName));
   if (!name.empty() && name[0] == '/') return name;
   std::string program(4096, '\0');
@@ -244,13 +243,16 @@ std::string InstallationFilePath(const char* environmentName, std::string_view v
   return (slash == std::string::npos ? std::string() : program.substr(0, slash)) + "/" + name;
 }
 
-std::optional<std::string> SecurityCodeSetting() { return InstallationSetting("STAVELO_SECURITY_CODE", "SecurityCode"); }
+std::optional<std::string> SecurityCodeSetting() {
+  return InstallationSetting("STAVELO_SECURITY_CODE", "SecurityCode");
+}
 
 std::optional<std::string> AccessCodeSetting() { return InstallationSetting("STAVELO_ACCESS_CODE", "AccessCode"); }
 
 std::string UnusableInstallationCode() {
   if (const std::optional<std::string> key = SecurityCodeSetting()) {
-    const bool digits = key->size() == 8 && std::all_of(key->begin(), key->end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        key->size() == 8 && std::all_of(key->begin(), key->end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) return "SecurityCode";
   }
   if (const std::optional<std::string> code = AccessCodeSetting(); code && code->empty()) return "AccessCode";

@@ -18,11 +18,9 @@ const int64_t kEpochDelta = DaysFromCivil(1899, 12, 30);
 
 }  // namespace
 
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime& result) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > MonthDays(year, month) ||
-      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
-      msec > 999)
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime& result) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > MonthDays(year, month) || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
     return false;
   const double date = static_cast<double>(DaysFromCivil(year, month, day) - kEpochDelta);
   const double time = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / kMsPerDay;
@@ -30,8 +28,8 @@ bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int s
   return true;
 }
 
-bool DecodeDateTime(const TDateTime& value, int& year, int& month, int& day, int& hour, int& minute,
-                    int& second, int& msec) {
+bool DecodeDateTime(const TDateTime& value, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                    int& msec) {
   year = month = day = hour = minute = second = msec = 0;
   const double v = value.Val;
   if (!std::isfinite(v) || std::fabs(v) > 3.0e6) return false;

@@ -14,10 +14,9 @@ public:
 
 // The VCL's EncodeDateTime; false when a field is out of range (year 1..9999, the month's days,
 // 0..23, 0..59, 0..59, 0..999), `result` then unchanged.
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime& result);
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime& result);
 
 // The VCL's DecodeDateTime, milliseconds rounded; false (all fields 0) for a value outside
 // years 1..9999.
-bool DecodeDateTime(const TDateTime& value, int& year, int& month, int& day, int& hour, int& minute,
-                    int& second, int& msec);
+bool DecodeDateTime(const TDateTime& value, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                    int& msec);

@@ -106,7 +106,6 @@ private:
   size_t pos_ = 0;
 };
 
-
 // A rule time outside the day ("M3.5.0/26") moves the weekday; the occurrence stays, which is
 // exact unless the shifted day crosses into another week of the month.
 SYSTEMTIME ToSystemTime(const PosixRule& rule) {
@@ -159,8 +158,8 @@ std::optional<TIME_ZONE_INFORMATION> ParsePosix(std::string_view text, bool& exp
     return tz;
   }
   // "0/0,J365/25" and the like: daylight time from the first to past the last moment of the year.
-  const bool startsAtNewYear = !start.monthForm && start.time <= 0 &&
-                               (start.julian ? start.dayOfYear == 1 : start.dayOfYear == 0);
+  const bool startsAtNewYear =
+      !start.monthForm && start.time <= 0 && (start.julian ? start.dayOfYear == 1 : start.dayOfYear == 0);
   const bool endsAfterYear = end.julian && end.dayOfYear == 365 && end.time >= kDay + (stdOffset - dstOffset);
   if (startsAtNewYear && endsAfterYear) {
     tz.Bias = dstOffset / 60;

@@ -80,7 +80,11 @@ bool ReadSection(const File& f, uint64_t table, uint64_t index, Section& s) {
 std::optional<std::string> FindVersionSection(const File& f) {
   unsigned char e[64];
   if (!f.Read(0, e, sizeof e)) return std::nullopt;
-  if (std::memcmp(e, "\x7f" "ELF", 4) != 0 || e[4] != 2 /* 64-bit */ || e[5] != 1 /* little-endian */)
+  if (std::memcmp(e,
+                  "\x7f"
+                  "ELF",
+                  4) != 0 ||
+      e[4] != 2 /* 64-bit */ || e[5] != 1 /* little-endian */)
     return std::nullopt;
   const uint64_t table = Little(e + 0x28, 8);
   const uint64_t entrySize = Little(e + 0x3A, 2);

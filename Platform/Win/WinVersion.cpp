@@ -26,8 +26,7 @@ uint16_t MachineArchitecture() {
 
 void GetNativeSystemInfo(SYSTEM_INFO* info) {
   if (info == nullptr) return;
-  info->wProcessorArchitecture =
-      suppliedFacts ? suppliedFacts->nativeArchitecture : MachineArchitecture();
+  info->wProcessorArchitecture = suppliedFacts ? suppliedFacts->nativeArchitecture : MachineArchitecture();
 }
 
 int GetProductInfo(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t* productType) {
@@ -39,8 +38,7 @@ int GetProductInfo(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t* productType
 }  // namespace
 
 int GetVersionExA(OSVERSIONINFOEXA* info) {
-  if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA) || !suppliedFacts)
-    return 0;
+  if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA) || !suppliedFacts) return 0;
   *info = suppliedFacts->version;
   info->dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
   // The text is read up to its terminator, so make sure there is one.
@@ -50,8 +48,7 @@ int GetVersionExA(OSVERSIONINFOEXA* info) {
 
 void GetSystemInfo(SYSTEM_INFO* info) {
   if (info == nullptr) return;
-  info->wProcessorArchitecture =
-      suppliedFacts ? suppliedFacts->processorArchitecture : MachineArchitecture();
+  info->wProcessorArchitecture = suppliedFacts ? suppliedFacts->processorArchitecture : MachineArchitecture();
 }
 
 int GetSystemMetrics(int index) {

@@ -51,25 +51,24 @@ int GetSystemMetrics(int index);
 // "GetNativeSystemInfo" (the machine's own architecture) and "GetProductInfo".
 using FARPROC = void (*)();
 using GetNativeSystemInfoProc = void (*)(SYSTEM_INFO* info);
-using GetProductInfoProc = int (*)(uint32_t osMajor, uint32_t osMinor, uint32_t spMajor,
-                                   uint32_t spMinor, uint32_t* productType);
+using GetProductInfoProc = int (*)(uint32_t osMajor, uint32_t osMinor, uint32_t spMajor, uint32_t spMinor,
+                                   uint32_t* productType);
 // The export of kernel32.dll with this name; null when the system lacks it.
 FARPROC GetKernel32ProcAddress(const char* name);
 
 // Everything the functions above report about one Windows system.
 struct WindowsVersionFacts {
-  OSVERSIONINFOEXA version;          // as GetVersionExA reports it (its size field is ignored)
-  uint16_t processorArchitecture;    // as GetSystemInfo reports it
-  bool hasNativeSystemInfo;          // kernel32.dll exports GetNativeSystemInfo
-  uint16_t nativeArchitecture;       // as GetNativeSystemInfo reports it
-  bool hasProductInfo;               // kernel32.dll exports GetProductInfo
-  uint32_t productInfoType;          // as GetProductInfo reports it
-  int serverR2;                      // GetSystemMetrics(SM_SERVERR2)
+  OSVERSIONINFOEXA version;        // as GetVersionExA reports it (its size field is ignored)
+  uint16_t processorArchitecture;  // as GetSystemInfo reports it
+  bool hasNativeSystemInfo;        // kernel32.dll exports GetNativeSystemInfo
+  uint16_t nativeArchitecture;     // as GetNativeSystemInfo reports it
+  bool hasProductInfo;             // kernel32.dll exports GetProductInfo
+  uint32_t productInfoType;        // as GetProductInfo reports it
+  int serverR2;                    // GetSystemMetrics(SM_SERVERR2)
 };
 
 // Supplies the facts of the system to report, in this module only; null goes back to reporting
 // no Windows. Exported by plain name so a host can reach the copy inside a loaded library.
-extern "C" __attribute__((visibility("default"))) void SetWindowsVersionFacts(
-    const WindowsVersionFacts* facts);
+extern "C" __attribute__((visibility("default"))) void SetWindowsVersionFacts(const WindowsVersionFacts* facts);
 
 }  // namespace win

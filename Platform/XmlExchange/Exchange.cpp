@@ -178,7 +178,7 @@ std::string Render(const Document& doc) {
   std::unique_ptr<x::DOMLSSerializer, void (*)(x::DOMLSSerializer*)> writer(
       impl->createLSSerializer(), [](x::DOMLSSerializer* w) { w->release(); });
   std::unique_ptr<x::DOMLSOutput, void (*)(x::DOMLSOutput*)> out(impl->createLSOutput(),
-                                                                  [](x::DOMLSOutput* o) { o->release(); });
+                                                                 [](x::DOMLSOutput* o) { o->release(); });
   x::MemBufFormatTarget target;
   const std::u16string utf8 = u"UTF-8";
   out->setByteStream(&target);
@@ -298,11 +298,9 @@ uint32_t Parse(std::string_view bytes, Document& doc) {
   for (const x::DOMNode* n = root->getFirstChild(); n != nullptr; n = n->getNextSibling()) {
     if (n->getNodeType() != x::DOMNode::ELEMENT_NODE) continue;
     const auto* e = static_cast<const x::DOMElement*>(n);
-    doc.children.push_back(Element{Narrow(e->getLocalName()), Narrow(e->getAttribute(X(numberName))),
-                                   TextBelow(e)});
+    doc.children.push_back(Element{Narrow(e->getLocalName()), Narrow(e->getAttribute(X(numberName))), TextBelow(e)});
   }
-  if (doc.Attribute("version") != kProtocolVersion && !doc.Attribute("version").empty())
-    return XMLEXCHANGE_BAD_VERSION;
+  if (doc.Attribute("version") != kProtocolVersion && !doc.Attribute("version").empty()) return XMLEXCHANGE_BAD_VERSION;
   if (faults.invalid || Narrow(root->getNamespaceURI()) != kNamespace) return XMLEXCHANGE_INVALID_XML_FORMAT;
   return 0;
 }
@@ -418,7 +416,8 @@ bool ReadPrivateFile(const std::string& path, std::string& bytes, size_t limit) 
   bytes.clear();
   char chunk[65536];
   ssize_t n = 0;
-  while ((n = ::read(fd, chunk, sizeof chunk)) > 0 && bytes.size() <= limit) bytes.append(chunk, static_cast<size_t>(n));
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0 && bytes.size() <= limit)
+    bytes.append(chunk, static_cast<size_t>(n));
   ::close(fd);
   return n == 0 && bytes.size() <= limit;
 }

@@ -44,8 +44,8 @@ thread_local uint32_t lastError = 0;
 std::atomic<bool> initialised{false};
 
 struct Settings {
-  std::string url;      // the service's base, ending with "/"
-  std::string logUrl;   // the same without any user part, for the traffic log
+  std::string url;     // the service's base, ending with "/"
+  std::string logUrl;  // the same without any user part, for the traffic log
   bool anonymous = true;
   std::string login, password;  // UTF-8
   bool logSwitch = false;
@@ -64,8 +64,8 @@ struct Session {
   std::atomic<bool> ended{false};  // DestroyLibrary ran: waiting calls give up
   std::atomic<bool> cut{false};    // the running transfer is to stop now
   std::mutex socketLock;
-  int socket = -1;                 // the running transfer's socket, shut down to cut it off
-  std::string token;               // the service's session, once opened
+  int socket = -1;    // the running transfer's socket, shut down to cut it off
+  std::string token;  // the service's session, once opened
 };
 
 std::mutex registryLock;
@@ -85,13 +85,12 @@ std::shared_ptr<Session> Find(int32_t id) {
   return it == registry.end() ? nullptr : it->second;
 }
 
-void Log(const Settings& s, const char* call, int32_t session, const std::string& endpoint, uint32_t code,
-         size_t sent, size_t received) {
+void Log(const Settings& s, const char* call, int32_t session, const std::string& endpoint, uint32_t code, size_t sent,
+         size_t received) {
   if (!s.logSwitch) return;
   const std::string line = xmlexchange::UtcTime() + " " + call + " session=" + std::to_string(session) +
-                           " endpoint=" + (endpoint.empty() ? "-" : endpoint) +
-                           " code=" + xmlexchange::CodeText(code) + " sent=" + std::to_string(sent) +
-                           " received=" + std::to_string(received);
+                           " endpoint=" + (endpoint.empty() ? "-" : endpoint) + " code=" + xmlexchange::CodeText(code) +
+                           " sent=" + std::to_string(sent) + " received=" + std::to_string(received);
   xmlexchange::AppendPrivateLine(s.logPath + "/xmlexchange.log", line);
 }
 
@@ -342,8 +341,7 @@ Outcome Exchange(Session& s, const std::string& endpoint, const std::string& bod
     return out;
   }
   switch (rc) {
-    case CURLE_OK:
-      break;
+    case CURLE_OK: break;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -354,18 +352,14 @@ Outcome Exchange(Session& s, const std::string& endpoint, const std::string& bod
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_PROXY:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      out.code = XMLEXCHANGE_CONNECT_FAILED;
-      return out;
+    case CURLE_UNSUPPORTED_PROTOCOL: out.code = XMLEXCHANGE_CONNECT_FAILED; return out;
     case CURLE_OPERATION_TIMEDOUT: {
       curl_off_t connected = 0;
       curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
       out.code = connected == 0 ? XMLEXCHANGE_CONNECT_FAILED : XMLEXCHANGE_SEND_ERROR;
       return out;
     }
-    default:
-      out.code = XMLEXCHANGE_SEND_ERROR;
-      return out;
+    default: out.code = XMLEXCHANGE_SEND_ERROR; return out;
   }
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -422,8 +416,8 @@ Outcome Call(Session& s, const char* endpoint, const std::string& body, size_t& 
 }
 
 // Renders a document, holds it to the schema before anything is sent, and posts it.
-uint32_t SendDocument(Session& s, const char* endpoint, const Document& d, std::string& body, Outcome& o,
-                      size_t& sent, size_t& received) {
+uint32_t SendDocument(Session& s, const char* endpoint, const Document& d, std::string& body, Outcome& o, size_t& sent,
+                      size_t& received) {
   body = xmlexchange::Render(d);
   Document check;
   if (xmlexchange::Parse(body, check) != 0) return XMLEXCHANGE_SCHEMA_ERROR;
@@ -614,37 +608,41 @@ XMLEXCHANGE_EXPORT uint8_t PostUzenet(int32_t session, const char* const* slots,
 }
 
 XMLEXCHANGE_EXPORT uint8_t Regisztracio(int32_t session, XmlExchangeRegistration* block) {
-  return OnSession(session, "Regisztracio", "registration", [&](Session& s, size_t& sent, size_t& received) -> uint32_t {
-    if (block == nullptr) return XMLEXCHANGE_GENERAL_ERROR;
-    if (block->login == nullptr || block->password == nullptr ||
-        block->loginCapacity < XMLEXCHANGE_CREDENTIAL_CAPACITY ||
-        block->passwordCapacity < XMLEXCHANGE_CREDENTIAL_CAPACITY)
-      return XMLEXCHANGE_REGISTRATION_BUFFER;
-    const std::pair<const char*, const char*> fields[] = {
-        {"stationName", block->stationName}, {"postalCode", block->postalCode},
-        {"settlement", block->settlement},   {"street", block->street},
-        {"houseNumber", block->houseNumber}, {"maker", block->maker},
-        {"instrumentVersion", block->instrumentVersion}, {"serial", block->serial}};
-    Document d = NewDocument("registration");
-    for (const auto& [name, value] : fields) {
-      std::string text;
-      if (!ReadField(value, kMaxFieldBytes, text)) return XMLEXCHANGE_SCHEMA_ERROR;
-      d.children.push_back(Element{name, "", std::move(text)});
-    }
-    std::string body;
-    Outcome o;
-    if (const uint32_t code = SendDocument(s, "registration", d, body, o, sent, received)) return code;
-    // The schema holds each to 1..64 printable bytes; anything else is refused, never cut.
-    const std::string login = o.answer.Attribute("login"), password = o.answer.Attribute("password");
-    if (login.empty() || password.empty() || login.size() > XMLEXCHANGE_CREDENTIAL_BYTES ||
-        password.size() > XMLEXCHANGE_CREDENTIAL_BYTES)
-      return XMLEXCHANGE_REGISTRATION_FAILED;
-    std::memset(block->login, 0, XMLEXCHANGE_CREDENTIAL_CAPACITY);
-    std::memcpy(block->login, login.data(), login.size());
-    std::memset(block->password, 0, XMLEXCHANGE_CREDENTIAL_CAPACITY);
-    std::memcpy(block->password, password.data(), password.size());
-    return 0;
-  });
+  return OnSession(
+      session, "Regisztracio", "registration", [&](Session& s, size_t& sent, size_t& received) -> uint32_t {
+        if (block == nullptr) return XMLEXCHANGE_GENERAL_ERROR;
+        if (block->login == nullptr || block->password == nullptr ||
+            block->loginCapacity < XMLEXCHANGE_CREDENTIAL_CAPACITY ||
+            block->passwordCapacity < XMLEXCHANGE_CREDENTIAL_CAPACITY)
+          return XMLEXCHANGE_REGISTRATION_BUFFER;
+        const std::pair<const char*, const char*> fields[] = {{"stationName", block->stationName},
+                                                              {"postalCode", block->postalCode},
+                                                              {"settlement", block->settlement},
+                                                              {"street", block->street},
+                                                              {"houseNumber", block->houseNumber},
+                                                              {"maker", block->maker},
+                                                              {"instrumentVersion", block->instrumentVersion},
+                                                              {"serial", block->serial}};
+        Document d = NewDocument("registration");
+        for (const auto& [name, value] : fields) {
+          std::string text;
+          if (!ReadField(value, kMaxFieldBytes, text)) return XMLEXCHANGE_SCHEMA_ERROR;
+          d.children.push_back(Element{name, "", std::move(text)});
+        }
+        std::string body;
+        Outcome o;
+        if (const uint32_t code = SendDocument(s, "registration", d, body, o, sent, received)) return code;
+        // The schema holds each to 1..64 printable bytes; anything else is refused, never cut.
+        const std::string login = o.answer.Attribute("login"), password = o.answer.Attribute("password");
+        if (login.empty() || password.empty() || login.size() > XMLEXCHANGE_CREDENTIAL_BYTES ||
+            password.size() > XMLEXCHANGE_CREDENTIAL_BYTES)
+          return XMLEXCHANGE_REGISTRATION_FAILED;
+        std::memset(block->login, 0, XMLEXCHANGE_CREDENTIAL_CAPACITY);
+        std::memcpy(block->login, login.data(), login.size());
+        std::memset(block->password, 0, XMLEXCHANGE_CREDENTIAL_CAPACITY);
+        std::memcpy(block->password, password.data(), password.size());
+        return 0;
+      });
 }
 
 XMLEXCHANGE_EXPORT uint32_t XmlExchangeLastError(void) { return lastError; }

@@ -32,9 +32,9 @@ struct TableRef {
 
 // An order of rows: the key's columns, then insertion order. No columns: insertion order only.
 struct KeyRef {
-  int32_t id;                        // the key's field number, kNoKey for insertion order
+  int32_t id;  // the key's field number, kNoKey for insertion order
   bool unique;
-  const std::vector<int>* columns;   // column positions
+  const std::vector<int>* columns;  // column positions
 };
 
 enum class Direction { Forward, Backward };
@@ -178,8 +178,7 @@ public:
   // File blobs by address (from 1, never given twice) and kind; a read gives at most `maxSize` bytes.
   virtual int64_t InsertFileBlob(int32_t mode, int32_t kind, const uint8_t* data, size_t size) = 0;
   virtual bool ReplaceFileBlob(int64_t address, int32_t mode, int32_t kind, const uint8_t* data, size_t size) = 0;
-  virtual bool ReadFileBlob(int64_t address, int32_t mode, int32_t kind, size_t maxSize,
-                            std::vector<uint8_t>& out) = 0;
+  virtual bool ReadFileBlob(int64_t address, int32_t mode, int32_t kind, size_t maxSize, std::vector<uint8_t>& out) = 0;
 
   // Password hashes of the user table, by user id.
   virtual std::optional<std::string> PasswordHash(int64_t userId) = 0;

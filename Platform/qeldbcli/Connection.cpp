@@ -146,7 +146,8 @@ int32_t Connection::InitUser(const uint8_t* block) {
   StoreSettings settings;
   settings.path = server;
   const uint32_t timeout = b.timeout;
-  settings.busyTimeoutMs = timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
+  settings.busyTimeoutMs =
+      timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
   settings.connectWaitSeconds = ConnectWaitSeconds();
 
   const std::string user = Field32(bytes(b.user));
@@ -511,13 +512,15 @@ int32_t Connection::Find(int32_t db, int32_t table, int32_t size, FindKind kind,
   if (kind != FindKind::Equal && st.positioned) {
     EncodeColumns(*t.table, st.image.data(), *key.columns, otherValues_);
     const int c = CompareValueLists(otherValues_, keyValues_);
-    if (c == 0) beyond = &st.rowid;
-    else if ((c > 0) == forward) return kNotFound;
+    if (c == 0)
+      beyond = &st.rowid;
+    else if ((c > 0) == forward)
+      return kNotFound;
   }
   buffer_.resize(static_cast<size_t>(size));
   int64_t rowid = 0;
-  if (!backend_->FindEqual(t.ref, key, forward ? Direction::Forward : Direction::Backward, keyValues_, beyond,
-                           &rowid, buffer_.data()))
+  if (!backend_->FindEqual(t.ref, key, forward ? Direction::Forward : Direction::Backward, keyValues_, beyond, &rowid,
+                           buffer_.data()))
     return kNotFound;
   if (!buffer_.empty()) std::memcpy(record, buffer_.data(), buffer_.size());
   Position(st, rowid, buffer_.data(), buffer_.size());
@@ -623,13 +626,15 @@ int32_t Connection::List(int32_t db, int32_t table, int32_t field, ListKind kind
   const FieldDesc* f = t.db->dict->Field(*t.table, field);
   if (f == nullptr) return kBadKey;
   const int32_t recSize = t.table->dataSize;
-  const bool sized = kind == ListKind::AnyOf ? valuesSize > 0 && recSize > 0 && valuesSize % recSize == 0
-                                             : valuesSize == recSize;
+  const bool sized =
+      kind == ListKind::AnyOf ? valuesSize > 0 && recSize > 0 && valuesSize % recSize == 0 : valuesSize == recSize;
   if (!sized) return kBadRecordSize;
   const KeyRef key{field, f->IsUnique(), &f->members};
   if (kind != ListKind::AnyOf) {
     EncodeColumns(*t.table, values, f->members, keyValues_);
-    const ListOp op = kind == ListKind::Equal ? ListOp::Equal : kind == ListKind::AtLeast ? ListOp::AtLeast : ListOp::AtMost;
+    const ListOp op = kind == ListKind::Equal     ? ListOp::Equal
+                      : kind == ListKind::AtLeast ? ListOp::AtLeast
+                                                  : ListOp::AtMost;
     backend_->List(t.ref, key, op, &keyValues_, nullptr, out);
     return out.empty() ? kNotFound : kOk;
   }

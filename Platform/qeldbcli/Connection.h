@@ -66,8 +66,8 @@ public:
   int32_t All(int32_t db, int32_t table, RecordBlock& out);
   // A joined list (QelDbFn_FindJoined): `value` holds `size` bytes, one record of the first
   // member's table; the rows are appended to `out`.
-  int32_t Joined(int32_t kind, int32_t size, const uint8_t* value, int32_t memberCount,
-                 const QelDbJoinMember* members, RecordBlock& out);
+  int32_t Joined(int32_t kind, int32_t size, const uint8_t* value, int32_t memberCount, const QelDbJoinMember* members,
+                 RecordBlock& out);
   int32_t Count(int32_t db, int32_t table, int32_t* count);
   int32_t ServerTime(uint32_t* seconds);
 
@@ -191,8 +191,8 @@ private:
   int32_t failCode_ = 0;
   int32_t readCountdown_ = 0;
   int32_t readCode_ = 0;
-  bool cut_ = false;       // CutConnection: the server is away
-  bool cutBack_ = false;   // it came back; the next call connects again
+  bool cut_ = false;                                       // CutConnection: the server is away
+  bool cutBack_ = false;                                   // it came back; the next call connects again
   std::vector<std::pair<int32_t, int32_t>> systemTables_;  // (database, table) marked
 #endif
   std::map<int32_t, Bookmark> bookmarks_;

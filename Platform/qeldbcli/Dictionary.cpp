@@ -79,10 +79,9 @@ std::optional<Dictionary> Dictionary::Parse(const uint8_t* bytes, size_t size, s
 
   const size_t recStart = kHeaderSize + static_cast<size_t>(nFiles) * kFileEntrySize;
   const size_t fldStart = recStart + static_cast<size_t>(nRecords) * kRecordEntrySize;
-  const size_t keyStart = fldStart + static_cast<size_t>(nFields) * kFieldEntrySize +
-                          static_cast<size_t>(nSets) * kSetEntrySize +
-                          static_cast<size_t>(nMembers) * kMemberEntrySize +
-                          static_cast<size_t>(nSorts) * kSortEntrySize;
+  const size_t keyStart =
+      fldStart + static_cast<size_t>(nFields) * kFieldEntrySize + static_cast<size_t>(nSets) * kSetEntrySize +
+      static_cast<size_t>(nMembers) * kMemberEntrySize + static_cast<size_t>(nSorts) * kSortEntrySize;
   const size_t namesStart = keyStart + static_cast<size_t>(nKeys) * kKeyEntrySize;
   if (namesStart > size) return Fail(error, "entry tables run past the end");
 
@@ -155,8 +154,7 @@ std::optional<Dictionary> Dictionary::Parse(const uint8_t* bytes, size_t size, s
   }
   for (size_t a = 0; a < dict.tables_.size(); ++a)
     for (size_t b = 0; b < a; ++b)
-      if (dict.tables_[a].name == dict.tables_[b].name)
-        return Fail(error, "table " + dict.tables_[a].name + " twice");
+      if (dict.tables_[a].name == dict.tables_[b].name) return Fail(error, "table " + dict.tables_[a].name + " twice");
 
   // Compound keys: consecutive key entries name the key's field and one member each.
   for (int k = 0; k < nKeys; ++k) {

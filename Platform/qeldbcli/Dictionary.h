@@ -18,12 +18,12 @@ inline constexpr int kUnsignedFlag = 4;
 
 struct FieldDesc {
   std::string name;
-  char type = 'c';      // c s i l d f F g k
-  char keyKind = 'n';   // n none, u unique, anything else duplicates
+  char type = 'c';     // c s i l d f F g k
+  char keyKind = 'n';  // n none, u unique, anything else duplicates
   int length = 0;
-  int offset = 0;       // within the data part (data offset already taken off)
+  int offset = 0;  // within the data part (data offset already taken off)
   bool isUnsigned = false;
-  int column = -1;      // position among the table's data fields; -1 for g and k
+  int column = -1;  // position among the table's data fields; -1 for g and k
   // Data fields that make the field's value, as column positions: itself, or the members of a
   // compound key or group in order.
   std::vector<int> members;
@@ -35,12 +35,14 @@ struct FieldDesc {
 
 struct TableDesc {
   std::string name;
-  int index = 0;             // table number - 10000
-  int dataSize = 0;          // record length minus data offset: the record images' size
-  std::vector<FieldDesc> fields;   // in dictionary order, position = field number % 1000
-  std::vector<int> dataFields;     // field positions of the data fields: column i is fields[dataFields[i]]
+  int index = 0;                  // table number - 10000
+  int dataSize = 0;               // record length minus data offset: the record images' size
+  std::vector<FieldDesc> fields;  // in dictionary order, position = field number % 1000
+  std::vector<int> dataFields;    // field positions of the data fields: column i is fields[dataFields[i]]
 
-  const FieldDesc& Column(int column) const { return fields[static_cast<size_t>(dataFields[static_cast<size_t>(column)])]; }
+  const FieldDesc& Column(int column) const {
+    return fields[static_cast<size_t>(dataFields[static_cast<size_t>(column)])];
+  }
   // The table's first unique field (its primary key), -1 when none.
   int PrimaryField() const;
 };

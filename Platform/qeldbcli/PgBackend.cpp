@@ -106,8 +106,8 @@ public:
   void EndRead() override;
 
   bool Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) override;
-  bool Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from,
-            int64_t fromRowid, int64_t* rowid, uint8_t* record) override;
+  bool Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from, int64_t fromRowid,
+            int64_t* rowid, uint8_t* record) override;
   bool FindEqual(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& value,
                  const int64_t* beyondRowid, int64_t* rowid, uint8_t* record) override;
   bool Read(const TableRef& t, int64_t rowid, uint8_t* record) override;
@@ -117,8 +117,8 @@ public:
   bool Delete(const TableRef& t, int64_t rowid) override;
   void Truncate(const TableRef& t) override;
   int64_t Count(const TableRef& t) override;
-  void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
-            const std::vector<Value>* b, RecordBlock& out) override;
+  void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a, const std::vector<Value>* b,
+            RecordBlock& out) override;
   void ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op, const std::vector<Value>& value,
                   RecordBlock& out) override;
   uint32_t ServerTime() override;
@@ -287,7 +287,8 @@ void PgBackend::EndRead() {
 std::vector<CatalogueEntry> PgBackend::ReadCatalogue() {
   Result r(PQexecParams(conn_.get(),
                         ("SELECT number::bigint, name, vermajor::bigint, verminor::bigint, versub::bigint,"
-                         " verbuild::bigint, dictionary FROM " + Private("database") + " ORDER BY number")
+                         " verbuild::bigint, dictionary FROM " +
+                         Private("database") + " ORDER BY number")
                             .c_str(),
                         0, nullptr, nullptr, nullptr, nullptr, 1));
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
@@ -309,12 +310,13 @@ std::vector<CatalogueEntry> PgBackend::ReadCatalogue() {
 
 void PgBackend::CheckTables(const std::string& dbName, const Dictionary& dict) {
   P().Text(dbName);
-  Result r = Run("SELECT c.relname::text, a.attname::text FROM pg_catalog.pg_class c"
-                 " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-                 " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
-                 " WHERE n.nspname = $1 AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"
-                 " ORDER BY c.relname, a.attnum",
-                 false);
+  Result r =
+      Run("SELECT c.relname::text, a.attname::text FROM pg_catalog.pg_class c"
+          " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+          " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
+          " WHERE n.nspname = $1 AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"
+          " ORDER BY c.relname, a.attnum",
+          false);
   std::unordered_map<std::string, std::vector<std::string>> columns;
   for (int i = 0; i < PQntuples(r.get()); ++i)
     columns[PQgetvalue(r.get(), i, 0)].emplace_back(PQgetvalue(r.get(), i, 1));
@@ -379,8 +381,7 @@ std::string PgBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind kind)
     case Kind::FindFirst: return select + " WHERE " + equal(1) + " ORDER BY " + rowCol + " LIMIT 1";
     case Kind::FindLast: return select + " WHERE " + equal(1) + " ORDER BY " + rowCol + " DESC LIMIT 1";
     case Kind::FindAfter:
-      return select + " WHERE " + equal(1) + " AND " + rowCol + ">" + param(n + 1) + " ORDER BY " + rowCol +
-             " LIMIT 1";
+      return select + " WHERE " + equal(1) + " AND " + rowCol + ">" + param(n + 1) + " ORDER BY " + rowCol + " LIMIT 1";
     case Kind::FindBefore:
       return select + " WHERE " + equal(1) + " AND " + rowCol + "<" + param(n + 1) + " ORDER BY " + rowCol +
              " DESC LIMIT 1";
@@ -442,8 +443,7 @@ const std::string& PgBackend::Statement(const TableRef& t, const KeyRef& key, Ki
 Result PgBackend::Execute(const std::string& name, const char* sql, bool writing) {
   if (prepared_.count(name) == 0) {
     const char* text = sql ? sql : pendingSql_.at(name).c_str();
-    Result p(PQprepare(conn_.get(), name.c_str(), text, static_cast<int>(params_.Size()),
-                       params_.Types().data()));
+    Result p(PQprepare(conn_.get(), name.c_str(), text, static_cast<int>(params_.Size()), params_.Types().data()));
     if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get(), writing);
     prepared_.insert(name);
     pendingSql_.erase(name);
@@ -451,8 +451,8 @@ Result PgBackend::Execute(const std::string& name, const char* sql, bool writing
   const int* lengths = nullptr;
   const int* formats = nullptr;
   params_.Arrays(values_, lengths, formats);
-  Result r(PQexecPrepared(conn_.get(), name.c_str(), static_cast<int>(params_.Size()), values_.data(), lengths,
-                          formats, 1));
+  Result r(
+      PQexecPrepared(conn_.get(), name.c_str(), static_cast<int>(params_.Size()), values_.data(), lengths, formats, 1));
   const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Fail(r.get(), writing);
   return r;
@@ -471,9 +471,7 @@ void PgBackend::Bind(const std::vector<Value>& values, bool asKey) {
       case Value::Kind::Int: params_.Int(v.i); break;
       case Value::Kind::Real: params_.Real(v.r); break;
       case Value::Kind::Text: params_.Text(asKey ? KeyText(v.bytes) : v.bytes); break;
-      case Value::Kind::Blob:
-        params_.Bytes(reinterpret_cast<const uint8_t*>(v.bytes.data()), v.bytes.size());
-        break;
+      case Value::Kind::Blob: params_.Bytes(reinterpret_cast<const uint8_t*>(v.bytes.data()), v.bytes.size()); break;
     }
   }
 }
@@ -624,9 +622,10 @@ std::optional<int64_t> PgBackend::NextCounter(const std::string& name, int64_t l
   P().Text(utf8);
   params_.Int(limit);
   // The row stays locked until the transaction ends, so no other workplace draws the same value.
-  Result r = Run("INSERT INTO \"qeldb$\".counter AS c (name, last) VALUES ($1, 1)"
-                 " ON CONFLICT (name) DO UPDATE SET last = c.last + 1 WHERE c.last < $2 RETURNING c.last",
-                 true);
+  Result r =
+      Run("INSERT INTO \"qeldb$\".counter AS c (name, last) VALUES ($1, 1)"
+          " ON CONFLICT (name) DO UPDATE SET last = c.last + 1 WHERE c.last < $2 RETURNING c.last",
+          true);
   if (PQntuples(r.get()) == 0) return std::nullopt;
   return GetInt(r.get(), 0, 0);
 }
@@ -675,9 +674,10 @@ bool PgBackend::ReadFileBlob(int64_t address, int32_t mode, int32_t kind, size_t
   params_.Int(kind);
   params_.Int(static_cast<int64_t>(std::min<size_t>(maxSize, INT32_MAX)));
   // Only the requested bytes leave the server.
-  Result r = Run("SELECT pg_catalog.substring(data, 1, $4::integer) FROM \"qeldb$\".fileblob"
-                 " WHERE address = $1 AND mode = $2 AND kind = $3",
-                 false);
+  Result r =
+      Run("SELECT pg_catalog.substring(data, 1, $4::integer) FROM \"qeldb$\".fileblob"
+          " WHERE address = $1 AND mode = $2 AND kind = $3",
+          false);
   if (PQntuples(r.get()) == 0) return false;
   const auto* p = reinterpret_cast<const uint8_t*>(PQgetvalue(r.get(), 0, 0));
   out.assign(p, p + PQgetlength(r.get(), 0, 0));
@@ -720,9 +720,10 @@ void PgBackend::DropAllPasswordHashes() {
 
 std::optional<CompanyData> PgBackend::ReadCompanyData() {
   P();
-  Result r = Run("SELECT head::bigint, second::bigint, text1, text2, text3, text4, text5, text6, text7, text8, text9,"
-                 " text10, text11, text12, text13, text14, text15, text16 FROM \"qeldb$\".company WHERE id = 1",
-                 false);
+  Result r =
+      Run("SELECT head::bigint, second::bigint, text1, text2, text3, text4, text5, text6, text7, text8, text9,"
+          " text10, text11, text12, text13, text14, text15, text16 FROM \"qeldb$\".company WHERE id = 1",
+          false);
   if (PQntuples(r.get()) == 0) return std::nullopt;
   CompanyData d;
   d.head = static_cast<int32_t>(GetInt(r.get(), 0, 0));
@@ -763,17 +764,19 @@ void PgLocks::Register() {
   // Rows of sessions whose server process is gone (a workplace killed, its connection cut) name
   // nobody any more.
   b_.P();
-  b_.Run("DELETE FROM \"qeldb$\".session s WHERE NOT EXISTS"
-         " (SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = s.pid)",
-         true);
+  b_.Run(
+      "DELETE FROM \"qeldb$\".session s WHERE NOT EXISTS"
+      " (SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = s.pid)",
+      true);
   Params& p = b_.P();
   p.Text(user_);
   p.Text(workplace_);
   // The server process's id names this session; a row left by a process of the same id before
   // is taken over.
-  b_.Run("INSERT INTO \"qeldb$\".session (pid, username, workplace) VALUES (pg_catalog.pg_backend_pid(), $1, $2)"
-         " ON CONFLICT (pid) DO UPDATE SET username = excluded.username, workplace = excluded.workplace",
-         true);
+  b_.Run(
+      "INSERT INTO \"qeldb$\".session (pid, username, workplace) VALUES (pg_catalog.pg_backend_pid(), $1, $2)"
+      " ON CONFLICT (pid) DO UPDATE SET username = excluded.username, workplace = excluded.workplace",
+      true);
 }
 
 std::vector<LockPlace> PgLocks::Reattach() {
@@ -816,10 +819,9 @@ PgLocks::~PgLocks() {
 
 int64_t PgLocks::KeyOf(int32_t db, int32_t table, int32_t number) {
   // Database and table numbers fit 16 bits each in every station; the lock number takes 32.
-  if (db < 0 || db > 0xFFFF || table < 0 || table > 0xFFFF)
-    throw StoreError(kServerError, "lock key out of range");
-  const uint64_t key = static_cast<uint64_t>(db) << 48 | static_cast<uint64_t>(table) << 32 |
-                       static_cast<uint32_t>(number);
+  if (db < 0 || db > 0xFFFF || table < 0 || table > 0xFFFF) throw StoreError(kServerError, "lock key out of range");
+  const uint64_t key =
+      static_cast<uint64_t>(db) << 48 | static_cast<uint64_t>(table) << 32 | static_cast<uint32_t>(number);
   return static_cast<int64_t>(key);
 }
 
@@ -854,13 +856,14 @@ std::optional<std::string> PgLocks::Holder(int32_t db, int32_t table, int32_t nu
   p.Untyped(std::to_string(key >> 32));
   p.Untyped(std::to_string(key & 0xFFFFFFFFu));
   // A lock of a session that ended is gone from pg_locks, so only living holders show.
-  Result r = b_.Run("SELECT coalesce(s.username, '') FROM pg_catalog.pg_locks l"
-                    " LEFT JOIN \"qeldb$\".session s ON s.pid = l.pid"
-                    " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
-                    " AND l.classid = $1::pg_catalog.oid AND l.objid = $2::pg_catalog.oid"
-                    " AND l.database = (SELECT oid FROM pg_catalog.pg_database"
-                    " WHERE datname = pg_catalog.current_database())",
-                    false);
+  Result r = b_.Run(
+      "SELECT coalesce(s.username, '') FROM pg_catalog.pg_locks l"
+      " LEFT JOIN \"qeldb$\".session s ON s.pid = l.pid"
+      " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
+      " AND l.classid = $1::pg_catalog.oid AND l.objid = $2::pg_catalog.oid"
+      " AND l.database = (SELECT oid FROM pg_catalog.pg_database"
+      " WHERE datname = pg_catalog.current_database())",
+      false);
   if (PQntuples(r.get()) == 0) return std::nullopt;
   return Cp1250Of(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
 }

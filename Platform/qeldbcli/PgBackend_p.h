@@ -68,7 +68,9 @@ void Exec(PGconn* conn, const std::string& sql, bool writing);
 class Params {
 public:
   void Text(const std::string& v) { Add(v, kText, 0); }
-  void Bytes(const uint8_t* data, size_t size) { Add(std::string(reinterpret_cast<const char*>(data), size), kBytea, 1); }
+  void Bytes(const uint8_t* data, size_t size) {
+    Add(std::string(reinterpret_cast<const char*>(data), size), kBytea, 1);
+  }
   void Int(int64_t v);
   void Real(double v);
   // A value of any type in its text form, typed by the statement.

@@ -63,25 +63,43 @@ bool LostBy(const PGresult* r) {
 
 std::string PrivateSchemaSql() {
   const std::string s = Quote(kPrivateSchema) + ".";
-  return "CREATE SCHEMA " + Quote(kPrivateSchema) + ";\n"
-         "CREATE TABLE " + s + "meta (key text PRIMARY KEY, value text NOT NULL);\n"
-         "CREATE TABLE " + s + "database (number integer PRIMARY KEY, name text NOT NULL UNIQUE,"
+  return "CREATE SCHEMA " + Quote(kPrivateSchema) +
+         ";\n"
+         "CREATE TABLE " +
+         s +
+         "meta (key text PRIMARY KEY, value text NOT NULL);\n"
+         "CREATE TABLE " +
+         s +
+         "database (number integer PRIMARY KEY, name text NOT NULL UNIQUE,"
          " vermajor integer NOT NULL, verminor integer NOT NULL, versub integer NOT NULL,"
          " verbuild integer NOT NULL, dictionary bytea NOT NULL);\n"
-         "CREATE TABLE " + s + "counter (name text PRIMARY KEY, last bigint NOT NULL);\n"
-         "CREATE TABLE " + s + "lob (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, data bytea NOT NULL);\n"
-         "CREATE TABLE " + s + "fileblob (address bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+         "CREATE TABLE " +
+         s +
+         "counter (name text PRIMARY KEY, last bigint NOT NULL);\n"
+         "CREATE TABLE " +
+         s +
+         "lob (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, data bytea NOT NULL);\n"
+         "CREATE TABLE " +
+         s +
+         "fileblob (address bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
          " mode integer NOT NULL, kind integer NOT NULL, data bytea NOT NULL);\n"
-         "CREATE TABLE " + s + "password (userid bigint PRIMARY KEY, hash text NOT NULL);\n"
-         "CREATE TABLE " + s + "company (id integer PRIMARY KEY CHECK (id = 1), head integer NOT NULL DEFAULT 0,"
+         "CREATE TABLE " +
+         s +
+         "password (userid bigint PRIMARY KEY, hash text NOT NULL);\n"
+         "CREATE TABLE " +
+         s +
+         "company (id integer PRIMARY KEY CHECK (id = 1), head integer NOT NULL DEFAULT 0,"
          " second integer NOT NULL DEFAULT 0, text1 text NOT NULL DEFAULT '', text2 text NOT NULL DEFAULT '',"
          " text3 text NOT NULL DEFAULT '', text4 text NOT NULL DEFAULT '', text5 text NOT NULL DEFAULT '',"
          " text6 text NOT NULL DEFAULT '', text7 text NOT NULL DEFAULT '', text8 text NOT NULL DEFAULT '',"
          " text9 text NOT NULL DEFAULT '', text10 text NOT NULL DEFAULT '', text11 text NOT NULL DEFAULT '',"
          " text12 text NOT NULL DEFAULT '', text13 text NOT NULL DEFAULT '', text14 text NOT NULL DEFAULT '',"
          " text15 text NOT NULL DEFAULT '', text16 text NOT NULL DEFAULT '');\n"
-         "CREATE TABLE " + s + "session (pid integer PRIMARY KEY, username text NOT NULL, workplace text NOT NULL);\n"
-         "INSERT INTO " + s + "meta VALUES ('format', '" + kFormat + "');\n";
+         "CREATE TABLE " +
+         s +
+         "session (pid integer PRIMARY KEY, username text NOT NULL, workplace text NOT NULL);\n"
+         "INSERT INTO " +
+         s + "meta VALUES ('format', '" + kFormat + "');\n";
 }
 
 std::string TableName(const std::string& dbName, const TableDesc& table) {
@@ -165,8 +183,10 @@ Conn Connect(const std::string& address, int lockTimeoutMs, int connectWaitSecon
   // Every name the statements use is qualified; nothing may come from a schema another role made.
   Exec(conn.get(),
        "SELECT pg_catalog.set_config('search_path', '', false);"
-       "SET standard_conforming_strings = on; SET lock_timeout = " + std::to_string(lockTimeoutMs) + ";"
-       "SET idle_in_transaction_session_timeout = 0",
+       "SET standard_conforming_strings = on; SET lock_timeout = " +
+           std::to_string(lockTimeoutMs) +
+           ";"
+           "SET idle_in_transaction_session_timeout = 0",
        false);
   return conn;
 }

@@ -70,8 +70,7 @@ void EncodeField(const FieldDesc& f, const uint8_t* rec, Value& v) {
       v.kind = Value::Kind::Real;
       v.r = CanonicalReal(Load<double>(p));
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -88,22 +87,13 @@ void DecodeField(const FieldDesc& f, const RowReader& row, int column, uint8_t* 
       ToCp1250(b.data(), b.size(), reinterpret_cast<char*>(p), cap);
       return;
     }
-    case 's':
-      Store(p, static_cast<uint16_t>(row.Int(column)));
-      return;
+    case 's': Store(p, static_cast<uint16_t>(row.Int(column))); return;
     case 'i':
     case 'l':
-    case 'd':
-      Store(p, static_cast<uint32_t>(row.Int(column)));
-      return;
-    case 'f':
-      Store(p, row.IsNaN(column) ? std::nanf("") : static_cast<float>(row.Real(column)));
-      return;
-    case 'F':
-      Store(p, row.IsNaN(column) ? std::nan("") : row.Real(column));
-      return;
-    default:
-      return;
+    case 'd': Store(p, static_cast<uint32_t>(row.Int(column))); return;
+    case 'f': Store(p, row.IsNaN(column) ? std::nanf("") : static_cast<float>(row.Real(column))); return;
+    case 'F': Store(p, row.IsNaN(column) ? std::nan("") : row.Real(column)); return;
+    default: return;
   }
 }
 
@@ -124,8 +114,7 @@ private:
 
 int CompareValues(const Value& a, const Value& b) {
   switch (a.kind) {
-    case Value::Kind::Int:
-      return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+    case Value::Kind::Int: return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
     case Value::Kind::Real:
       // NaN after every number and equal to itself, as the store orders it.
       if (std::isnan(a.r) || std::isnan(b.r)) return std::isnan(a.r) - std::isnan(b.r);

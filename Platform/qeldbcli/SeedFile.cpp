@@ -77,11 +77,14 @@ bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::str
         return why = "'" + value + "' is not a whole number", false;
       const bool unsignedValue = f.isUnsigned || f.type == 'd';
       const int64_t lo = unsignedValue ? 0 : f.type == 's' ? INT16_MIN : INT32_MIN;
-      const int64_t hi = f.type == 's' ? (unsignedValue ? UINT16_MAX : INT16_MAX) : (unsignedValue ? UINT32_MAX : INT32_MAX);
+      const int64_t hi =
+          f.type == 's' ? (unsignedValue ? UINT16_MAX : INT16_MAX) : (unsignedValue ? UINT32_MAX : INT32_MAX);
       if (ec != std::errc() || v < lo || v > hi)
         return why = value + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi), false;
-      if (f.type == 's') SeedStore(p, static_cast<uint16_t>(v));
-      else SeedStore(p, static_cast<uint32_t>(v));
+      if (f.type == 's')
+        SeedStore(p, static_cast<uint16_t>(v));
+      else
+        SeedStore(p, static_cast<uint32_t>(v));
       return true;
     }
     case 'f':
@@ -92,12 +95,13 @@ bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::str
         return why = "'" + value + "' is not a number", false;
       if (ec != std::errc() || !std::isfinite(v) || (f.type == 'f' && std::fabs(v) > FLT_MAX))
         return why = value + " is out of range of " + (f.type == 'f' ? "a 4" : "an 8") + "-byte float", false;
-      if (f.type == 'f') SeedStore(p, static_cast<float>(v));
-      else SeedStore(p, v);
+      if (f.type == 'f')
+        SeedStore(p, static_cast<float>(v));
+      else
+        SeedStore(p, v);
       return true;
     }
-    default:
-      return why = "not a field of its own", false;
+    default: return why = "not a field of its own", false;
   }
 }
 
@@ -230,8 +234,9 @@ bool ParseSeed(std::string_view text, const std::string& file, Seed& out, SeedEr
       if (out.tables.empty()) return refuse(lineNo, {}, "a row before any table statement");
       SeedTable& table = out.tables.back();
       if (words.size() - 1 != table.fields.size())
-        return refuse(lineNo, {}, std::to_string(words.size() - 1) + " values for " +
-                                      std::to_string(table.fields.size()) + " fields");
+        return refuse(
+            lineNo, {},
+            std::to_string(words.size() - 1) + " values for " + std::to_string(table.fields.size()) + " fields");
       table.rows.push_back(SeedRow{lineNo, std::vector<std::string>(words.begin() + 1, words.end())});
     } else {
       return refuse(lineNo, {}, "unknown statement '" + verb + "'");

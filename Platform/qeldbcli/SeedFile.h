@@ -38,8 +38,8 @@ struct SeedTable {
 
 struct Seed {
   std::string file;
-  int line = 0;           // of the database statement
-  std::string database;   // a-z upper-cased
+  int line = 0;          // of the database statement
+  std::string database;  // a-z upper-cased
   std::vector<SeedTable> tables;
 };
 

@@ -52,24 +52,18 @@ void Throw(sqlite3* db, int rc, bool writing) {
   const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      throw StoreError(kTimeout, text);
+    case SQLITE_LOCKED: throw StoreError(kTimeout, text);
     case SQLITE_CONSTRAINT:
-      throw StoreError(rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? kDuplicate
-                                                                                             : kServerError,
+      throw StoreError(rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? kDuplicate : kServerError,
                        text);
-    case SQLITE_NOMEM:
-      throw StoreError(kNoMemory, text);
+    case SQLITE_NOMEM: throw StoreError(kNoMemory, text);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      throw StoreError(kDatabaseDamaged, text);
+    case SQLITE_NOTADB: throw StoreError(kDatabaseDamaged, text);
     case SQLITE_FULL:
     case SQLITE_READONLY:
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-      throw StoreError(writing ? kFileWriteError : kFileReadError, text);
-    default:
-      throw StoreError(kServerError, text);
+    case SQLITE_CANTOPEN: throw StoreError(writing ? kFileWriteError : kFileReadError, text);
+    default: throw StoreError(kServerError, text);
   }
 }
 
@@ -131,8 +125,8 @@ public:
   }
 
   bool Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) override;
-  bool Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from,
-            int64_t fromRowid, int64_t* rowid, uint8_t* record) override;
+  bool Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from, int64_t fromRowid,
+            int64_t* rowid, uint8_t* record) override;
   bool FindEqual(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& value,
                  const int64_t* beyondRowid, int64_t* rowid, uint8_t* record) override;
   bool Read(const TableRef& t, int64_t rowid, uint8_t* record) override;
@@ -142,8 +136,8 @@ public:
   bool Delete(const TableRef& t, int64_t rowid) override;
   void Truncate(const TableRef& t) override;
   int64_t Count(const TableRef& t) override;
-  void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
-            const std::vector<Value>* b, RecordBlock& out) override;
+  void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a, const std::vector<Value>* b,
+            RecordBlock& out) override;
   void ListAnyOf(const TableRef& t, const KeyRef& key, const std::vector<std::vector<Value>>& values,
                  RecordBlock& out) override;
   void ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op, const std::vector<Value>& value,
@@ -279,7 +273,8 @@ void SqliteBackend::CheckTables(const std::string& dbName, const Dictionary& dic
       columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     if (rc != SQLITE_DONE) Throw(db_, rc, false);
     bool same = columns.size() == t.dataFields.size() + 1 && columns[0] == kRowColumn;
-    for (size_t c = 0; same && c < t.dataFields.size(); ++c) same = columns[c + 1] == t.Column(static_cast<int>(c)).name;
+    for (size_t c = 0; same && c < t.dataFields.size(); ++c)
+      same = columns[c + 1] == t.Column(static_cast<int>(c)).name;
     if (!same) throw StoreError(kStructureDamaged, "table " + table + " differs from its dictionary");
   }
 }
@@ -323,8 +318,8 @@ std::string SqliteBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind k
       // Duplicates: first the rest of the position's value, then the next value.
       return "SELECT * FROM (SELECT 0 AS \"$PART\",* FROM (" + select + " WHERE " + tuple() + "=" + params(1) +
              " AND " + rowCol + cmp + rowParam + " ORDER BY " + rowCol + (fwd ? "" : " DESC") +
-             " LIMIT 1) UNION ALL SELECT 1,* FROM (" + select + " WHERE " + tuple() + cmp + params(1) +
-             order(!fwd) + " LIMIT 1)) ORDER BY \"$PART\" LIMIT 1";
+             " LIMIT 1) UNION ALL SELECT 1,* FROM (" + select + " WHERE " + tuple() + cmp + params(1) + order(!fwd) +
+             " LIMIT 1)) ORDER BY \"$PART\" LIMIT 1";
     }
     case Kind::FindFirst: return select + " WHERE " + tuple() + "=" + params(1) + " ORDER BY " + rowCol + " LIMIT 1";
     case Kind::FindLast:
@@ -362,8 +357,7 @@ std::string SqliteBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind k
     case Kind::ListAtLeast: return select + " WHERE " + tuple() + ">=" + params(1) + order(false);
     case Kind::ListAtMost: return select + " WHERE " + tuple() + "<=" + params(1) + order(false);
     case Kind::ListBetween:
-      return select + " WHERE " + tuple() + ">=" + params(1) + " AND " + tuple() + "<=" + params(n + 1) +
-             order(false);
+      return select + " WHERE " + tuple() + ">=" + params(1) + " AND " + tuple() + "<=" + params(n + 1) + order(false);
   }
   return {};
 }
@@ -376,8 +370,8 @@ sqlite3_stmt* SqliteBackend::Statement(const TableRef& t, const KeyRef& key, Kin
 
 sqlite3_stmt* SqliteBackend::Prepare(const std::string& sql) {
   sqlite3_stmt* s = nullptr;
-  const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
-                                    nullptr);
+  const int rc =
+      sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
   if (rc != SQLITE_OK) {
     if ((rc & 0xFF) == SQLITE_ERROR) throw StoreError(kStructureDamaged, sqlite3_errmsg(db_));
     Throw(db_, rc, false);
@@ -599,10 +593,9 @@ void SqliteBackend::ListJoined(const std::vector<JoinMember>& members, const Key
   const std::string k = stmt::JoinedKey(members, key.id, op);
   auto it = joined_.find(k);
   if (it == joined_.end()) {
-    const stmt::JoinDialect dialect{
-        [](const TableRef& t) { return Quote(TableName(*t.dbName, *t.table)); },
-        [](const FieldDesc&, const std::string& operand) { return operand; },
-        [](size_t p) { return "?" + std::to_string(p); }};
+    const stmt::JoinDialect dialect{[](const TableRef& t) { return Quote(TableName(*t.dbName, *t.table)); },
+                                    [](const FieldDesc&, const std::string& operand) { return operand; },
+                                    [](size_t p) { return "?" + std::to_string(p); }};
     it = joined_.emplace(k, Prepare(stmt::JoinedSql(members, key, op, kRowColumn, dialect))).first;
   }
   sqlite3_stmt* s = it->second;

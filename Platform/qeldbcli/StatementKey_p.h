@@ -15,10 +15,26 @@
 namespace qeldb::stmt {
 
 enum class Kind : uint8_t {
-  EdgeForward, EdgeBackward, StepForward, StepBackward,
-  FindFirst, FindLast, FindAfter, FindBefore,
-  Read, HasValue, Insert, Update, Delete, Truncate, Count,
-  ListAll, ListEqual, ListAtLeast, ListAtMost, ListBetween,
+  EdgeForward,
+  EdgeBackward,
+  StepForward,
+  StepBackward,
+  FindFirst,
+  FindLast,
+  FindAfter,
+  FindBefore,
+  Read,
+  HasValue,
+  Insert,
+  Update,
+  Delete,
+  Truncate,
+  Count,
+  ListAll,
+  ListEqual,
+  ListAtLeast,
+  ListAtMost,
+  ListBetween,
 };
 
 struct StmtKey {

@@ -59,8 +59,8 @@ std::string FileTableSql(const std::string& dbName, const TableDesc& t) {
     if (!f.IsKey()) continue;
     std::string cols;
     for (size_t m = 0; m < f.members.size(); ++m) cols += (m ? ", " : "") + Quote(t.Column(f.members[m]).name);
-    sql += std::string("CREATE ") + (f.IsUnique() ? "UNIQUE " : "") + "INDEX " + Quote(table + "$" + f.name) +
-           " ON " + Quote(table) + " (" + cols + ");\n";
+    sql += std::string("CREATE ") + (f.IsUnique() ? "UNIQUE " : "") + "INDEX " + Quote(table + "$" + f.name) + " ON " +
+           Quote(table) + " (" + cols + ");\n";
   }
   return sql;
 }
@@ -146,7 +146,8 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
          "CREATE TABLE qeldb_database (number INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,"
          " vermajor INTEGER NOT NULL, verminor INTEGER NOT NULL, versub INTEGER NOT NULL,"
          " verbuild INTEGER NOT NULL, dictionary BLOB NOT NULL);\n"
-         "INSERT INTO qeldb_meta VALUES ('format', '" + std::string(kFormat) + "');");
+         "INSERT INTO qeldb_meta VALUES ('format', '" +
+             std::string(kFormat) + "');");
     Exec(db, kPrivateSchema);
     Stmt catalogue(db, "INSERT INTO qeldb_database VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (size_t d = 0; d < databases.size(); ++d) {

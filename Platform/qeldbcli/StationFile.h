@@ -20,8 +20,8 @@ struct DatabaseSource {
   std::string name;
   int32_t number = -1;
   int32_t version[4] = {0, 0, 0, 0};
-  bool external = false;              // another product's database: listed, never created
-  std::vector<uint8_t> dictionary;    // the compiled dictionary; empty for external ones
+  bool external = false;            // another product's database: listed, never created
+  std::vector<uint8_t> dictionary;  // the compiled dictionary; empty for external ones
 };
 
 // The first user of the system database's user table: id 1 from the counter "SYSDB_DBUSER",

@@ -16,7 +16,7 @@ namespace {
 constexpr char32_t kMaxMapped = 0x2122;  // the highest code point of the code page (TRADE MARK SIGN)
 
 struct Tables {
-  std::array<std::array<char, 4>, 256> utf8{};  // [0] = length, then the bytes
+  std::array<std::array<char, 4>, 256> utf8{};    // [0] = length, then the bytes
   std::array<uint16_t, kMaxMapped + 1> byteOf{};  // 0xFFFF: no byte
 
   Tables() {

@@ -31,8 +31,8 @@ std::optional<UserTable> UserTable::Of(const Dictionary& dict) {
   u.name = FieldByName(*u.table, "NAME");
   u.password = FieldByName(*u.table, "PSW");
   u.enabled = FieldByName(*u.table, "ENABLED");
-  const bool shaped = u.userId && u.name && u.password && u.enabled && u.userId->type == 'l' &&
-                      u.name->type == 'c' && u.password->type == 'c' && u.enabled->type == 'c';
+  const bool shaped = u.userId && u.name && u.password && u.enabled && u.userId->type == 'l' && u.name->type == 'c' &&
+                      u.password->type == 'c' && u.enabled->type == 'c';
   if (!shaped) return std::nullopt;
   return u;
 }

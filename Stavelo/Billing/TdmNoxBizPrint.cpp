@@ -153,8 +153,8 @@ int TdmNoxBizPrint::PrintByNumber(const std::string& number, std::string& errorT
     header["SZF_SZAMLASZAM"] = number;
     const int count = header.Select("SZF_SZAMLASZAM") ? header.Size() : 0;
     if (count == 0) Fail(Printf("A %s azonosítójú számla nem található!", number));
-    if (count > 1) Fail(Printf("A %s azonosítójú számla %s példányban van az adatbázisban!", number,
-                               std::to_string(count)));
+    if (count > 1)
+      Fail(Printf("A %s azonosítójú számla %s példányban van az adatbázisban!", number, std::to_string(count)));
     header.Step(0);
     PrintInvoice(header, original, IsStorno(header));
   });
@@ -239,7 +239,8 @@ void TdmNoxBizPrint::GatherInvoice(RdmTable& header, bool original, bool storno)
     for (bool more = links.Step(0); more; more = links.Step(2)) {
       const std::string kelId = Str(links["KEL_ID"]);
       stock["KEL_ID"] = kelId;
-      if (!stock.Find("KEL_ID")) Fail(Printf("A hivatkozott tétel nem található! (%s: %s)", Upper(stock.GetName()), kelId));
+      if (!stock.Find("KEL_ID"))
+        Fail(Printf("A hivatkozott tétel nem található! (%s: %s)", Upper(stock.GetName()), kelId));
       const std::string article = Str(stock["CIK_ID"]);
       if (OneOf(article, kSheetArticles)) {
         sheet = true;
@@ -251,6 +252,7 @@ void TdmNoxBizPrint::GatherInvoice(RdmTable& header, bool original, bool storno)
       }
     }
   }
-  certif_.CertifItem.name = std::string("Környezetvédelmi ") +
-                            (!sheet ? "plakett" : plaque ? "igazolólap és plakett" : "igazolólap");
+  certif_.CertifItem.name = std::string("Környezetvédelmi ") + (!sheet   ? "plakett"
+                                                                : plaque ? "igazolólap és plakett"
+                                                                         : "igazolólap");
 }

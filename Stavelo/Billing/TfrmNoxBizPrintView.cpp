@@ -48,9 +48,7 @@ std::string AmountSentence(const std::string& words, bool storno) {
 
 TfrmNoxBizPrintView::TfrmNoxBizPrintView(QObject* owner) : TfrmSzamBizPrintView(owner) { BuildReceipt(); }
 
-TfrmNoxBizPrintView::TfrmNoxBizPrintView(uint32_t parentWindow) : TfrmSzamBizPrintView(parentWindow) {
-  BuildReceipt();
-}
+TfrmNoxBizPrintView::TfrmNoxBizPrintView(uint32_t parentWindow) : TfrmSzamBizPrintView(parentWindow) { BuildReceipt(); }
 
 void TfrmNoxBizPrintView::BuildReceipt() {
   setObjectName("frmNoxBizPrintView");

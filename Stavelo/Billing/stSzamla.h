@@ -67,8 +67,8 @@ struct stSzamla {
   std::vector<stSzamlaTetel> tetelek;
 };
 
-using fieldtext::Text;
 using fieldtext::SetText;
+using fieldtext::Text;
 
 // Identifiers compare as whole texts.
 template <size_t N>

@@ -61,8 +61,10 @@ inline void DialogWindow(QDialog* dialog, const char* name, const char* title, b
     // the offscreen platform) nothing maximizes it, and it would open at its least size.
     const QWidget* over = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
     const QScreen* screen = dialog->screen() != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
-    if (over != nullptr) dialog->resize(over->size());
-    else if (screen != nullptr) dialog->resize(screen->availableGeometry().size());
+    if (over != nullptr)
+      dialog->resize(over->size());
+    else if (screen != nullptr)
+      dialog->resize(screen->availableGeometry().size());
     dialog->setWindowState(Qt::WindowMaximized);
   } else {
     dialog->resize(size);

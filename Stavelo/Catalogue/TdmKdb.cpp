@@ -31,8 +31,8 @@ TdmKdb* dmKdb = nullptr;
 namespace kdb {
 
 std::string ErrorText(const std::string& unit, const char* function, const char* text, int code) {
-  return "Hiba történt!\rA " + unit + " modul " + function + " függvényében.\r" + text + " (" +
-         std::to_string(code) + ").";
+  return "Hiba történt!\rA " + unit + " modul " + function + " függvényében.\r" + text + " (" + std::to_string(code) +
+         ").";
 }
 
 }  // namespace kdb
@@ -115,7 +115,8 @@ TdmKdb::TdmKdb(KdbServices* shared, QObject* owner)
   aNewModel = make("aNewModel", "Új kivitel", "Új kivitel|Új kivitel", 17, true);
   aExit = make("aExit", "Bezár", "Bezár (Esc)|Bezár (Esc)", 0, false);
   aOk = make("aOk", "Rendben", "Rendben (Enter)|Rendben (Enter)", 4, false);
-  aMotorkodkereso = make("aMotorkodkereso", "Motorkód szerinti &keresés", "Motorkód szerinti keresés (Alt-K)", 15, true);
+  aMotorkodkereso =
+      make("aMotorkodkereso", "Motorkód szerinti &keresés", "Motorkód szerinti keresés (Alt-K)", 15, true);
   aNewCompany->OnExecute = [this](vcl::TAction* a) { aNewCompanyExecute(a); };
   aNewCompany->OnUpdate = [this](vcl::TAction* a) { aNewCompanyUpdate(a); };
   aNewModel->OnExecute = [this](vcl::TAction* a) { aNewModelExecute(a); };
@@ -189,7 +190,8 @@ void TdmKdb::Init(bool open) {
 }
 
 void TdmKdb::RequireOpen(const char* function) const {
-  if (kdb_ == nullptr) throw QelExceptBase(("A kdb adatbázis nincs megnyitva (" + std::string(function) + ").").c_str());
+  if (kdb_ == nullptr)
+    throw QelExceptBase(("A kdb adatbázis nincs megnyitva (" + std::string(function) + ").").c_str());
 }
 
 // --- Tree ---
@@ -375,8 +377,10 @@ void TdmKdb::SelectModel(const std::string& modelId) {
     if (category->child(i)->text(0) == name) node = category->child(i);
   if (node == nullptr) return;
   // The tree's change event empties and refills the grids.
-  if (trGyartok->currentItem() != node) trGyartok->setCurrentItem(node);
-  else FillGrid();
+  if (trGyartok->currentItem() != node)
+    trGyartok->setCurrentItem(node);
+  else
+    FillGrid();
   const auto it = std::find(ModelIds.begin(), ModelIds.end(), modelId);
   if (it == ModelIds.end()) return;
   SelectGridRow(static_cast<int>(it - ModelIds.begin()) + 1);
@@ -408,7 +412,7 @@ int TdmKdb::GetUniqueRecId(const std::string& tableName, std::string& id) {
     std::tm local{};
     localtime_r(&now, &local);
     const int parts[7] = {local.tm_year / 100, local.tm_year % 100, local.tm_mon, local.tm_mday,
-                          local.tm_hour, local.tm_min, local.tm_sec};
+                          local.tm_hour,       local.tm_min,        local.tm_sec};
     std::string built = "ZZZSSS";
     for (int part : parts) built += static_cast<char>(32 + part);
     char counter[16];
@@ -432,9 +436,7 @@ void TdmKdb::aOkExecute(QObject*) {
   emit closeRequested();
 }
 
-void TdmKdb::aOkUpdate(QObject*) {
-  aOk->SetEnabled(sgModel != nullptr && !sgModel->Cells(0, 1).empty() && Has(rOk));
-}
+void TdmKdb::aOkUpdate(QObject*) { aOk->SetEnabled(sgModel != nullptr && !sgModel->Cells(0, 1).empty() && Has(rOk)); }
 
 void TdmKdb::aMotorkodkeresoUpdate(QObject*) { aMotorkodkereso->SetEnabled(Has(rEngineCode)); }
 

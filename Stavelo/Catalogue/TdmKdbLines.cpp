@@ -18,7 +18,8 @@ std::map<int32_t, std::string> FirstValues(RdmTable& table, const std::string& m
   std::map<int32_t, std::string> values;
   table["MO_ID"] = modelId;
   if (table.Select("MO_ID"))
-    while (table.Fetch()) values.emplace(static_cast<int32_t>(static_cast<int>(table["NameCode"])), Str(table, "DataLine"));
+    while (table.Fetch())
+      values.emplace(static_cast<int32_t>(static_cast<int>(table["NameCode"])), Str(table, "DataLine"));
   return values;
 }
 
@@ -31,15 +32,21 @@ void TdmKdb::GetDataList(const std::string& modelId, std::vector<AutoDataSt>& li
   (*model_)["MO_ID"] = modelId;
   (*sModel_)["MO_ID"] = modelId;
   std::string makeId;
-  if (model_->Find("MO_ID")) makeId = Str(*model_, "MO_CO_ID");
-  else if (sModel_->Find("MO_ID")) makeId = Str(*sModel_, "MO_CO_ID");
-  else return;
+  if (model_->Find("MO_ID"))
+    makeId = Str(*model_, "MO_CO_ID");
+  else if (sModel_->Find("MO_ID"))
+    makeId = Str(*sModel_, "MO_CO_ID");
+  else
+    return;
   (*company_)["co_id"] = makeId;
   (*sCompany_)["co_id"] = makeId;
   std::string category;
-  if (company_->Find("co_id")) category = Str(*company_, "co_cat").substr(0, 1);
-  else if (sCompany_->Find("co_id")) category = Str(*sCompany_, "co_cat").substr(0, 1);
-  else return;
+  if (company_->Find("co_id"))
+    category = Str(*company_, "co_cat").substr(0, 1);
+  else if (sCompany_->Find("co_id"))
+    category = Str(*sCompany_, "co_cat").substr(0, 1);
+  else
+    return;
   (*nameling_)["CO_CAT"] = category;
   const bool names = nameling_->Select("CO_CAT");
   const std::map<int32_t, std::string> factory = FirstValues(*datas_, modelId);

@@ -74,8 +74,10 @@ void TdmKdb::aNewCompanyExecute(QObject*) {
     vcl::ShowMessage(kdb::ErrorText(options_.unitPath, "TdmKdb::aNewCompanyExecute",
                                     DbHandler::GetErrorText(f.code).c_str(), f.code));
   } catch (const QelExceptBase& e) {
-    if (e.GetCode() == kDuplicate) vcl::ShowMessage(kDuplicateText);
-    else ShowError("TdmKdb::aNewCompanyExecute", e);
+    if (e.GetCode() == kDuplicate)
+      vcl::ShowMessage(kDuplicateText);
+    else
+      ShowError("TdmKdb::aNewCompanyExecute", e);
   }
 }
 
@@ -135,8 +137,8 @@ void TdmKdb::aNewModelExecute(QObject*) {
     FillDatas();
     transaction.Commit();
   } catch (const IdFailure& f) {
-    vcl::ShowMessage(kdb::ErrorText(options_.unitPath, "TdmKdb::aNewModelExecute",
-                                    DbHandler::GetErrorText(f.code).c_str(), f.code));
+    vcl::ShowMessage(
+        kdb::ErrorText(options_.unitPath, "TdmKdb::aNewModelExecute", DbHandler::GetErrorText(f.code).c_str(), f.code));
   } catch (const QelExceptBase& e) {
     ShowError("TdmKdb::aNewModelExecute", e);
     // The grid may show a row that was rolled back.

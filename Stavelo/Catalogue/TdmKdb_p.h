@@ -28,8 +28,10 @@ public:
   void Abort() noexcept {
     done_ = true;
     try {
-      if (owner_) map_.TransactionEnd(false);
-      else map_.SetRollbackOnly();
+      if (owner_)
+        map_.TransactionEnd(false);
+      else
+        map_.SetRollbackOnly();
     } catch (...) {
       // The failure that brought us here is what the caller reports.
     }

@@ -25,8 +25,8 @@ vcl::TStringGrid* Grid(QWidget* parent, const char* name, int cols) {
   grid->SetFixedRows(1);
   grid->SetColCount(cols);
   grid->SetRowCount(2);
-  grid->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
-                   vcl::goColSizing | vcl::goRowSelect);
+  grid->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine | vcl::goColSizing |
+                   vcl::goRowSelect);
   return grid;
 }
 

@@ -127,10 +127,9 @@ void TfrmMotorkodkereso::FillGrid() {
         // A model whose make is in neither make table is left out; the others still list.
         if (make == CompanyNames.end()) continue;
         found = true;
-        ResultRow row{Str(*table, "mo_id"),           Str(*table, "mo_enginecode"),   make->second,
-                      Str(*table, "mo_name2"),        Str(*table, "mo_hengerurtartalom"),
-                      Str(*table, "mo_teljesitmeny"), Str(*table, "mo_gyart_kezd"),   Str(*table, "mo_gyart_vege"),
-                      Str(*table, "mo_modellev")};
+        ResultRow row{Str(*table, "mo_id"),         Str(*table, "mo_enginecode"),       make->second,
+                      Str(*table, "mo_name2"),      Str(*table, "mo_hengerurtartalom"), Str(*table, "mo_teljesitmeny"),
+                      Str(*table, "mo_gyart_kezd"), Str(*table, "mo_gyart_vege"),       Str(*table, "mo_modellev")};
         results.emplace(row.engineCode, std::move(row));
       }
     }

@@ -55,8 +55,8 @@ TfrmUjModel::TfrmUjModel(QWidget* owner) : QDialog(owner) {
   row("Oktánszám:", eOktanszam, false);
   // The form's cancel button: Esc presses it (QDialog's own Esc).
   outer->addLayout(kdb::OkCancel(this, "Ment", "Mégse", bOk, bCancel));
-  for (vcl::TEdit* edit : std::initializer_list<vcl::TEdit*>{eTipus, eModel, eMotorkod, eHengerszam, eUrtartalom,
-                                                             eTeljesitmeny})
+  for (vcl::TEdit* edit :
+       std::initializer_list<vcl::TEdit*>{eTipus, eModel, eMotorkod, eHengerszam, eUrtartalom, eTeljesitmeny})
     edit->OnChange = [this, edit] { eModelChange(edit); };
 }
 

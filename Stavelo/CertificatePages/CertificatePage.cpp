@@ -178,7 +178,8 @@ void SetToolbarImages(vcl::TActionList* list, TdmShared* shared) {
 int LoadQualificationsAndColours(DbHandler* db, std::vector<dbs::noxknaplo::MINOSITES>& qualifications,
                                  vcl::TComboBox* qualificationCombo, std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
                                  vcl::TComboBox* colourCombo) {
-  if (const int rc = FillCodeList(db, qualifications, qualificationCombo, &dbs::noxknaplo::MINOSITES::MIN_NEV)) return rc;
+  if (const int rc = FillCodeList(db, qualifications, qualificationCombo, &dbs::noxknaplo::MINOSITES::MIN_NEV))
+    return rc;
   return FillCodeList(db, colours, colourCombo, &dbs::noxknaplo::PLAKETT_SZIN::PLASZ_NEV);
 }
 
@@ -208,8 +209,10 @@ bool ApplyValidity(TdmShared& shared, TTanusitvanyBase& context, const std::stri
   std::string use = Text(v.SZH_ID);
   if (std::atol(use.c_str()) > 2) use = Code(2);
   std::string fuelKind;
-  if (!logNumber.empty() && logNumber[0] == 'B') fuelKind = Code(1);
-  else if (!logNumber.empty() && logNumber[0] == 'D') fuelKind = Code(2);
+  if (!logNumber.empty() && logNumber[0] == 'B')
+    fuelKind = Code(1);
+  else if (!logNumber.empty() && logNumber[0] == 'D')
+    fuelKind = Code(2);
   ValidityResult validity;
   const bool found = shared.CheckValidity(modelYear, Text(context.Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, fuelKind,
                                           Text(v.MKK_ID), validity);
@@ -372,7 +375,8 @@ bool ReserveSheet(TdmShared& shared, TTanusitvanyBase& context, std::string& hel
     if (shared.AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) != vcl::IDRETRY) return false;
   }
   // The new lock is held; only now the previous one goes.
-  if (!Blank(held) && plaintext::TrimWhitespace(held) != sheet) context.UnlockSheetCertificate(plaintext::TrimWhitespace(held));
+  if (!Blank(held) && plaintext::TrimWhitespace(held) != sheet)
+    context.UnlockSheetCertificate(plaintext::TrimWhitespace(held));
   held = sheet;
   return true;
 }

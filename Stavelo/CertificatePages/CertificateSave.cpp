@@ -76,8 +76,10 @@ int TwoLevelSave(TdmShared& shared, DbHandler& db, const char* innerName, const 
     status = db.BeginTransaction(innerName, &locks);
     if (status == kOk) {
       status = write();
-      if (status == kOk) status = db.EndTransaction(true);
-      else db.EndTransaction(false);
+      if (status == kOk)
+        status = db.EndTransaction(true);
+      else
+        db.EndTransaction(false);
     }
     if (status != kOk) report(status);
   } catch (const QelExceptBase& e) {
@@ -93,8 +95,10 @@ int TwoLevelSave(TdmShared& shared, DbHandler& db, const char* innerName, const 
   // refuses with its exception (the connection lost under it) is told as the inner failures are.
   int end = kOk;
   try {
-    if (!db.IsDisabled() && db.Depth() >= outerDepth) end = shared.EndTransaction(status == kOk);
-    else if (status == kOk) end = kDisconnected;
+    if (!db.IsDisabled() && db.Depth() >= outerDepth)
+      end = shared.EndTransaction(status == kOk);
+    else if (status == kOk)
+      end = kDisconnected;
   } catch (const QelExceptBase& e) {
     if (status == kOk) shared.ShowInfo(kCaption, "Figyelem", e.what());
     return status != kOk ? status : e.GetCode() != kOk ? e.GetCode() : kForeignException;

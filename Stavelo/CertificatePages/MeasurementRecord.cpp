@@ -1,7 +1,6 @@
 // The shared steps of the replacement and first-registration measurement records.
 #include "MeasurementRecord.h"
 
-
 #include "FieldText.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"

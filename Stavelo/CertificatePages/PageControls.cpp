@@ -51,8 +51,10 @@ QToolButton* ToolButton(QWidget* toolBar, const char* name, vcl::TAction* action
 void ToolButtons(QWidget* toolBar, std::initializer_list<vcl::TAction*> actions, int minimumWidth) {
   auto* row = static_cast<QHBoxLayout*>(toolBar->layout());
   for (vcl::TAction* a : actions) {
-    if (a == nullptr) row->addSpacing(8);
-    else ToolButton(toolBar, ("tb" + a->Name()).c_str(), a, minimumWidth);
+    if (a == nullptr)
+      row->addSpacing(8);
+    else
+      ToolButton(toolBar, ("tb" + a->Name()).c_str(), a, minimumWidth);
   }
   row->addStretch();
 }
@@ -260,8 +262,8 @@ QWidget* ObdPanel(QWidget* parent, QCheckBox*& box) {
 namespace {
 
 // The qualification, the issuer with the button of its search, the plaque colour and the save.
-void TechnologyControlsOf(QWidget* group, const char* issuerButtonName, vcl::TAction* issuerSearch,
-                          vcl::TAction* save, TechnologyControls& c) {
+void TechnologyControlsOf(QWidget* group, const char* issuerButtonName, vcl::TAction* issuerSearch, vcl::TAction* save,
+                          TechnologyControls& c) {
   c.cbFelulvizsgalatMinositese = ListCombo(group, "cbFelulvizsgalatMinositese", false);
   c.ebFelulvizsgalatVegzo = ReadOnlyEdit(group, "ebFelulvizsgalatVegzo");
   c.issuerButton = new QPushButton(group);

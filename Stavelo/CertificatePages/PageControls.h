@@ -61,11 +61,11 @@ void CaptionRow(QGridLayout* grid, QWidget* parent, int row, const char* caption
 
 // How a page lays out the vehicle's identification.
 struct IdentityLayout {
-  bool wrap = true;                    // the type and the engine texts wrap
-  bool odometerAfterChassis = false;   // "KM-számláló állás" right after the chassis number, else last but one
-  bool typeCodeFirst = false;          // "Típus kódszám" before "Gyártmány kódszám"
+  bool wrap = true;                   // the type and the engine texts wrap
+  bool odometerAfterChassis = false;  // "KM-számláló állás" right after the chassis number, else last but one
+  bool typeCodeFirst = false;         // "Típus kódszám" before "Gyártmány kódszám"
   const char* engineCaption = "Motortípus azonosító jel (szám):";
-  int yearMaxLength = 0;               // of the first-registration year; 0 none
+  int yearMaxLength = 0;  // of the first-registration year; 0 none
   Qt::FocusPolicy yearFocus = Qt::ClickFocus;
   bool yearFrame = false;
 };
@@ -124,7 +124,9 @@ void BindGrid(Frame* frame, vcl::TStringGrid* grid, std::string (Frame::*mask)(i
               void (Frame::*exit)(), void (Frame::*key)(char&)) {
   grid->OnGetEditMask = [frame, mask](int col, int row, std::string& text) { text = (frame->*mask)(col, row); };
   if (edited != nullptr)
-    grid->OnSetEditText = [frame, edited](int col, int row, const std::string& text) { (frame->*edited)(col, row, text); };
+    grid->OnSetEditText = [frame, edited](int col, int row, const std::string& text) {
+      (frame->*edited)(col, row, text);
+    };
   // The selection is never refused: a cell the page cannot read goes back to what it held.
   grid->OnSelectCell = [frame, select](int col, int row, bool&) { (frame->*select)(col, row); };
   grid->SetTypesNumbersFreely(true);

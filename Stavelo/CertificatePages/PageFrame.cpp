@@ -37,8 +37,9 @@ void MeasuringFrame::BindMeasuring(bool keyWithoutObd) {
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
   connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
   using F = MeasuringFrame;
-  page_controls::BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
-                             &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
+  page_controls::BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask,
+                             &F::sgTechnikaiAdatokSetEditText, &F::sgTechnikaiAdatokSelectCell,
+                             &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
 }
 
 std::string MeasuringFrame::sgTechnikaiAdatokGetEditMask(int col, int row) {

@@ -126,7 +126,8 @@ std::string EditMask(TTanusitvanyBase& context, const std::string& typeId, int c
     if (dash != std::string::npos) {
       // The measured value is one number: the mask's own fields after the range stay.
       const size_t fields = mask.find(';');
-      mask = mask.substr(0, dash) + (fields != std::string::npos && fields > dash ? mask.substr(fields) : std::string());
+      mask =
+          mask.substr(0, dash) + (fields != std::string::npos && fields > dash ? mask.substr(fields) : std::string());
     }
   }
   if (Text(context.Gepjarmu_.KVO_ID) == Code(1) && (row == 9 || row == 10)) mask = "---;1;_";
@@ -241,8 +242,10 @@ int BuildRows(vcl::TStringGrid& grid, DbHandler* db, const std::string& fuel, co
   grid.SetCells(2, 0, "Határérték");
   grid.SetCells(3, 0, "Mért érték");
   grid.SetCells(0, 1, "");
-  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7)) grid.SetCells(4, 0, "Mért érték (gáz)");
-  else grid.SetColCount(4);
+  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7))
+    grid.SetCells(4, 0, "Mért érték (gáz)");
+  else
+    grid.SetColCount(4);
   grid.SetFixedCols(1);
   for (int c = 1; c < grid.ColCount(); ++c) grid.SetCells(c, 1, "");
   std::vector<Meres_tipus> all;
@@ -284,7 +287,8 @@ std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryDat
       column.emplace_back(10, real(d.calculatedLambdaMin) + "-" + real(d.calculatedLambdaMax));
   } else {
     if (d.idleSpeedMin != 0 || d.idleSpeedMax != 0) column.emplace_back(2, ints(d.idleSpeedMin, d.idleSpeedMax));
-    if (d.cutOffSpeedMin != 0 || d.cutOffSpeedMax != 0) column.emplace_back(3, ints(d.cutOffSpeedMin, d.cutOffSpeedMax));
+    if (d.cutOffSpeedMin != 0 || d.cutOffSpeedMax != 0)
+      column.emplace_back(3, ints(d.cutOffSpeedMin, d.cutOffSpeedMax));
     if (d.speedHold != 0) column.emplace_back(4, real(d.speedHold));
     if (d.conditioningTime != 0) column.emplace_back(5, real(d.conditioningTime));
     if (d.opacityMax != 0) column.emplace_back(6, real(d.opacityMax));
@@ -294,8 +298,8 @@ std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryDat
   return column;
 }
 
-bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types,
-               bool obd, bool issuingRows) {
+bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types, bool obd,
+               bool issuingRows) {
   const int cols = grid.ColCount();
   const TTanusitvanyBase::Gepjarmu& v = context.Gepjarmu_;
   const std::string fuel = Text(v.HA_ID);
@@ -451,9 +455,8 @@ int WriteGridRows(TdmShared& shared, const vcl::TStringGrid& grid, const std::ve
 int WriteRows(TdmShared& shared, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types,
               const std::string& certificateId, bool dashRule,
               const std::function<void(int row, const std::string& factory)>& takeFactory) {
-  std::vector<RowPart> parts = {{RowPart::kMeasured, 0, 3},
-                                {RowPart::kFactory, 1, 1, true, true},
-                                {RowPart::kFactory, 2, 2, true}};
+  std::vector<RowPart> parts = {
+      {RowPart::kMeasured, 0, 3}, {RowPart::kFactory, 1, 1, true, true}, {RowPart::kFactory, 2, 2, true}};
   if (grid.ColCount() == 5) parts.push_back({RowPart::kMeasured, 1, 4, true});
   return WriteGridRows(shared, grid, types, certificateId, parts, dashRule, takeFactory);
 }

@@ -88,8 +88,8 @@ std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryDat
 // Every row against its limits by its measurement type; false after the window that says why.
 // A row that cannot be checked fails after its window. `issuingRows` adds the issuing page's rules
 // of types 09 and 10.
-bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types,
-               bool obd, bool issuingRows);
+bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types, bool obd,
+               bool issuingRows);
 
 // The subjective items of a proof-sheet type into `items` and the list, none evaluated yet; 0 or
 // the read's code (the list then empty).

@@ -26,8 +26,8 @@
 namespace {
 
 using namespace issuingcodes;
-using fieldtext::Text;
 using fieldtext::SetText;
+using fieldtext::Text;
 
 using ids::Code;
 
@@ -67,9 +67,7 @@ std::string Format(const char* pattern, long value) {
 
 }  // namespace
 
-void TTanusitvanyBase::SetVehiclePicker(VehiclePicker picker) {
-  Picker() = std::move(picker);
-}
+void TTanusitvanyBase::SetVehiclePicker(VehiclePicker picker) { Picker() = std::move(picker); }
 
 TTanusitvanyBase::TTanusitvanyBase(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
   struct Row {
@@ -226,7 +224,8 @@ int TTanusitvanyBase::DetermineFuelType(const std::string& fuelId) {
   Hajt_Iglap link{};
   SetText(link.HA_ID, fuelId);
   if (Find(kNaplo, link, Hajt_Iglap::Fld::HA_ID) != kOk) {
-    shared_->ShowMessage("Üzemanyag kiválasztás", "Üzemanyag típusa nem meghatározható!", vcl::MB_OK | vcl::MB_ICONERROR);
+    shared_->ShowMessage("Üzemanyag kiválasztás", "Üzemanyag típusa nem meghatározható!",
+                         vcl::MB_OK | vcl::MB_ICONERROR);
     return kNotFound;
   }
   IglapTipus = Text(link.IGT_ID);
@@ -493,7 +492,8 @@ int TTanusitvanyBase::EnsureReplacementLog(Naplo& log) {
     // Refused, not cut: a cut number would lose its year.
     rc = dbcode::kBadFieldSize;
     const std::string text =
-        DbDescError(rc, QelErrPos("Utanusitvanybase.cpp", "TTanusitvanyBase::EnsureReplacementLog", __LINE__), StrVector())
+        DbDescError(rc, QelErrPos("Utanusitvanybase.cpp", "TTanusitvanyBase::EnsureReplacementLog", __LINE__),
+                    StrVector())
             .GetText();
     shared_->ShowMessage("Pótló napló", text, vcl::MB_OK | vcl::MB_ICONERROR);
   }

@@ -59,9 +59,9 @@ int DataCheck::CheckIntervalPair(const std::string& first, const std::string& se
   return 0;
 }
 
-int DataCheck::CheckMeasuredAndGasValue(const std::string& factory, const std::string& limit, const std::string& measured,
-                                        const std::string& gas, TMeresItem item, int type, int relation,
-                                        bool gasNotAbove, bool noLowerGas) const {
+int DataCheck::CheckMeasuredAndGasValue(const std::string& factory, const std::string& limit,
+                                        const std::string& measured, const std::string& gas, TMeresItem item, int type,
+                                        int relation, bool gasNotAbove, bool noLowerGas) const {
   if (!item.required) return 0;
   if (factory.empty() || factory == "---") {
     if (limit.empty() || limit == "---") return kNoLimit;

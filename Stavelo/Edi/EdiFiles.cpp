@@ -48,8 +48,7 @@ EdiFiles::~EdiFiles() = default;
 void EdiFiles::Open(IniHandler* settings, DbDescMap& map) {
   settings_ = settings;
   DbDescription* naplo = map.GetDescriptor("NoxkNaplo");
-  if (naplo == nullptr)
-    throw DbDescError(2001, QelErrPos(kUnit, "EdiFiles::Open", __LINE__), StrVector("NoxkNaplo"));
+  if (naplo == nullptr) throw DbDescError(2001, QelErrPos(kUnit, "EdiFiles::Open", __LINE__), StrVector("NoxkNaplo"));
   naplo_ = *naplo;
   table_ = RdmTable(naplo_, kTable);
 }

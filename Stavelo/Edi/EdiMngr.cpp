@@ -188,7 +188,8 @@ bool EdiManager::Receive() {
     EdiHandlerEx::ReportViewer shown = EdiHandlerEx::GetReportViewer();
     std::vector<std::pair<std::string, std::string>> held;
     HeldReports() {
-      EdiHandlerEx::SetReportViewer([this](const std::string& title, const std::string& text) { held.emplace_back(title, text); });
+      EdiHandlerEx::SetReportViewer(
+          [this](const std::string& title, const std::string& text) { held.emplace_back(title, text); });
     }
     ~HeldReports() { EdiHandlerEx::SetReportViewer(shown); }
     void Show() {

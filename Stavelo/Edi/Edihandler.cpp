@@ -212,8 +212,8 @@ bool EdiHandlerEx::Send(const std::string& code, const std::vector<std::string>*
   } catch (const QelExceptBase&) {
     out.clear();
   }
-  const int32_t result = lib.EdiKuldes(code.c_str(), buffer.empty() ? nullptr : buffer.data(),
-                                       static_cast<int32_t>(buffer.size()));
+  const int32_t result =
+      lib.EdiKuldes(code.c_str(), buffer.empty() ? nullptr : buffer.data(), static_cast<int32_t>(buffer.size()));
   if (result != 0) {
     lastError_ = LibraryError();
     return false;

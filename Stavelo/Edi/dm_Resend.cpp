@@ -101,12 +101,15 @@ bool TdmResend::Init(bool first) {
     DbHandler* db = dmShared->GetDbHandler();
     alap::PARTNER site{}, station{};
     SetText(site.PAT_ID, ids::noxkalap::PARTNER::kSiteType);
-    if (!ResendRowFound(db->FindRec(alap::kDbNumber, site, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID))) return false;
+    if (!ResendRowFound(db->FindRec(alap::kDbNumber, site, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID)))
+      return false;
     SetText(station.PAT_ID, ids::noxkalap::PARTNER::kStationType);
-    if (!ResendRowFound(db->FindRec(alap::kDbNumber, station, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID))) return false;
+    if (!ResendRowFound(db->FindRec(alap::kDbNumber, station, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID)))
+      return false;
     nap::MEGYEKOD county{};
     std::memcpy(county.MEK_ID, station.MEK_ID, sizeof county.MEK_ID);
-    if (!ResendRowFound(db->FindRec(nap::kDbNumber, county, nap::MEGYEKOD::kRecNo, nap::MEGYEKOD::Fld::MEK_ID))) return false;
+    if (!ResendRowFound(db->FindRec(nap::kDbNumber, county, nap::MEGYEKOD::kRecNo, nap::MEGYEKOD::Fld::MEK_ID)))
+      return false;
     if (frame != nullptr) {
       frame->eTelephNev->setText(vcl::ToQt(Text(site.PAR_NEV)));
       frame->eTelephAzon->setText(vcl::ToQt(Text(station.PAR_AZONOSITO) + Text(site.PAR_AZONOSITO)));

@@ -46,8 +46,9 @@ MessageHandler::~MessageHandler() {
 void MessageHandler::DefineFields() {
   using vcl::FieldType;
   cdsEnv.AddFieldDef("APP_NAME", FieldType::String, 30);
-  for (const char* name : {"APP_VERSION_MAJOR", "APP_VERSION_MINOR", "SERV_PACK_VERSION_MAJOR", "SERV_PACK_VERSION_MINOR",
-                           "SERV_PACK_VERSION_RELEASE", "SERV_PACK_VERSION_BUILD", "SERV_PACKS_NUMBER", "ATTACHENT_NUMBER"})
+  for (const char* name :
+       {"APP_VERSION_MAJOR", "APP_VERSION_MINOR", "SERV_PACK_VERSION_MAJOR", "SERV_PACK_VERSION_MINOR",
+        "SERV_PACK_VERSION_RELEASE", "SERV_PACK_VERSION_BUILD", "SERV_PACKS_NUMBER", "ATTACHENT_NUMBER"})
     cdsEnv.AddFieldDef(name, FieldType::Integer);
   cdsEnv.AddFieldDef("SENDER", FieldType::String, 50);
   cdsEnv.AddFieldDef("SUBJECT", FieldType::String, 50);

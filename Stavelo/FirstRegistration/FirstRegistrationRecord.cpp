@@ -35,8 +35,8 @@ const IntervalRow kPetrolRows[] = {
     {7, "GY_EMELT_URESJARATI_FORDULATSZAM_MIN", "GY_EMELT_URESJARATI_FORDULATSZAM_MAX",
      "N_EMELT_URESJARATI_FORDULATSZAM", "G_EMELT_URESJARATI_FORDULATSZAM", "N_EMELT_URESJARATI_FORDULATSZAM_EID",
      "G_EMELT_URESJARATI_FORDULATSZAM_EID"},
-    {8, "GY_EMELT_URESJARATI_CO_MIN", "GY_EMELT_URESJARATI_CO_MAX", "N_EMELT_URESJARATI_CO",
-     "G_EMELT_URESJARATI_CO", "N_EMELT_URESJARATI_CO_EID", "G_EMELT_URESJARATI_CO_EID"},
+    {8, "GY_EMELT_URESJARATI_CO_MIN", "GY_EMELT_URESJARATI_CO_MAX", "N_EMELT_URESJARATI_CO", "G_EMELT_URESJARATI_CO",
+     "N_EMELT_URESJARATI_CO_EID", "G_EMELT_URESJARATI_CO_EID"},
     {9, "GY_LAMBDA_LEGVISZONY_MIN", "GY_LAMBDA_LEGVISZONY_MAX", "N_LAMBDA_LEGVISZONY", "G_LAMBDA_LEGVISZONY",
      "N_LAMBDA_LEGVISZONY_EID", "G_LAMBDA_LEGVISZONY_EID"},
 };
@@ -84,7 +84,8 @@ int BuildFirstRegistrationRecord(const FirstRegistrationInput& in, int32_t conne
   namespace mr = measurement_record;
   const mr::Context& c = in.context;
   std::string err;
-  if (const int rc = mr::PrepareMap(map, connection, c, in.listedClass ? "U" : "F", services, true, err, opened); rc != 0)
+  if (const int rc = mr::PrepareMap(map, connection, c, in.listedClass ? "U" : "F", services, true, err, opened);
+      rc != 0)
     return rc;
   const std::string kind = map.GetTanusitvanyTipus();
   // A two-stroke vehicle is certified only under its own kind.

@@ -14,14 +14,14 @@ struct FirstRegistrationInput {
   measurement_record::Context context;
   // The context's IsVehicleInClassList for the vehicle: the two-stroke kinds ("U", only …13).
   bool listedClass = false;
-  std::string odometer;      // meKMOraallas
-  std::string make;          // caption of lGyartmany
-  std::string workSheet;     // meMunkalapszam
-  std::string logText;       // cbNaplo
-  std::string sheetText;     // cbIgazololapSzam
-  std::string plaqueColour;  // cbPlakettSzin
-  std::string validity;      // caption of laErv ("__.__.__" when it could not be determined)
-  std::string issueDate;     // caption of laKelt
+  std::string odometer;           // meKMOraallas
+  std::string make;               // caption of lGyartmany
+  std::string workSheet;          // meMunkalapszam
+  std::string logText;            // cbNaplo
+  std::string sheetText;          // cbIgazololapSzam
+  std::string plaqueColour;       // cbPlakettSzin
+  std::string validity;           // caption of laErv ("__.__.__" when it could not be determined)
+  std::string issueDate;          // caption of laKelt
   measurement_record::Grid grid;  // sgTechnikaiAdatok by row
 };
 

@@ -40,8 +40,8 @@ TdmElsoForg* dmElsoForg = nullptr;
 namespace {
 
 using namespace issuingcodes;
-using measurement_record::Code;
 using fieldtext::Text;
+using measurement_record::Code;
 
 // The number a range bound starts with, read with the decimal comma of the grid's masks.
 bool EfBound(const std::string& text, double& value) {
@@ -119,8 +119,8 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
   aFindRszUpdate();
   saveReady_ = false;
   aNyomtatUpdate();
-  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
-                                         f->sgTechnikaiAdatok});
+  certificate_page::ClearPage(
+      *shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv, f->sgTechnikaiAdatok});
   Context->CheckPersons();
   DbHandler* db = shared_->GetDbHandler();
   if (loadCodeLists) {
@@ -169,13 +169,13 @@ void TdmElsoForg::aFindAlvszExecute() {
 }
 
 void TdmElsoForg::VehicleSearch(int key) {
-  certificate_page::SearchForSheet(*shared_, *Context, key, frame_->cbPlakettSzin, frame_->meMunkalapszam,
-                                   [this] { ClearVehicleContext(); },
-                                   [this] {
-                                     FillLogList();
-                                     ShowVehicleData();
-                                     UpdateSaveState(true);
-                                   });
+  certificate_page::SearchForSheet(
+      *shared_, *Context, key, frame_->cbPlakettSzin, frame_->meMunkalapszam, [this] { ClearVehicleContext(); },
+      [this] {
+        FillLogList();
+        ShowVehicleData();
+        UpdateSaveState(true);
+      });
 }
 
 bool TdmElsoForg::FieldsFilled() const { return certificate_page::SheetFieldsFilled(frame_, FoglaltIglap); }
@@ -193,8 +193,10 @@ bool TdmElsoForg::UpdateSaveState(bool apply) {
 void TdmElsoForg::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
   if (!certificate_page::PickEmployee(shared_, frame_, EfPicker(), type, id)) return;
-  if (clerk) Context->LoadClerk(id);
-  else Context->LoadIssuer(id);
+  if (clerk)
+    Context->LoadClerk(id);
+  else
+    Context->LoadIssuer(id);
   ShowVehicleData();
   UpdateSaveState(true);
 }
@@ -284,8 +286,10 @@ int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
   grid->SetCells(0, 1, "");
   grid->SetCells(1, 0, "Gyári adatok");
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7)) grid->SetCells(2, 0, "Gázüzem");
-  else grid->SetColCount(2);
+  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7))
+    grid->SetCells(2, 0, "Gázüzem");
+  else
+    grid->SetColCount(2);
   grid->SetFixedCols(1);
   for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, 1, "");
 

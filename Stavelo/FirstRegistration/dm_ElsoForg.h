@@ -34,7 +34,6 @@ class TActionList;
 class TdmElsoForg : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-
   // Command rights of the page: each action needs both of its pair.
   enum Right {
     rPlateSearch = 23,

@@ -40,9 +40,9 @@
 namespace {
 
 using namespace issuingcodes;
-using measurement_record::Code;
 using fieldtext::SetText;
 using fieldtext::Text;
+using measurement_record::Code;
 
 constexpr int kForeignExceptionEf = dbcode::kUnknownCode;
 
@@ -78,9 +78,7 @@ void TdmElsoForg::SetServices(const IssuingServices& services) {
   aNyomtat->SetVisible(services_.CanSave());
 }
 
-std::vector<Lockstruct> TdmElsoForg::SaveLocks() {
-  return certificate_page::ResultSaveLocks();
-}
+std::vector<Lockstruct> TdmElsoForg::SaveLocks() { return certificate_page::ResultSaveLocks(); }
 
 void TdmElsoForg::aNyomtatExecute() {
   // The rights are asked again when the action runs, whatever enabled it.
@@ -103,8 +101,7 @@ void TdmElsoForg::aNyomtatExecute() {
 }
 
 int TdmElsoForg::PrintReceipt(const std::string& certificateId) {
-  return certificate_page::PrintReceipt(services_, certificateId,
-                                        certificate_page::ErrorWindow(shared_));
+  return certificate_page::PrintReceipt(services_, certificateId, certificate_page::ErrorWindow(shared_));
 }
 
 bool TdmElsoForg::CheckFactoryIntervals() {
@@ -229,7 +226,8 @@ int TdmElsoForg::Save() {
         return rc;
       },
       [&](int failed) {
-        if (failed == 1) shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
+        if (failed == 1)
+          shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
         if (!reported) shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(failed));
       });
   // A failed save keeps its sheet reserved, so a retry saves a sheet still held here.
@@ -256,7 +254,8 @@ int TdmElsoForg::WriteOnSheet() {
 
   const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
   DbHandler& db = *shared_->GetDbHandler();
-  if ((rc = certificate_page::GiveOutSheetAndPlaque(db, Stock(), *log, *sheet, colour, certificateId)) != kOk) return rc;
+  if ((rc = certificate_page::GiveOutSheetAndPlaque(db, Stock(), *log, *sheet, colour, certificateId)) != kOk)
+    return rc;
 
   const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
   const bool petrol = sheetType == Code(1);
@@ -265,10 +264,9 @@ int TdmElsoForg::WriteOnSheet() {
   using technical_grid::RowPart;
   const int gasColumn = grid->ColCount() == 3 ? 2 : -1;
   const std::vector<RowPart> parts = {{RowPart::kMeasured, 0, 1, false, true}, {RowPart::kMeasured, 1, gasColumn}};
-  rc = technical_grid::WriteGridRows(*shared_, *grid, MeresTipusok, certificateId, parts, false,
-                                     [this, petrol](int row, const std::string& text) {
-                                       StoreFactoryValue(row, text, petrol);
-                                     });
+  rc = technical_grid::WriteGridRows(
+      *shared_, *grid, MeresTipusok, certificateId, parts, false,
+      [this, petrol](int row, const std::string& text) { StoreFactoryValue(row, text, petrol); });
   if (rc != kOk) return rc;
   return services_.RecordInvoice(certificateId, false, nullptr);
 }

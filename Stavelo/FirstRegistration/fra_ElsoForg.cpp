@@ -131,7 +131,8 @@ void TfraElsoForg::BuildControls() {
   BitBtn2 = tc.issuerButton;
   cbPlakettSzin = tc.cbPlakettSzin;
   bibMent = tc.bibMent;
-  for (QWidget* control : std::initializer_list<QWidget*>{cbFelulvizsgalatMinositese, ebFelulvizsgalatVegzo, cbPlakettSzin})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{cbFelulvizsgalatMinositese, ebFelulvizsgalatVegzo, cbPlakettSzin})
     EfGreen(control);
   // The qualification is the table's first row; the clerk does not choose it.
   cbFelulvizsgalatMinositese->setEnabled(false);
@@ -145,8 +146,9 @@ void TfraElsoForg::BuildControls() {
   cbIgazololapSzam->OnChange = [this] { dm_->cbIgazololapSzamChange(); };
   cbPlakettSzin->OnChange = [this] { dm_->cbPlakettSzinChange(); };
   using F = TfraElsoForg;
-  page_controls::BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
-                             &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, nullptr);
+  page_controls::BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask,
+                             &F::sgTechnikaiAdatokSetEditText, &F::sgTechnikaiAdatokSelectCell,
+                             &F::sgTechnikaiAdatokExit, nullptr);
 }
 
 void TfraElsoForg::meMunkalapszamChange() { dm_->UpdateSaveState(true); }

@@ -26,9 +26,9 @@ TfrmElsoForgPrint* frmElsoForgPrint = nullptr;
 namespace {
 
 using namespace issuingcodes;
-using measurement_record::Code;
 using fieldtext::SetText;
 using fieldtext::Text;
+using measurement_record::Code;
 using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
 using Partner = dbs::noxkalap::PARTNER;
 using Megyekod = dbs::noxknaplo::MEGYEKOD;
@@ -59,8 +59,8 @@ report::Label* PrLabel(report::Band* band, const char* name, double left, double
 }
 
 // A caption and, on its line at `valueLeft`, the empty label the certificate's value is written into.
-report::Label* PrPair(report::Band* band, const char* captionName, const char* valueName, double left,
-                      double valueLeft, double top, const std::string& caption, const report::Font& captionFont,
+report::Label* PrPair(report::Band* band, const char* captionName, const char* valueName, double left, double valueLeft,
+                      double top, const std::string& caption, const report::Font& captionFont,
                       const report::Font& valueFont) {
   PrLabel(band, captionName, left, top, caption, captionFont);
   return PrLabel(band, valueName, valueLeft, top, "", valueFont);
@@ -273,8 +273,9 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
   LabelOf("qrlTanadoAzonosito")->SetCaption(Text(certificate.TAN_TANADO));
   // Without a sheet the certificate's own sheet type tells petrol from diesel.
   const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == Code(1) : sheetNumber[0] == 'B';
-  LabelOf("qrlTitle")->SetCaption(petrol ? "BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"
-                                         : "DÍZELES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ");
+  LabelOf("qrlTitle")
+      ->SetCaption(petrol ? "BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"
+                          : "DÍZELES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ");
   ReadTable(certificateId);
   cdsList.First();
   return true;
@@ -313,8 +314,10 @@ int TfrmElsoForgPrint::ReadTable(const std::string& certificateId) {
         !Text(factory.GYA_ERTEK).empty())
       value = Text(factory.GYA_ERTEK);
     if (!own.empty()) {
-      if (result.MEE_GAZ == 0) cdsList.SetValue("TIPBIZADAT", value);
-      else if (result.MEE_GAZ == 1) cdsList.SetValue("GAZADAT", value);
+      if (result.MEE_GAZ == 0)
+        cdsList.SetValue("TIPBIZADAT", value);
+      else if (result.MEE_GAZ == 1)
+        cdsList.SetValue("GAZADAT", value);
     }
     cdsList.Post();
   }
@@ -334,8 +337,7 @@ bool TfrmElsoForgPrint::PrintCertificate(const std::string& certificateId, bool 
     }
     return qRep->Print();
   } catch (const std::exception& e) {
-    if (shared_ != nullptr)
-      shared_->ShowMessage("Hiba!", e.what(), static_cast<int>(vcl::MB_OK | vcl::MB_ICONERROR));
+    if (shared_ != nullptr) shared_->ShowMessage("Hiba!", e.what(), static_cast<int>(vcl::MB_OK | vcl::MB_ICONERROR));
   }
   return false;
 }

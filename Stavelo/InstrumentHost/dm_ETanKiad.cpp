@@ -100,8 +100,7 @@ int TdmETanKiad::Connect() {
   const char* error = Fn().KVQ_GetErrorText != nullptr ? Fn().KVQ_GetErrorText() : nullptr;
   std::string text = error != nullptr ? error : "";
   if (text.empty())
-    text = "A műszeres könyvtár nem tudja használni a program adatbázis-kapcsolatát (" + std::to_string(rc) +
-           ").";
+    text = "A műszeres könyvtár nem tudja használni a program adatbázis-kapcsolatát (" + std::to_string(rc) + ").";
   if (shared_ != nullptr) shared_->ShowMessage("Hiba", text, vcl::MB_OK | vcl::MB_ICONERROR);
   return rc;
 }
@@ -240,9 +239,8 @@ bool TdmETanKiad::StartXml() {
                     user = value(TdmShared::xmlProxyUser), password = value(TdmShared::xmlProxyPsw),
                     base = value(TdmShared::xmlBaseXmlPath);
   const int port = shared_->GetProxyPort();
-  if (Fn().KVQ_InitXML(url.c_str(), flag(TdmShared::xmlLogFileNeed), logPath.c_str(),
-                       flag(TdmShared::xmlLanConnection), ras.c_str(), proxy.c_str(), port, user.c_str(),
-                       password.c_str(), base.c_str()) != 0) {
+  if (Fn().KVQ_InitXML(url.c_str(), flag(TdmShared::xmlLogFileNeed), logPath.c_str(), flag(TdmShared::xmlLanConnection),
+                       ras.c_str(), proxy.c_str(), port, user.c_str(), password.c_str(), base.c_str()) != 0) {
     const char* error = Fn().KVQ_GetErrorText != nullptr ? Fn().KVQ_GetErrorText() : nullptr;
     shared_->ShowMessage("XML beállítási hiba", error != nullptr ? error : "", vcl::MB_OK | vcl::MB_ICONERROR);
   }

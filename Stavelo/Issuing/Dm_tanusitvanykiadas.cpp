@@ -37,10 +37,8 @@ TdmTanusitvanyKiadas* dmTanusitvanyKiadas = nullptr;
 namespace {
 
 using namespace issuingcodes;
-using fieldtext::Text;
 using fieldtext::SetText;
-
-
+using fieldtext::Text;
 
 // Empty: the real dialog.
 TdmTanusitvanyKiadas::EmployeePicker& DmPicker() {
@@ -96,8 +94,8 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   aNyomtat->SetEnabled(Has(rSavePrint));
   aMent->SetVisible(false);
   aKeresTanusitvany->SetVisible(false);
-  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
-                                         f->sgTechnikaiAdatok});
+  certificate_page::ClearPage(
+      *shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv, f->sgTechnikaiAdatok});
   f->lvSzemrevetelezes->ClearItems();
   f->cbOBD->setChecked(false);
   f->pOBD->hide();
@@ -135,18 +133,18 @@ void TdmTanusitvanyKiadas::aAlvazszamKeresExecute() { VehicleSearch(28014); }
 
 void TdmTanusitvanyKiadas::VehicleSearch(int key) {
   TfraTanusitvanyKiadas* f = frame_;
-  certificate_page::SearchForSheet(*shared_, *Context, key, f->cbPlakettSzin, f->meMunkalapszam,
-                                   [this] { ClearVehicleContext(); },
-                                   [this, f, key] {
-                                     // The OBD box follows the registration-number search only.
-                                     if (key == 28007) {
-                                       f->cbOBD->setChecked(false);
-                                       f->pOBD->setVisible(certificate_page::ObdOffered(Context->Gepjarmu_));
-                                     }
-                                     FillLogAndSheetLists();
-                                     ShowVehicleData();
-                                     UpdateSaveActions(true);
-                                   });
+  certificate_page::SearchForSheet(
+      *shared_, *Context, key, f->cbPlakettSzin, f->meMunkalapszam, [this] { ClearVehicleContext(); },
+      [this, f, key] {
+        // The OBD box follows the registration-number search only.
+        if (key == 28007) {
+          f->cbOBD->setChecked(false);
+          f->pOBD->setVisible(certificate_page::ObdOffered(Context->Gepjarmu_));
+        }
+        FillLogAndSheetLists();
+        ShowVehicleData();
+        UpdateSaveActions(true);
+      });
 }
 
 bool TdmTanusitvanyKiadas::FieldsFilled() const { return certificate_page::SheetFieldsFilled(frame_, FoglaltIglap); }
@@ -200,11 +198,13 @@ int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
   // A log without certificate rows stays listed; one whose rows cannot be read is not offered.
   return certificate_page::FillLogList(
       *shared_, *Context,
-      [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); }, true,
-      Naplok, frame_->cbNaplo);
+      [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); }, true, Naplok,
+      frame_->cbNaplo);
 }
 
-int TdmTanusitvanyKiadas::ListLogSheets(std::vector<Keszlet_Leiro>& sheets) { return Context->ListLogStockItems(sheets); }
+int TdmTanusitvanyKiadas::ListLogSheets(std::vector<Keszlet_Leiro>& sheets) {
+  return Context->ListLogStockItems(sheets);
+}
 
 void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
   TfraTanusitvanyKiadas* f = frame_;
@@ -233,8 +233,10 @@ void TdmTanusitvanyKiadas::CheckPlaqueStock() {
 void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
   if (!certificate_page::PickEmployee(shared_, frame_, DmPicker(), type, id)) return;
-  if (clerk) Context->LoadClerk(id);
-  else Context->LoadIssuer(id);
+  if (clerk)
+    Context->LoadClerk(id);
+  else
+    Context->LoadIssuer(id);
   ShowVehicleData();
 }
 

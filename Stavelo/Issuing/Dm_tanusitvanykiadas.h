@@ -94,8 +94,8 @@ public:
   // usable.
   std::vector<SDataSt> OwnTechnicalDataLines(bool au) const;
   void StoreOwnTechnicalData();
-  int ShowInfoWindow(const std::string& caption, const std::string& header, const std::string& text, bool ok,
-                     bool yes, bool cancel, int width, int height);
+  int ShowInfoWindow(const std::string& caption, const std::string& header, const std::string& text, bool ok, bool yes,
+                     bool cancel, int width, int height);
 
   // The save: the two actions, the save itself (0 committed, -1 refused before the transaction,
   // 1 give-out failed, 2 no new certificate, else the failing step's code), the receipt.

@@ -33,8 +33,8 @@ using namespace issuingcodes;
 constexpr int kWidth = 600;
 constexpr int kHeight = 300;
 
-using fieldtext::Text;
 using fieldtext::SetText;
+using fieldtext::Text;
 
 // The station's shared helpers, under the names this file's calls use.
 
@@ -95,9 +95,8 @@ void MinMax(const std::string& text, std::string& min, std::string& max, bool& h
 
 }  // namespace
 
-int TdmTanusitvanyKiadas::ShowInfoWindow(const std::string& caption, const std::string& header,
-                                         const std::string& text, bool ok, bool yes, bool cancel, int width,
-                                         int height) {
+int TdmTanusitvanyKiadas::ShowInfoWindow(const std::string& caption, const std::string& header, const std::string& text,
+                                         bool ok, bool yes, bool cancel, int width, int height) {
   return ShowInfoMessage(caption, header, text, ok, yes, cancel, width, height);
 }
 

@@ -38,8 +38,8 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   FactoryDataUsable = true;
   BuiltRow5.clear();
   BuiltRow6.clear();
-  if (const int rc = technical_grid::BuildRows(*grid, shared_->GetDbHandler(), Text(Context->Gepjarmu_.HA_ID), kind,
-                                               MeresTipusok))
+  if (const int rc =
+          technical_grid::BuildRows(*grid, shared_->GetDbHandler(), Text(Context->Gepjarmu_.HA_ID), kind, MeresTipusok))
     return rc;
 
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);

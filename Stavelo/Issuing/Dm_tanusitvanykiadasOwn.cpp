@@ -13,6 +13,5 @@ std::vector<SDataSt> TdmTanusitvanyKiadas::OwnTechnicalDataLines(bool au) const 
 void TdmTanusitvanyKiadas::StoreOwnTechnicalData() {
   if (!FactoryData) return;
   if (TdmKdb* catalogue = Catalogue())
-    StoreFactoryData(*catalogue, fieldtext::Text(Context->Gepjarmu_.KDB_ID), *FactoryData, Benzines,
-                     FactoryDataUsable);
+    StoreFactoryData(*catalogue, fieldtext::Text(Context->Gepjarmu_.KDB_ID), *FactoryData, Benzines, FactoryDataUsable);
 }

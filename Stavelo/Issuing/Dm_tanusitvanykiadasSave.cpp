@@ -45,10 +45,10 @@ void TdmTanusitvanyKiadas::SetServices(const IssuingServices& services) {
 }
 
 std::vector<Lockstruct> TdmTanusitvanyKiadas::SaveLocks() {
-  return certificate_page::WriteLocks({{22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011},
-                                       {23, 10009}, {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035},
-                                       {22, 10041}, {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066},
-                                       {22, 10010}, {22, 10031}});
+  return certificate_page::WriteLocks({{22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012},
+                                       {23, 10011}, {23, 10009}, {23, 10013}, {23, 10004}, {22, 10039},
+                                       {22, 10000}, {22, 10035}, {22, 10041}, {21, 10023}, {22, 10062},
+                                       {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031}});
 }
 
 void TdmTanusitvanyKiadas::aMentExecute() { RunSave(false); }
@@ -72,8 +72,7 @@ void TdmTanusitvanyKiadas::RunSave(bool print) {
 }
 
 int TdmTanusitvanyKiadas::PrintReceipt(const std::string& certificateId) {
-  return certificate_page::PrintReceipt(services_, certificateId,
-                                        certificate_page::ErrorWindow(shared_));
+  return certificate_page::PrintReceipt(services_, certificateId, certificate_page::ErrorWindow(shared_));
 }
 
 int TdmTanusitvanyKiadas::Save() {
@@ -122,21 +121,22 @@ int TdmTanusitvanyKiadas::Save() {
 }
 
 int TdmTanusitvanyKiadas::WriteWithoutSheet(const Minosites& qualification, const Plakett_szin* colour,
-                                             const Keszlet_Leiro* sheet) {
+                                            const Keszlet_Leiro* sheet) {
   if (Context->CreateCertificate() != kOk) return 2;
   Naplo replacementLog{};
   int rc = Context->EnsureReplacementLog(replacementLog);
   if (rc != kOk) return rc;
   const std::string article = sheet != nullptr ? Text(sheet->CIK_ID) : std::string();
-  rc = certificate_page::FillValidRecord(*shared_, *Context, colour, Text(replacementLog.NAP_ID), Text(qualification.MIN_ID),
-                                         frame_->meKMOraallas->Text(), frame_->meMunkalapszam->Text(), article, 0);
+  rc = certificate_page::FillValidRecord(*shared_, *Context, colour, Text(replacementLog.NAP_ID),
+                                         Text(qualification.MIN_ID), frame_->meKMOraallas->Text(),
+                                         frame_->meMunkalapszam->Text(), article, 0);
   if (rc != kOk) return rc;
   if ((rc = WriteTechnicalRows(false, article == ids::Code(1))) != kOk) return rc;
   return WriteVisualInspection();
 }
 
 int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Plakett_szin* colour, const Naplo* log,
-                                        const Keszlet_Leiro* sheet) {
+                                       const Keszlet_Leiro* sheet) {
   // Nothing to save without a chosen sheet.
   if (sheet == nullptr || log == nullptr) return kNotFound;
   int rc = certificate_page::TakeHeldSheet(*Context, *sheet, FoglaltIglap);
@@ -156,11 +156,9 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
 
 int TdmTanusitvanyKiadas::WriteTechnicalRows(bool onSheet, bool petrol) {
   // The "---" rule holds only for a certificate on a sheet.
-  return technical_grid::WriteRows(*shared_, *frame_->sgTechnikaiAdatok, MeresTipusok,
-                                   Text(Context->Tanusitvany_.TAN_ID), onSheet,
-                                   [this, petrol](int row, const std::string& factory) {
-                                     ParseGridValues(row, factory, petrol);
-                                   });
+  return technical_grid::WriteRows(
+      *shared_, *frame_->sgTechnikaiAdatok, MeresTipusok, Text(Context->Tanusitvany_.TAN_ID), onSheet,
+      [this, petrol](int row, const std::string& factory) { ParseGridValues(row, factory, petrol); });
 }
 
 int TdmTanusitvanyKiadas::WriteVisualInspection() {

@@ -54,8 +54,8 @@ using Muszer_Tanusitvany = dbs::noxknaplo::MUSZER_TANUSITVANY;
 using Oka = dbs::noxkalap::OKA_MASTIP_MASMV;
 using Ido = dbs::noxkalap::IDO_MASTIP_MASMV;
 
-using fieldtext::Text;
 using fieldtext::SetText;
+using fieldtext::Text;
 
 // The 23-character identifiers compare as whole texts.
 template <size_t N>

@@ -87,8 +87,7 @@ public:
   bool Editable() const { return editable_; }
 
 protected:
-  RegistryModule(TdmShared* shared, const char* module, const Rights& rights)
-      : ModuleDb(shared, module), r_(rights) {}
+  RegistryModule(TdmShared* shared, const char* module, const Rights& rights) : ModuleDb(shared, module), r_(rights) {}
 
   bool Has(long right) const { return rights_ && rights_(right); }
   // A failed write's box: the database's text of `code` followed by what was being written.

@@ -20,8 +20,8 @@ namespace {
 constexpr int kCegNotFound = dbcode::kNotFound;
 // What the module answers before the login gave it a connection.
 constexpr int kCegNoConnection = dbcode::kBadConnection;
-constexpr int kPartnerByType = Partner::Fld::PAT_ID;          // 23003
-constexpr int kAddressById = Cimek::Fld::CIM_ID;              // 2000
+constexpr int kPartnerByType = Partner::Fld::PAT_ID;           // 23003
+constexpr int kAddressById = Cimek::Fld::CIM_ID;               // 2000
 constexpr int kRightByCategory = Telephely_Jog::Fld::TJK_PAR;  // 33004
 constexpr int kPrintInfoById = PrintInfo::Fld::PRI_ID;         // 40000
 

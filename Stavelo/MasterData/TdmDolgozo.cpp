@@ -83,12 +83,9 @@ int TdmDolgozo::Refresh(bool first) {
   if (first) {
     HideEditActions();
     DbHandler& db = Db();
-    const int keys[][2] = {{kCimekRec, kCimIdKey},
-                           {kEleRec, kEleIdKey},
-                           {kDolgElerRec, masterdata::Dolg_eler::Fld::ELE_ID},
-                           {kDolgozoRec, kNameKey},
-                           {10027, 27000},
-                           {Dolgozo_megvonas::kRecNo, Dolgozo_megvonas::Fld::DMV_ID}};
+    const int keys[][2] = {
+        {kCimekRec, kCimIdKey},  {kEleRec, kEleIdKey}, {kDolgElerRec, masterdata::Dolg_eler::Fld::ELE_ID},
+        {kDolgozoRec, kNameKey}, {10027, 27000},       {Dolgozo_megvonas::kRecNo, Dolgozo_megvonas::Fld::DMV_ID}};
     for (const auto& k : keys)
       if (rc == 0) rc = db.DefineKey(kAlap, k[0], k[1]);
     if (rc == 0) rc = LoadCodeLists();

@@ -124,8 +124,7 @@ private:
   void ShowEnd(bool last);
   // Prior or next from the server's position, falling back to the end.
   void Step(bool next);
-  vcl::TAction* MakeAction(const char* name, const char* caption, const char* hint, const char* category,
-                           int image);
+  vcl::TAction* MakeAction(const char* name, const char* caption, const char* hint, const char* category, int image);
 
   QObject* frame_ = nullptr;
   int mode_ = 0;

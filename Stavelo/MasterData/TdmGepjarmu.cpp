@@ -78,7 +78,8 @@ bool MaskAccepts(const char* mask, const std::string& value) {
 }  // namespace
 
 TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner)
-    : QObject(owner), RegistryModule(shared, "TdmGepjarmu", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
+    : QObject(owner),
+      RegistryModule(shared, "TdmGepjarmu", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
   setObjectName("dmGepjarmu");
   if (dmGepjarmu == nullptr) dmGepjarmu = this;
   masterdata::NewMoveActions(*this, this);
@@ -256,8 +257,10 @@ int TdmGepjarmu::GoEnd(bool last) {
   // The current key belongs to the connection: plate order is defined again for each step.
   lastResult_ = last ? Db().LastRec(kNaplo, vehicle_, kVehicleRec, kVehicleByPlate)
                      : Db().FirstRec(kNaplo, vehicle_, kVehicleRec, kVehicleByPlate);
-  if (lastResult_ == 0) LoadOwnerLink();
-  else vehicle_ = Gepjarmu{};
+  if (lastResult_ == 0)
+    LoadOwnerLink();
+  else
+    vehicle_ = Gepjarmu{};
   ShowRecord();
   return lastResult_;
 }
@@ -287,8 +290,10 @@ int TdmGepjarmu::LoadOwnerLink() {
   SetText(link_.GJ_ID, Text(vehicle_.GJ_ID));
   link_.GJUF_VEGE = 0;
   int rc = Db().FindRec(kNaplo, link_, kLinkRec, kLinkOpen);
-  if (rc == 0) rc = LoadOwner(Text(link_.UF_ID));
-  else link_ = Gepj_ugyfel{};
+  if (rc == 0)
+    rc = LoadOwner(Text(link_.UF_ID));
+  else
+    link_ = Gepj_ugyfel{};
   if (rc == kGepjarmuNotFound) rc = 0;
   return lastResult_ = rc;
 }
@@ -326,8 +331,10 @@ void TdmGepjarmu::SearchVehicle(int keyNumber) {
   DbHandler& db = Db();
   SetText(vehicle_.GJ_ID, id);
   lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
-  if (lastResult_ == 0) LoadOwnerLink();
-  else vehicle_ = Gepjarmu{};
+  if (lastResult_ == 0)
+    LoadOwnerLink();
+  else
+    vehicle_ = Gepjarmu{};
   ShowRecord();
   // Browsing goes on in plate order from the found vehicle.
   db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
@@ -629,8 +636,10 @@ void TdmGepjarmu::DataSetCancel1Execute() {
     SetText(vehicle_.GJ_ID, id);
     lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
     db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
-    if (lastResult_ == 0) LoadOwnerLink();
-    else vehicle_ = Gepjarmu{};
+    if (lastResult_ == 0)
+      LoadOwnerLink();
+    else
+      vehicle_ = Gepjarmu{};
     ShowRecord();
   } else {
     GoFirst();
@@ -643,7 +652,8 @@ void TdmGepjarmu::DataSetCancel1Execute() {
 
 bool TdmGepjarmu::CheckBeforeWrite() {
   if (Text(owner_.UF_ID).empty() &&
-      shared_->AskQuestion("Figyelem!", "Menti tulajdonos adatok nélkül a jármű adatokat?", vcl::MB_YESNO) != vcl::IDYES)
+      shared_->AskQuestion("Figyelem!", "Menti tulajdonos adatok nélkül a jármű adatokat?", vcl::MB_YESNO) !=
+          vcl::IDYES)
     return false;
   if (!MaskAccepts("0000;1;_", input_.year) || !MaskAccepts("aaaaaaa;1;_", input_.plate)) {
     shared_->ShowMessage("Hiba!", kInvalidEdit, vcl::MB_OK | vcl::MB_ICONERROR);
@@ -695,8 +705,8 @@ bool TdmGepjarmu::CheckBeforeWrite() {
 
   const int manufactured = GepjarmuLeadingNumber(input_.year);
   const std::string& v = input_.firstRegistration;
-  const std::string shown = v.substr(0, 4) + "." + (v.size() > 4 ? v.substr(4, 2) : "") + "." +
-                            (v.size() > 6 ? v.substr(6, 2) : "");
+  const std::string shown =
+      v.substr(0, 4) + "." + (v.size() > 4 ? v.substr(4, 2) : "") + "." + (v.size() > 6 ? v.substr(6, 2) : "");
   const int registered = GepjarmuLeadingNumber(shown.substr(0, 4));
   TDateTime now;
   std::string today = "9999.99.99";
@@ -751,8 +761,10 @@ void TdmGepjarmu::DataSetPost1Execute() {
     SetText(vehicle_.GJ_ID, id);
     lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
     db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
-    if (lastResult_ == 0) LoadOwnerLink();
-    else vehicle_ = Gepjarmu{};
+    if (lastResult_ == 0)
+      LoadOwnerLink();
+    else
+      vehicle_ = Gepjarmu{};
   } else {
     // A new vehicle that was not saved is dropped; editing waits for the next browse step.
     lastResult_ = rc;

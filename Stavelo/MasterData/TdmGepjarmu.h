@@ -33,14 +33,14 @@ public:
   using Ugyfel = masterdata::Ugyfel;
   using Cimek = masterdata::Cimek;
 
-  static constexpr int kVehicleRec = Gepjarmu::kRecNo;                // 10028
-  static constexpr int kVehicleById = Gepjarmu::Fld::GJ_ID;           // 28000
-  static constexpr int kVehicleByPlate = Gepjarmu::Fld::GJ_RENDSZAM;  // 28007
+  static constexpr int kVehicleRec = Gepjarmu::kRecNo;                   // 10028
+  static constexpr int kVehicleById = Gepjarmu::Fld::GJ_ID;              // 28000
+  static constexpr int kVehicleByPlate = Gepjarmu::Fld::GJ_RENDSZAM;     // 28007
   static constexpr int kVehicleByChassis = Gepjarmu::Fld::GJ_ALVAZSZAM;  // 28014
-  static constexpr int kLinkRec = Gepj_ugyfel::kRecNo;                // 10043
-  static constexpr int kLinkById = Gepj_ugyfel::Fld::GJUF_ID;         // 43000
-  static constexpr int kLinkByVehicle = Gepj_ugyfel::Fld::GJ_ID;      // 43001
-  static constexpr int kLinkOpen = Gepj_ugyfel::Fld::GJ_AKTIV;        // 43005
+  static constexpr int kLinkRec = Gepj_ugyfel::kRecNo;                   // 10043
+  static constexpr int kLinkById = Gepj_ugyfel::Fld::GJUF_ID;            // 43000
+  static constexpr int kLinkByVehicle = Gepj_ugyfel::Fld::GJ_ID;         // 43001
+  static constexpr int kLinkOpen = Gepj_ugyfel::Fld::GJ_AKTIV;           // 43005
 
   // Rights of the page.
   enum Right {
@@ -132,7 +132,6 @@ public:
   const Gepj_ugyfel& Link() const { return link_; }
   const Ugyfel& Owner() const { return owner_; }
   const Cimek& Address() const { return address_; }
-
 
 signals:
   // The frame sets every field and selection from Input().

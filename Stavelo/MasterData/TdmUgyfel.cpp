@@ -30,7 +30,8 @@ constexpr char kTransaction[] = "TRUGYFEL";
 }  // namespace
 
 TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner)
-    : ClientModuleSignals(owner), RegistryModule(shared, "TdmUgyfel", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
+    : ClientModuleSignals(owner),
+      RegistryModule(shared, "TdmUgyfel", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
   setObjectName("dmUgyfel");
   if (dmUgyfel == nullptr) dmUgyfel = this;
   // A plain list: a fatal database error reaches the program's general handling.
@@ -84,9 +85,7 @@ bool TdmUgyfel::CanNewContact() const {
   return lastResult_ == 0 && mode_ == mdEdit && Has(rEdit) && Has(rPost) && client_.UF_ID[0] != '\0';
 }
 
-bool TdmUgyfel::CanChangeContact() const {
-  return !contacts_.empty() && mode_ == mdEdit && Has(rEdit) && Has(rPost);
-}
+bool TdmUgyfel::CanChangeContact() const { return !contacts_.empty() && mode_ == mdEdit && Has(rEdit) && Has(rPost); }
 
 // --- Refresh and browsing ---
 
@@ -184,8 +183,10 @@ void TdmUgyfel::ShowStored(const std::string& id) {
   DbHandler& db = Db();
   SetText(client_.UF_ID, id);
   lastResult_ = db.FindRec(kNaplo, client_, kClientRec, kClientById);
-  if (lastResult_ == 0) lastResult_ = LoadDetails();
-  else client_ = Ugyfel{};
+  if (lastResult_ == 0)
+    lastResult_ = LoadDetails();
+  else
+    client_ = Ugyfel{};
   db.DefineKey(kNaplo, kClientRec, kClientByName);
   emit clientShown();
 }
@@ -222,7 +223,8 @@ int TdmUgyfel::LoadPayerTypes() {
         while (table.Fetch()) {
           const std::string active = static_cast<std::string>(table["UBFT_AKTIV"]);
           if (active != "1") continue;
-          payerTypes_.push_back({static_cast<std::string>(table["UBFT_ID"]), static_cast<std::string>(table["UBFT_NEV"])});
+          payerTypes_.push_back(
+              {static_cast<std::string>(table["UBFT_ID"]), static_cast<std::string>(table["UBFT_NEV"])});
         }
     } catch (const QelExceptBase& e) {
       // What was read stays listed.
@@ -268,8 +270,10 @@ void TdmUgyfel::DataSetCancel1Execute() {
   VCL_SOFT_CHECK(CanCancel(), return);
   SetEditable(false);
   // An edited client is shown as stored; a new one gives way to the client before the position.
-  if (mode_ == mdEdit) ShowStored(Text(client_.UF_ID));
-  else GoPrior();
+  if (mode_ == mdEdit)
+    ShowStored(Text(client_.UF_ID));
+  else
+    GoPrior();
 }
 
 // --- Saving ---

@@ -32,10 +32,10 @@ public:
   using Elerhetoseg = masterdata::Elerhetoseg;
   using Eler_tipus = masterdata::Eler_tipus;
 
-  static constexpr int kClientRec = Ugyfel::kRecNo;          // 10024 of the log database
-  static constexpr int kClientById = Ugyfel::Fld::UF_ID;     // 24000
-  static constexpr int kClientByName = Ugyfel::Fld::UF_NEV;  // 24002
-  static constexpr int kLinkRec = Ugyf_eler::kRecNo;         // 10047 of the log database
+  static constexpr int kClientRec = Ugyfel::kRecNo;              // 10024 of the log database
+  static constexpr int kClientById = Ugyfel::Fld::UF_ID;         // 24000
+  static constexpr int kClientByName = Ugyfel::Fld::UF_NEV;      // 24002
+  static constexpr int kLinkRec = Ugyf_eler::kRecNo;             // 10047 of the log database
   static constexpr int kLinkByContact = Ugyf_eler::Fld::ELE_ID;  // 47000
   static constexpr int kLinkByClient = Ugyf_eler::Fld::UF_ID;    // 47001
   static constexpr int kCimekRec = Cimek::kRecNo;
@@ -118,7 +118,6 @@ public:
   const std::vector<Elerhetoseg>& Contacts() const { return contacts_; }
   const std::map<std::string, Eler_tipus>& ContactTypes() const { return contactTypes_; }
   const std::vector<PayerType>& PayerTypes() const { return payerTypes_; }
-
 
 signals:
   // Beyond ClientModuleSignals (the client shown is Client, Address and Contacts):

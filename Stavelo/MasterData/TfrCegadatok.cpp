@@ -58,8 +58,7 @@ QGroupBox* CegFieldGroup(QWidget* parent, const char* name, const char* title, s
 
 }  // namespace
 
-TfrCegadatok::TfrCegadatok(QWidget* owner, TdmShared* shared)
-    : QWidget(owner), dm_(new TdmCegadatok(shared, this)) {
+TfrCegadatok::TfrCegadatok(QWidget* owner, TdmShared* shared) : QWidget(owner), dm_(new TdmCegadatok(shared, this)) {
   setObjectName("frCegadatok");
   if (frCegadatok == nullptr) frCegadatok = this;
   BuildControls();
@@ -69,9 +68,8 @@ TfrCegadatok::TfrCegadatok(QWidget* owner, TdmShared* shared)
   });
   connect(dm_.data(), &TdmCegadatok::rightsLoaded, this, &TfrCegadatok::ShowRights);
   connect(dm_.data(), &TdmCegadatok::printInfoLoaded, this, &TfrCegadatok::ShowPrintInfo);
-  connect(dm_.data(), &TdmCegadatok::editModeChanged, this, [this](bool on) {
-    SwitchPanel(shownTab_ == TdmCegadatok::tabPrint ? pnlPrinter : pnlCegadatok, on);
-  });
+  connect(dm_.data(), &TdmCegadatok::editModeChanged, this,
+          [this](bool on) { SwitchPanel(shownTab_ == TdmCegadatok::tabPrint ? pnlPrinter : pnlCegadatok, on); });
   connect(dm_.data(), &TdmCegadatok::pageReset, this, &TfrCegadatok::ResetTabs);
   connect(tcCegadatok, &QTabBar::currentChanged, this, [this](int index) {
     if (index < 0 || index == shownTab_) return;
@@ -141,8 +139,9 @@ void TfrCegadatok::BuildControls() {
   sgrJogok->setSelectionBehavior(QAbstractItemView::SelectRows);
   rights->addWidget(sgrJogok);
   partner->addWidget(frJogok);
-  lblFigyelem = Named(CegCaption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
-                         "lblFigyelem");
+  lblFigyelem =
+      Named(CegCaption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
+            "lblFigyelem");
   partner->addWidget(lblFigyelem);
   main->addWidget(pnlCegadatok, 1);
 

@@ -77,9 +77,12 @@ void AddFields(QFormLayout* form, QWidget* parent, std::initializer_list<FieldRo
     fields.push_back(std::visit(
         [&](auto** member) -> QWidget* {
           using Field = std::remove_pointer_t<std::remove_pointer_t<decltype(member)>>;
-          if constexpr (std::is_same_v<Field, QLineEdit>) *member = ShowEdit(parent, row.name);
-          else if constexpr (std::is_same_v<Field, vcl::TDateEdit>) *member = ShowDate(parent, row.name);
-          else *member = ShowCombo(parent, row.name);
+          if constexpr (std::is_same_v<Field, QLineEdit>)
+            *member = ShowEdit(parent, row.name);
+          else if constexpr (std::is_same_v<Field, vcl::TDateEdit>)
+            *member = ShowDate(parent, row.name);
+          else
+            *member = ShowCombo(parent, row.name);
           return *member;
         },
         row.member));

@@ -78,14 +78,15 @@ TfrGepjarmu::TfrGepjarmu(QWidget* owner, TdmShared* shared) : QWidget(owner), sh
   connect(dm, &TdmGepjarmu::searchMenuRequested, this,
           [this] { mnTool->popup(bFind->mapToGlobal(QPoint(0, bFind->height() + 1))); });
 
-  for (vcl::TEdit* edit : {static_cast<vcl::TEdit*>(meRendszam), eAlvazszam, eMotorszam, eGyartmany, eGyartmanykod, eTipus,
-                           eTipuskod, eModel, static_cast<vcl::TEdit*>(eGyartEv), static_cast<vcl::TEdit*>(meLbbTomeg),
-                           static_cast<vcl::TEdit*>(eForgalombahelyez), static_cast<vcl::TEdit*>(meVol),
-                           static_cast<vcl::TEdit*>(mePower), eMotorkod})
+  for (vcl::TEdit* edit : {static_cast<vcl::TEdit*>(meRendszam), eAlvazszam, eMotorszam, eGyartmany, eGyartmanykod,
+                           eTipus, eTipuskod, eModel, static_cast<vcl::TEdit*>(eGyartEv),
+                           static_cast<vcl::TEdit*>(meLbbTomeg), static_cast<vcl::TEdit*>(eForgalombahelyez),
+                           static_cast<vcl::TEdit*>(meVol), static_cast<vcl::TEdit*>(mePower), eMotorkod})
     edit->OnChange = [this] { PushInput(); };
   cbHajtoanyag->OnChange = [this] { cbHajtoanyagChange(); };
   cbKVO->OnChange = [this] { cbKVOChange(); };
-  for (vcl::TComboBox* combo : {cbJarmufajta, cbHasznalat, cbKivitel, cbUzem}) combo->OnChange = [this] { PushInput(); };
+  for (vcl::TComboBox* combo : {cbJarmufajta, cbHasznalat, cbKivitel, cbUzem})
+    combo->OnChange = [this] { PushInput(); };
   for (QelCustomMaskEdit* edit : {meLbbTomeg, meVol, mePower})
     edit->QelOnValidate = [edit](const std::string&, int&) { return IsEmptyOrNonZero(edit); };
 
@@ -193,7 +194,8 @@ void TfrGepjarmu::BuildControls() {
   main->addWidget(gbAzonositas);
 
   gbMuszaki = wincontrols::BuildVehicleTechnical(
-      this, main, "gbMuszaki", *this, [](QWidget* box, const char* name, int dropDown) { return Combo(box, name, dropDown); },
+      this, main, "gbMuszaki", *this,
+      [](QWidget* box, const char* name, int dropDown) { return Combo(box, name, dropDown); },
       [](QWidget* box) {
         vcl::TEdit* edit = Edit(box, "eMotorkod", 30, true);
         edit->setFocusPolicy(Qt::ClickFocus);
@@ -205,10 +207,9 @@ void TfrGepjarmu::BuildControls() {
 bool TfrGepjarmu::IsEmptyOrNonZero(const QelCustomMaskEdit* edit) { return registry::CheckNumberText(edit->Text()); }
 
 void TfrGepjarmu::SetEditable(bool on) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem,
-                                                    eMotorkod, meRendszam, eModel, eGyartEv, eAlvazszam, eMotorszam,
-                                                    eForgalombahelyez, meLbbTomeg, bTulajkeres, bKivitelKeres, meVol,
-                                                    mePower})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem, eMotorkod, meRendszam, eModel, eGyartEv,
+           eAlvazszam, eMotorszam, eForgalombahelyez, meLbbTomeg, bTulajkeres, bKivitelKeres, meVol, mePower})
     w->setEnabled(on);
   // The buttons follow their actions as well.
   if (on) {

@@ -32,9 +32,7 @@ TfrmDolgozoKereses::~TfrmDolgozoKereses() {
   if (frmDolgozoKereses == this) frmDolgozoKereses = nullptr;
 }
 
-void TfrmDolgozoKereses::BuildControls() {
-  gGrid = wincontrols::BuildFilterSearch(this, *this, "gGrid", 2, 0);
-}
+void TfrmDolgozoKereses::BuildControls() { gGrid = wincontrols::BuildFilterSearch(this, *this, "gGrid", 2, 0); }
 
 bool TfrmDolgozoKereses::Prepare(int key, const std::string& employeeType) {
   if (key != kTypeDeletedNameKey && key != kTypeDeletedIdKey) {
@@ -74,8 +72,10 @@ void TfrmDolgozoKereses::Search() {
   if (!text.empty()) {
     // The typed text is the name or identifier part of a key record, never a pattern.
     Dolgozo key{};
-    if (key_ == kTypeDeletedNameKey) SetText(key.DOL_NEV, text);
-    else SetText(key.DOL_AZONOSITO, text);
+    if (key_ == kTypeDeletedNameKey)
+      SetText(key.DOL_NEV, text);
+    else
+      SetText(key.DOL_AZONOSITO, text);
     SetText(key.DGT_ID, type_);
     key.DOL_TOROLT = 0;
     rc = db.FindGreater(kAlap, key, rows, Dolgozo::kRecNo, key_);
@@ -96,8 +96,10 @@ void TfrmDolgozoKereses::Search() {
 
 std::string TfrmDolgozoKereses::GetSelectedId() {
   const int row = gGrid->Row();
-  if (found_.empty() || row < 1 || row > static_cast<int>(found_.size())) selected_ = "-1";
-  else selected_ = Text(found_[static_cast<size_t>(row - 1)].DOL_ID);
+  if (found_.empty() || row < 1 || row > static_cast<int>(found_.size()))
+    selected_ = "-1";
+  else
+    selected_ = Text(found_[static_cast<size_t>(row - 1)].DOL_ID);
   return selected_;
 }
 

@@ -78,8 +78,10 @@ void TfrmElerhetoseg::eAdatChange() { cbTipusChange(); }
 void TfrmElerhetoseg::bOkClick() {
   SetText(Contact.ELE_ADAT, vcl::FromQt(eAdat->text()));
   const int item = cbTipus->ItemIndex();
-  if (item < 0 || item >= static_cast<int>(Types.size())) std::memset(Contact.ELT_ID, 0, sizeof Contact.ELT_ID);
-  else SetText(Contact.ELT_ID, Text(Types[static_cast<size_t>(item)].ELT_ID));
+  if (item < 0 || item >= static_cast<int>(Types.size()))
+    std::memset(Contact.ELT_ID, 0, sizeof Contact.ELT_ID);
+  else
+    SetText(Contact.ELT_ID, Text(Types[static_cast<size_t>(item)].ELT_ID));
   accept();
 }
 

@@ -56,7 +56,8 @@ bool TfrmGepjarmuKereses::Prepare(int mode) {
       {kByPlate, kByPlate, {"Rendszám", "Ügyfél neve", "Alvázszám", nullptr}, false},
       {kByChassis, kByChassis, {"Alvázszám", "Ügyfél neve", "Rendszám", nullptr}, false},
   };
-  const auto it = std::find_if(std::begin(layouts), std::end(layouts), [mode](const Layout& l) { return l.mode == mode; });
+  const auto it =
+      std::find_if(std::begin(layouts), std::end(layouts), [mode](const Layout& l) { return l.mode == mode; });
   if (it == std::end(layouts)) {
     closeAsked_ = true;
     reject();

@@ -52,8 +52,10 @@ void TfrmUgyfelkeres::keyPressEvent(QKeyEvent* event) {
 
 void TfrmUgyfelkeres::eNameChange() {
   const std::string text = vcl::FromQt(eName->text());
-  if (!text.empty()) Search(text);
-  else ClearResults();
+  if (!text.empty())
+    Search(text);
+  else
+    ClearResults();
   TakeSelection();
   aOk->Update();
 }
@@ -94,16 +96,17 @@ void TfrmUgyfelkeres::ClearResults() {
   ClearGrid();
 }
 
-void TfrmUgyfelkeres::ClearGrid() {
-  wincontrols::ClearSearchGrid(*this);
-}
+void TfrmUgyfelkeres::ClearGrid() { wincontrols::ClearSearchGrid(*this); }
 
 void TfrmUgyfelkeres::TakeSelection() {
   // "-1" when nothing is listed; empty when the selected row holds no client.
   const int row = sgNames->Row();
-  if (Ids.empty()) SelectedId = "-1";
-  else if (row >= 1 && row <= static_cast<int>(Ids.size())) SelectedId = Ids[static_cast<size_t>(row - 1)];
-  else SelectedId.clear();
+  if (Ids.empty())
+    SelectedId = "-1";
+  else if (row >= 1 && row <= static_cast<int>(Ids.size()))
+    SelectedId = Ids[static_cast<size_t>(row - 1)];
+  else
+    SelectedId.clear();
 }
 
 void TfrmUgyfelkeres::aOkExecute() {

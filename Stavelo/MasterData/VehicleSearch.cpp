@@ -21,7 +21,9 @@ std::string CreatedDate(double created) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, created, std::chars_format::fixed, 0);
   const std::string digits(buf, r.ec == std::errc() ? r.ptr : buf);
-  const auto part = [&digits](size_t at, size_t n) { return at < digits.size() ? digits.substr(at, n) : std::string(); };
+  const auto part = [&digits](size_t at, size_t n) {
+    return at < digits.size() ? digits.substr(at, n) : std::string();
+  };
   return part(0, 4) + "." + part(4, 2) + "." + part(6, 2);
 }
 
@@ -47,8 +49,10 @@ int SearchVehicles(DbHandler& db, int key, const std::string& typed, bool certif
   const bool plate = key == Gepjarmu::Fld::GJ_RENDSZAM;
   // The typed text is only ever the value of the plate or chassis key.
   Gepjarmu from{};
-  if (plate) SetText(from.GJ_RENDSZAM, typed);
-  else SetText(from.GJ_ALVAZSZAM, typed);
+  if (plate)
+    SetText(from.GJ_RENDSZAM, typed);
+  else
+    SetText(from.GJ_ALVAZSZAM, typed);
   std::vector<Gepjarmu> vehicles;
   if (const int rc = db.FindGreater(kNaplo, from, vehicles, Gepjarmu::kRecNo, key); rc != 0) return rc;
   std::vector<std::string> vehicleIds;
@@ -88,7 +92,8 @@ int SearchVehicles(DbHandler& db, int key, const std::string& typed, bool certif
   };
   if (!certificates) {
     rows.reserve(vehicles.size());
-    for (size_t i = 0; i < vehicles.size(); ++i) rows.push_back({cells(vehicles[i], owner(vehicleIds[i])), vehicleIds[i]});
+    for (size_t i = 0; i < vehicles.size(); ++i)
+      rows.push_back({cells(vehicles[i], owner(vehicleIds[i])), vehicleIds[i]});
     return 0;
   }
 

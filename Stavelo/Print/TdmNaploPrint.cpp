@@ -113,8 +113,10 @@ int TdmNaploPrint::LoadStores() {
 
 void TdmNaploPrint::ShowError(const std::string& caption, const std::string& text) {
   const uint32_t flags = vcl::MB_OK | vcl::MB_ICONERROR;
-  if (dmShared != nullptr) dmShared->ShowMessage(caption, text, static_cast<int>(flags));
-  else vcl::MessageBox(nullptr, text, caption, flags);
+  if (dmShared != nullptr)
+    dmShared->ShowMessage(caption, text, static_cast<int>(flags));
+  else
+    vcl::MessageBox(nullptr, text, caption, flags);
 }
 
 bool TdmNaploPrint::PrintLog(const std::string& logId, bool preview) {
@@ -225,8 +227,10 @@ int TdmNaploPrint::FillHeader(Naplo& log) {
   if (rc != 0 && rc != kNaploNotFound) return rc;
   for (const nap::NAPLO_ESEMENY& e : events) {
     const std::string kind = FieldText(e.NES_ID);
-    if (kind == ids::noxknaplo::NAPLO_ESEMENY::kIssue) cdsNaploFej.SetValue("KIADAS_DATUMA", EventDate(e.NAE_IDOPONT));
-    else if (kind == ids::noxknaplo::NAPLO_ESEMENY::kSettlement) settled_ = true;
+    if (kind == ids::noxknaplo::NAPLO_ESEMENY::kIssue)
+      cdsNaploFej.SetValue("KIADAS_DATUMA", EventDate(e.NAE_IDOPONT));
+    else if (kind == ids::noxknaplo::NAPLO_ESEMENY::kSettlement)
+      settled_ = true;
   }
 
   cdsNaploFej.SetValue("NAPLO_TIPUS", FieldText(type.NAT_NEV));
@@ -242,8 +246,10 @@ int TdmNaploPrint::FillLine(const Tanusitvany& cert, unsigned& reached) {
   nap::PLAKETT_SZIN colour{};
   std::memcpy(colour.PLASZ_ID, cert.PLASZ_ID, sizeof colour.PLASZ_ID);
   int rc = db_->FindRec(nap::kDbNumber, colour, nap::PLAKETT_SZIN::kRecNo, nap::PLAKETT_SZIN::Fld::PLASZ_ID);
-  if (rc == kNaploNotFound) std::memset(static_cast<void*>(&colour), 0, sizeof colour);
-  else if (rc != 0) return rc;
+  if (rc == kNaploNotFound)
+    std::memset(static_cast<void*>(&colour), 0, sizeof colour);
+  else if (rc != 0)
+    return rc;
 
   KeszletLeiro sheet{};
   KeszletLeiro plaque{};
@@ -252,9 +258,10 @@ int TdmNaploPrint::FillLine(const Tanusitvany& cert, unsigned& reached) {
   const bool hasPlaque = !FieldText(plaque.KEL_ID).empty();
 
   if (logKind_ & kReplacement) {
-    d.SetValue("IGAZOLOLAP_SZAM", hasPlaque                                           ? "Plakett pótlás"
-                                  : FieldText(cert.MIN_ID) != ids::noxknaplo::MINOSITES::kFailed ? "Csak mérés"
-                                                                                               : "Sikertelen felülvizsgálat");
+    d.SetValue("IGAZOLOLAP_SZAM", hasPlaque ? "Plakett pótlás"
+                                  : FieldText(cert.MIN_ID) != ids::noxknaplo::MINOSITES::kFailed
+                                      ? "Csak mérés"
+                                      : "Sikertelen felülvizsgálat");
   } else {
     if (!hasSheet) return kNaploNotFound;
     const std::string number = FieldText(sheet.KEL_EGYAZON);
@@ -277,8 +284,10 @@ int TdmNaploPrint::FillLine(const Tanusitvany& cert, unsigned& reached) {
 
   if (hasPlaque) {
     const std::string article = FieldText(colour.CIKK_ID);
-    if (article == ids::noxkrakt::CIKK::kGreenPlaque) ++green_;
-    else if (article == ids::noxkrakt::CIKK::kYellowPlaque) ++yellow_;
+    if (article == ids::noxkrakt::CIKK::kGreenPlaque)
+      ++green_;
+    else if (article == ids::noxkrakt::CIKK::kYellowPlaque)
+      ++yellow_;
   }
 
   if (!FieldText(cert.PPO_ID).empty()) {

@@ -44,69 +44,40 @@ struct FieldSpec {
 
 // Fields of the certificate, names from the code tables and derived texts; dates are texts.
 const FieldSpec kLeadingFields[] = {
-    {"TAN_ID", FieldType::String, 23, false},
-    {"TAN_RENDSZAM", FieldType::String, 7, true},
-    {"TAN_GYARTMANY", FieldType::String, 15, true},
-    {"TAN_TIPUSKOD", FieldType::String, 40, true},
-    {"TAN_TIPUSKIVITEL", FieldType::String, 30, true},
-    {"TAN_ALVAZSZAM", FieldType::String, 30, true},
-    {"TAN_MOTORSZAM", FieldType::String, 30, true},
-    {"TAN_MOTORKOD", FieldType::String, 30, true},
-    {"TAN_GYARTASI_EV", FieldType::Integer, 0, true},
-    {"TAN_FORGALOMBA", FieldType::String, 80, true},
-    {"TAN_UF_NEV", FieldType::String, 80, true},
-    {"TAN_KILOMETER", FieldType::Integer, 0, true},
-    {"TAN_KIALLITAS", FieldType::String, 11, true},
-    {"TAN_ERVENYES", FieldType::String, 11, true},
-    {"TAN_UGYINTEZO", FieldType::String, 30, true},
-    {"TAN_TANADO", FieldType::String, 30, true},
-    {"TAN_GYARTMANYKOD", FieldType::String, 40, true},
-    {"TAN_MUNKALAPSZAM", FieldType::Integer, 0, true},
-    {"TAN_UGYINTEZONEV", FieldType::String, 80, true},
-    {"TAN_TANADONEV", FieldType::String, 80, true},
-    {"TAN_FH_NEV", FieldType::String, 80, true},
-    {"TAN_REGIIGLAP", FieldType::String, 30, true},
-    {"PPO_ID", FieldType::String, 23, true},
-    {"MIN_NEV", FieldType::String, 80, true},
-    {"HA_NEV", FieldType::String, 80, true},
-    {"MKK_KOD", FieldType::String, 2, true},
-    {"BES_NEV", FieldType::String, 180, true},
-    {"GJF_NEV", FieldType::String, 80, true},
-    {"SZH_NEV", FieldType::String, 80, true},
-    {"KVO_KOD", FieldType::Integer, 0, true},
-    {"cPLASZ_NEV", FieldType::String, 30, true},
-    {"cPPO_NEV", FieldType::String, 80, true},
-    {"NAP_SZAM", FieldType::String, 14, true},
-    {"cUF_CIM", FieldType::String, 80, true},
-    {"cVIZSGHELY_CIM", FieldType::String, 80, true},
-    {"cS_EM_CSOK_EGY", FieldType::String, 40, true},
-    {"cS_ALT_KORNY_ALL", FieldType::String, 40, true},
-    {"cS_KAT_GEP_TUZ", FieldType::String, 40, true},
-    {"cS_MIL_LAMP_MUK", FieldType::String, 40, true},
-    {"cS_TOLT_RUD_MUK", FieldType::String, 40, true},
+    {"TAN_ID", FieldType::String, 23, false},          {"TAN_RENDSZAM", FieldType::String, 7, true},
+    {"TAN_GYARTMANY", FieldType::String, 15, true},    {"TAN_TIPUSKOD", FieldType::String, 40, true},
+    {"TAN_TIPUSKIVITEL", FieldType::String, 30, true}, {"TAN_ALVAZSZAM", FieldType::String, 30, true},
+    {"TAN_MOTORSZAM", FieldType::String, 30, true},    {"TAN_MOTORKOD", FieldType::String, 30, true},
+    {"TAN_GYARTASI_EV", FieldType::Integer, 0, true},  {"TAN_FORGALOMBA", FieldType::String, 80, true},
+    {"TAN_UF_NEV", FieldType::String, 80, true},       {"TAN_KILOMETER", FieldType::Integer, 0, true},
+    {"TAN_KIALLITAS", FieldType::String, 11, true},    {"TAN_ERVENYES", FieldType::String, 11, true},
+    {"TAN_UGYINTEZO", FieldType::String, 30, true},    {"TAN_TANADO", FieldType::String, 30, true},
+    {"TAN_GYARTMANYKOD", FieldType::String, 40, true}, {"TAN_MUNKALAPSZAM", FieldType::Integer, 0, true},
+    {"TAN_UGYINTEZONEV", FieldType::String, 80, true}, {"TAN_TANADONEV", FieldType::String, 80, true},
+    {"TAN_FH_NEV", FieldType::String, 80, true},       {"TAN_REGIIGLAP", FieldType::String, 30, true},
+    {"PPO_ID", FieldType::String, 23, true},           {"MIN_NEV", FieldType::String, 80, true},
+    {"HA_NEV", FieldType::String, 80, true},           {"MKK_KOD", FieldType::String, 2, true},
+    {"BES_NEV", FieldType::String, 180, true},         {"GJF_NEV", FieldType::String, 80, true},
+    {"SZH_NEV", FieldType::String, 80, true},          {"KVO_KOD", FieldType::Integer, 0, true},
+    {"cPLASZ_NEV", FieldType::String, 30, true},       {"cPPO_NEV", FieldType::String, 80, true},
+    {"NAP_SZAM", FieldType::String, 14, true},         {"cUF_CIM", FieldType::String, 80, true},
+    {"cVIZSGHELY_CIM", FieldType::String, 80, true},   {"cS_EM_CSOK_EGY", FieldType::String, 40, true},
+    {"cS_ALT_KORNY_ALL", FieldType::String, 40, true}, {"cS_KAT_GEP_TUZ", FieldType::String, 40, true},
+    {"cS_MIL_LAMP_MUK", FieldType::String, 40, true},  {"cS_TOLT_RUD_MUK", FieldType::String, 40, true},
     {"cIGLAP_SZAM", FieldType::String, 20, true},
 };
 
 // Carried by the data set and left empty by the print.
 const FieldSpec kTrailingFields[] = {
-    {"TAN_UF_IRSZAM", FieldType::String, 30, true},
-    {"TAN_UF_TELEPUL", FieldType::String, 30, true},
-    {"TAN_UF_KUZTERHSZ", FieldType::String, 80, true},
-    {"TAN_LETREHOZAS", FieldType::String, 11, true},
-    {"TAN_NYOMTATHATO", FieldType::Integer, 0, true},
-    {"TAN_FH_IRSZ", FieldType::String, 30, true},
-    {"TAN_FH_TELEPUL", FieldType::String, 80, true},
-    {"TAN_FH_KOZTERHSZ", FieldType::String, 80, true},
-    {"PLASZ_ID", FieldType::String, 23, true},
-    {"GYI_ID", FieldType::String, 23, false},
-    {"SZH_ID", FieldType::String, 23, false},
-    {"GJF_ID", FieldType::String, 23, false},
-    {"MKK_ID", FieldType::String, 23, false},
-    {"HA_ID", FieldType::String, 23, false},
-    {"KVO_ID", FieldType::String, 23, false},
-    {"MIN_ID", FieldType::String, 23, false},
-    {"BES_ID", FieldType::String, 23, false},
-    {"NAP_ID", FieldType::String, 23, false},
+    {"TAN_UF_IRSZAM", FieldType::String, 30, true},    {"TAN_UF_TELEPUL", FieldType::String, 30, true},
+    {"TAN_UF_KUZTERHSZ", FieldType::String, 80, true}, {"TAN_LETREHOZAS", FieldType::String, 11, true},
+    {"TAN_NYOMTATHATO", FieldType::Integer, 0, true},  {"TAN_FH_IRSZ", FieldType::String, 30, true},
+    {"TAN_FH_TELEPUL", FieldType::String, 80, true},   {"TAN_FH_KOZTERHSZ", FieldType::String, 80, true},
+    {"PLASZ_ID", FieldType::String, 23, true},         {"GYI_ID", FieldType::String, 23, false},
+    {"SZH_ID", FieldType::String, 23, false},          {"GJF_ID", FieldType::String, 23, false},
+    {"MKK_ID", FieldType::String, 23, false},          {"HA_ID", FieldType::String, 23, false},
+    {"KVO_ID", FieldType::String, 23, false},          {"MIN_ID", FieldType::String, 23, false},
+    {"BES_ID", FieldType::String, 23, false},          {"NAP_ID", FieldType::String, 23, false},
     {"NAT_ID", FieldType::String, 23, false},
 };
 
@@ -195,8 +166,8 @@ bool WholeInteger(const std::string& text, int& value) {
 std::string OilRemark(const std::string& measured, int low, int high, const char* mode) {
   int value = 0;
   if (!WholeInteger(measured, value) || value < low || value > high) return {};
-  return std::string("A környezetvédelmi felülvizsgálaton mért motorolaj-hőmérséklet ") + mode + " mérésnél: " +
-         Decimal(value) + " °C";
+  return std::string("A környezetvédelmi felülvizsgálaton mért motorolaj-hőmérséklet ") + mode +
+         " mérésnél: " + Decimal(value) + " °C";
 }
 
 void SetRemark(report::Report* layout, const std::string& name, const std::string& text) {
@@ -231,7 +202,8 @@ void TdmStatNox::CreateFields() {
   for (const Quantity& q : kQuantities)
     for (int i = 0; i < 4; ++i) {
       const std::string name = std::string(kPrefixes[i]) + q.suffix;
-      if (q.sizes[i] > 0 && !cdsTanusitvany.HasField(name)) cdsTanusitvany.AddField(name, FieldType::String, q.sizes[i]);
+      if (q.sizes[i] > 0 && !cdsTanusitvany.HasField(name))
+        cdsTanusitvany.AddField(name, FieldType::String, q.sizes[i]);
     }
   for (const FieldSpec& f : kTrailingFields) cdsTanusitvany.AddField(f.name, f.type, f.size);
   for (const FieldSpec& f : kLeadingFields)
@@ -265,8 +237,10 @@ void TdmStatNox::Init(int32_t connection) {
 
 void TdmStatNox::ShowError(const std::string& caption, const std::string& text) {
   const uint32_t flags = vcl::MB_OK | vcl::MB_ICONERROR;
-  if (dmShared != nullptr) dmShared->ShowMessage(caption, text, static_cast<int>(flags));
-  else vcl::MessageBox(nullptr, text, caption, flags);
+  if (dmShared != nullptr)
+    dmShared->ShowMessage(caption, text, static_cast<int>(flags));
+  else
+    vcl::MessageBox(nullptr, text, caption, flags);
 }
 
 bool TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview) {
@@ -322,9 +296,12 @@ bool TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview
     if (cdsTanusitvany.RecNo() < 0) throw PrintStop{"A kiválasztott tanúsítvány adatai hiányosak!"};
 
     report::Report* layout = nullptr;
-    if (layoutKind_ == napids::IGAZOLOLAP_TIPUS::kPetrol) layout = form.PrintViewB;
-    else if (layoutKind_ == napids::IGAZOLOLAP_TIPUS::kDiesel) layout = form.PrintViewD;
-    else throw PrintStop{"Tanúsítvány típusa nem meghatározható"};
+    if (layoutKind_ == napids::IGAZOLOLAP_TIPUS::kPetrol)
+      layout = form.PrintViewB;
+    else if (layoutKind_ == napids::IGAZOLOLAP_TIPUS::kDiesel)
+      layout = form.PrintViewD;
+    else
+      throw PrintStop{"Tanúsítvány típusa nem meghatározható"};
 
     form.ShowSubjectiveChecks(
         layout, (flags_ & (TfrmTanPrintView::kSheetReplacement | TfrmTanPrintView::kPlaqueReplacement)) == 0);
@@ -420,8 +397,10 @@ void TdmStatNox::FillLogAndLinks() {
   if (rc != 0 && rc != kStatNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
   for (const nap::POTLAS_TANUS& link : links) {
     const std::string kind = print::FieldText(link.POT_ID);
-    if (kind == napids::POTLAS_TANUS::kProofSheet) flags_ |= TfrmTanPrintView::kSheetReplacement;
-    else if (kind == napids::POTLAS_TANUS::kPlaque) flags_ |= TfrmTanPrintView::kPlaqueReplacement;
+    if (kind == napids::POTLAS_TANUS::kProofSheet)
+      flags_ |= TfrmTanPrintView::kSheetReplacement;
+    else if (kind == napids::POTLAS_TANUS::kPlaque)
+      flags_ |= TfrmTanPrintView::kPlaqueReplacement;
   }
 }
 
@@ -429,8 +408,8 @@ void TdmStatNox::FillRest(TfrmTanPrintView& form) {
   report::RecordTable& d = cdsTanusitvany;
   const Tanusitvany& t = certificate_;
   using print::FieldText;
-  d.SetValue("cUF_CIM", FieldText(t.TAN_UF_IRSZAM) + ". " + FieldText(t.TAN_UF_TELEPUL) + ", " +
-                            FieldText(t.TAN_UF_KUZTERHSZ));
+  d.SetValue("cUF_CIM",
+             FieldText(t.TAN_UF_IRSZAM) + ". " + FieldText(t.TAN_UF_TELEPUL) + ", " + FieldText(t.TAN_UF_KUZTERHSZ));
   d.SetValue("cVIZSGHELY_CIM", FieldText(t.TAN_FH_IRSZ) + ". " + FieldText(t.TAN_FH_TELEPUL) + ", " +
                                    FieldText(t.TAN_FH_KOZTERHSZ) + " ");
 
@@ -443,9 +422,7 @@ void TdmStatNox::FillRest(TfrmTanPrintView& form) {
   for (const nap::SZUBJEKTIV& row : subjective) {
     const char* field = SubjectiveField(FieldText(row.SVT_ID));
     if (field == nullptr) continue;
-    d.SetValue(field, row.SUB_STATUSZ == 1   ? "Megfelelt"
-                      : row.SUB_STATUSZ == 2 ? "Nincs megadva"
-                                             : "Nem felelt meg");
+    d.SetValue(field, row.SUB_STATUSZ == 1 ? "Megfelelt" : row.SUB_STATUSZ == 2 ? "Nincs megadva" : "Nem felelt meg");
   }
 
   // Measured values with their factory data.

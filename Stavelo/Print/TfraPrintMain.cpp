@@ -67,7 +67,8 @@ vcl::TListView* ListView(QWidget* parent, const char* name, const std::vector<Ma
   // Never narrower than the heading, also before the first row arrives.
   for (int i = 0; i < static_cast<int>(columns.size()); ++i)
     list->setColumnWidth(i, std::max(columns[static_cast<size_t>(i)].width, list->header()->sectionSizeHint(i)));
-  QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list, columns] { FitColumns(list, columns); });
+  QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                   [list, columns] { FitColumns(list, columns); });
   return list;
 }
 
@@ -278,10 +279,31 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
                      {tbPrintNapNap, "tbPrintNapNap", dm_->aPrint2},
                      {tbPrintNapCar, "tbPrintNapCar", dm_->aPrint3}});
   pnlMain = SearchPanel(tsNaplo, page1, "pnlMain",
-                        {gbNaplo, "gbNaplo", "Naplók", lblIglap, "Naplószám:", "lblIglap", meNaploszam,
-                         "meNaploszam", "l9999999999999;0;_", 14, lvNaplok, "lvNaplok", {{"Naplószám", 280, 150}}},
-                        {gbIglap, "gbIglap", "Igazolólapok", lblIglapszam, "Igazolólap szám:", "lblIglapszam",
-                         meIglapszam, "meIglapszam", "l999999999;0;_", 10, lvIglapok, "lvIglapok",
+                        {gbNaplo,
+                         "gbNaplo",
+                         "Naplók",
+                         lblIglap,
+                         "Naplószám:",
+                         "lblIglap",
+                         meNaploszam,
+                         "meNaploszam",
+                         "l9999999999999;0;_",
+                         14,
+                         lvNaplok,
+                         "lvNaplok",
+                         {{"Naplószám", 280, 150}}},
+                        {gbIglap,
+                         "gbIglap",
+                         "Igazolólapok",
+                         lblIglapszam,
+                         "Igazolólap szám:",
+                         "lblIglapszam",
+                         meIglapszam,
+                         "meIglapszam",
+                         "l999999999;0;_",
+                         10,
+                         lvIglapok,
+                         "lvIglapok",
                          {{"Igazolólap szám", 130, 100}, {"Státusz", 150, 130}}});
 
   // Page 2: a log or a voucher.
@@ -289,11 +311,31 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   tbBiz = ButtonBar(tsBizNaplo, page2, "tbBiz", 126,
                     {{tbCancelBiz, "tbCancelBiz", dm_->aMegsem}, {tbPrintTanBiz, "tbPrintTanBiz", dm_->aPrintBiz}});
   pnlBizMain = SearchPanel(tsBizNaplo, page2, "pnlBizMain",
-                           {gbBizNaplo, "gbBizNaplo", "Naplók", lblBizNaplo, "Naplószám:", "lblBizNaplo",
-                            meBizNaploszam, "meBizNaploszam", "l9999999999999;0;_", 14, lvBizNaplo, "lvBizNaplo",
+                           {gbBizNaplo,
+                            "gbBizNaplo",
+                            "Naplók",
+                            lblBizNaplo,
+                            "Naplószám:",
+                            "lblBizNaplo",
+                            meBizNaploszam,
+                            "meBizNaploszam",
+                            "l9999999999999;0;_",
+                            14,
+                            lvBizNaplo,
+                            "lvBizNaplo",
                             {{"Naplószám", 150, 150}}},
-                           {gbBizBizszam, "gbBizBizszam", "Bizonylatok", lblBizszam, "Bizonylat szám:",
-                            "lblBizszam", meBizszam, "meBizszam", nullptr, 0, lvBizSzam, "lvBizSzam",
+                           {gbBizBizszam,
+                            "gbBizBizszam",
+                            "Bizonylatok",
+                            lblBizszam,
+                            "Bizonylat szám:",
+                            "lblBizszam",
+                            meBizszam,
+                            "meBizszam",
+                            nullptr,
+                            0,
+                            lvBizSzam,
+                            "lvBizSzam",
                             {{"Bizonylat szám", 110, 110},
                              {"Hiv. bizonylatszám", 110, 110},
                              {"Dátum", 120, 0},

@@ -35,8 +35,8 @@ const ColumnDef kNaploColumns[] = {
     {"qrlForgalmiRendszam", "Forgalmi rendszám", "qrdbRendszam", "RENDSZAM", "QRHShape2", "QRLShape2"},
     {"qrlErvenyesseg", "Készült / Érvényesség", "qrdbErvenyesseg", "ERVENYESSEG", "QRHShape3", "QRLShape3"},
     {"qrlPlakettSzine", "Plakett színe", "qrdbPlakettSzin", "PLAKETT_SZIN", "QRHShape4", "QRLShape4"},
-    {"qrlIglapFelhMod", "Igazolólap felhasználásának módja", "qrdbFelhasznalasModja", "FELHASZNALAS_MODJA",
-     "QRHShape5", "QRLShape5"},
+    {"qrlIglapFelhMod", "Igazolólap felhasználásának módja", "qrdbFelhasznalasModja", "FELHASZNALAS_MODJA", "QRHShape5",
+     "QRLShape5"},
 };
 
 // The title's and the summary's values of header fields, each after its caption, in the order they
@@ -53,8 +53,8 @@ const struct {
 } kHeaderValues[] = {
     {BandType::Title, 0, 22.0, "Napló típusa :", "qrlNaploTipusa", 58.0, 62.0, "NAPLO_TIPUS", "qrdbNaploTipus",
      nullptr},
-    {BandType::Title, 0, 38.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy", 58.0, 132.0,
-     "MEGYEI_FELUGY_NEVE", "qrdbMegyeiFelugyNeve", nullptr},
+    {BandType::Title, 0, 38.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy", 58.0, 132.0, "MEGYEI_FELUGY_NEVE",
+     "qrdbMegyeiFelugyNeve", nullptr},
     {BandType::Title, 0, 46.0, "Felülvizsgalóhely neve:", "qrlFelulvizsgalohelyNeve", 58.0, 132.0,
      "FELULVIZSGALOHELY_NEVE", "qrdbFelulvizsgalohelyNeve", nullptr},
     {BandType::Title, 124.0, 22.0, "Naplószám:", "qrlNaploszam", 148.0, 42.0, "NAPLOSZAM", "qrdbNaploszam", nullptr},
@@ -70,8 +70,8 @@ const struct {
      "SARGAPLAK_SZAMA", "qrdbKiadottPlakettS", "qrlDbS"},
     {BandType::Summary, 92.0, 10.0, "Kiadott plakett száma (zöld) :", "qrlKiadottPlakettSzamaZ", 152.0, 22.0,
      "ZOLDPLAK_SZAMA", "qrdbKiadottPlakettZ", "qrlDbZ"},
-    {BandType::Summary, 92.0, 16.0, "Kiadott igazlólap száma :", "qrlKiadottIglapok", 152.0, 22.0,
-     "IGAZOLOLAPOK_SZAMA", "qrdbIgazololapSzam", "qrlDbI"},
+    {BandType::Summary, 92.0, 16.0, "Kiadott igazlólap száma :", "qrlKiadottIglapok", 152.0, 22.0, "IGAZOLOLAPOK_SZAMA",
+     "qrdbIgazololapSzam", "qrlDbI"},
 };
 
 Label* NaploCaption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 10,
@@ -165,8 +165,7 @@ void Build(report::Report& rep) {
 
   Band* foot = rep.AddBand(BandType::PageFooter, "QRBand1");
   foot->SetHeight(8.7);
-  Centred(foot, 0.5,
-          "Adattartalmilag megfelel az 5/2002 KFF szabályzat 9. sz. formanyomtatvány előírásainak",
+  Centred(foot, 0.5, "Adattartalmilag megfelel az 5/2002 KFF szabályzat 9. sz. formanyomtatvány előírásainak",
           "qrlMegfelel", 7, false);
   Label* credit = Centred(foot, 4.4, print::kCreditLine, "qrlKeszult", 6, false);
   credit->GetFont().color = report::clGray;
@@ -201,8 +200,7 @@ void TfrmNaploPrint::BindDataSets(report::RecordTable* header, report::RecordTab
   lines_ = lines;
   report_->SetDataSet(header);
   static_cast<report::SubDetailBand*>(report_->FindBand("qrbTablaSorok"))->SetDataSet(lines);
-  for (const auto& hv : kHeaderValues)
-    static_cast<DBText*>(Item(hv.name))->SetDataSet(header);
+  for (const auto& hv : kHeaderValues) static_cast<DBText*>(Item(hv.name))->SetDataSet(header);
 
   for (const ColumnDef& c : kNaploColumns) {
     Item(c.heading)->SetEnabled(false);
@@ -266,8 +264,8 @@ void TfrmNaploPrint::SetLogKind(int16_t flags) {
   if (flags & 2) {
     if (flags & 1) subtitle += "és ";
     subtitle += "Plakett ";
-    for (const char* name : {"qrlKiadottPlakettSzamaS", "qrdbKiadottPlakettS", "qrlKiadottPlakettSzamaZ",
-                             "qrdbKiadottPlakettZ"})
+    for (const char* name :
+         {"qrlKiadottPlakettSzamaS", "qrdbKiadottPlakettS", "qrlKiadottPlakettSzamaZ", "qrdbKiadottPlakettZ"})
       Item(name)->SetEnabled(true);
   }
   Label* first = LabelOf("qrlKiadottIglapSzama");

@@ -21,7 +21,8 @@ using report::Label;
 
 constexpr double kSzamBizWidth = 190.0;
 
-Label* SzamBizCaption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 9) {
+Label* SzamBizCaption(Band* band, double x, double y, const std::string& text, const std::string& name,
+                      double size = 9) {
   return voucherband::Caption(band, x, y, text, name, size);
 }
 
@@ -55,10 +56,18 @@ void TfrmSzamBizPrintView::Build() {
   if (frmSzamBizPrintView == nullptr) frmSzamBizPrintView = this;
   data_ = CertifData{};
 
-  for (const auto& [name, size] : std::initializer_list<std::pair<const char*, int>>{
-           {"COMP_NAME", 80}, {"COMP_ADDR", 120}, {"COMP_TAX", 30}, {"CLIENT_NAME", 80},
-           {"CLIENT_ADDR", 120}, {"CERTIF_NUM", 20}, {"CERTIF_NUM_REF", 20}, {"ITEM_NAME", 80},
-           {"ITEM_BRUTTO", 20}, {"CERTIF_SIGN", 30}, {"CERTIF_SIGN_DATE", 20}, {"ITEM_BRUTTO_TEXT", 300}})
+  for (const auto& [name, size] : std::initializer_list<std::pair<const char*, int>>{{"COMP_NAME", 80},
+                                                                                     {"COMP_ADDR", 120},
+                                                                                     {"COMP_TAX", 30},
+                                                                                     {"CLIENT_NAME", 80},
+                                                                                     {"CLIENT_ADDR", 120},
+                                                                                     {"CERTIF_NUM", 20},
+                                                                                     {"CERTIF_NUM_REF", 20},
+                                                                                     {"ITEM_NAME", 80},
+                                                                                     {"ITEM_BRUTTO", 20},
+                                                                                     {"CERTIF_SIGN", 30},
+                                                                                     {"CERTIF_SIGN_DATE", 20},
+                                                                                     {"ITEM_BRUTTO_TEXT", 300}})
     cdsCertif.AddField(name, report::FieldType::String, size);
   cdsCertif.CreateDataSet();
 
@@ -88,7 +97,8 @@ void TfrmSzamBizPrintView::Build() {
   // Title.
   Label* title = Boxed(SzamBizCaption(b, 0, 23.0, "", "qrlTitle", 14), 0, 23.0, kSzamBizWidth, 7.0, Alignment::Center);
   title->GetFont().bold = true;
-  Boxed(SzamBizCaption(b, 0, 30.5, "Átvételi elismervény", "qrlSubTitle", 7), 0, 30.5, kSzamBizWidth, 3.5, Alignment::Center);
+  Boxed(SzamBizCaption(b, 0, 30.5, "Átvételi elismervény", "qrlSubTitle", 7), 0, 30.5, kSzamBizWidth, 3.5,
+        Alignment::Center);
   // Client, labels right-aligned in their own column.
   Boxed(SzamBizCaption(b, 0, 36.0, "Ügyfél neve:", "qrlClientName"), 2.0, 36.0, 28.0, 5.0, Alignment::Right);
   SzamBizValue(b, 32.0, 36.0, 156.0, "CLIENT_NAME", "qrdbClientName");

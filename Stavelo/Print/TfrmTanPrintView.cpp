@@ -29,8 +29,7 @@ constexpr const char* kMinGap = "(min  )";
 // Builds one layout; L is "B" (petrol) or "D" (diesel).
 class LayoutBuilder {
 public:
-  LayoutBuilder(Band& band, const std::string& letter)
-      : band_(band), L(letter) {}
+  LayoutBuilder(Band& band, const std::string& letter) : band_(band), L(letter) {}
 
   Label* Caption(double x, double y, const std::string& text, const std::string& name = {}, bool bold = false) {
     Label* l = band_.AddLabel(x, y, text, name.empty() ? Auto() : name);
@@ -149,8 +148,9 @@ void BuildLayout(Report& rep, bool diesel) {
   Label* title = b.Heading(0, "TANÚSÍTVÁNY", "qrl" + L + "Title");
   title->GetFont().size = 14;
   title->SetHeight(7);
-  b.Heading(8, diesel ? "Diesel - motoros gépkocsi környezetvédelmi felülvizsgálata"
-                      : "Ottó - motoros gépkocsi környezetvédelmi felülvizsgálata",
+  b.Heading(8,
+            diesel ? "Diesel - motoros gépkocsi környezetvédelmi felülvizsgálata"
+                   : "Ottó - motoros gépkocsi környezetvédelmi felülvizsgálata",
             "qrl" + L + "SubTitle");
 
   // Station and owner; work sheet and log in their own box.
@@ -167,14 +167,18 @@ void BuildLayout(Report& rep, bool diesel) {
   // Vehicle identification.
   b.Rect(0, 38, kWidth, 37);
   b.Heading(39, "Gépkocsi azonosítása");
-  const char* leftCaptions[] = {"Rendszám:", "Gépkocsi gyártmány:", "Gépkocsi típus és kivitel:",
+  const char* leftCaptions[] = {"Rendszám:",           "Gépkocsi gyártmány:",  "Gépkocsi típus és kivitel:",
                                 "Gépkocsi alvázszám:", "Km - számláló állás:", "Hajtóanyag:"};
-  const char* leftFields[] = {"TAN_RENDSZAM", "TAN_GYARTMANY", "TAN_TIPUSKIVITEL",
+  const char* leftFields[] = {"TAN_RENDSZAM",  "TAN_GYARTMANY", "TAN_TIPUSKIVITEL",
                               "TAN_ALVAZSZAM", "TAN_KILOMETER", "HA_NEV"};
-  const char* rightCaptions[] = {"Gyártmány kódszám:", "Típus kódszám:", "Motorszám:",
-                                 "Motortípus azonosító jel:", "Motor kivitel és keverékképzés:", "Gyártási év:"};
+  const char* rightCaptions[] = {"Gyártmány kódszám:",
+                                 "Típus kódszám:",
+                                 "Motorszám:",
+                                 "Motortípus azonosító jel:",
+                                 "Motor kivitel és keverékképzés:",
+                                 "Gyártási év:"};
   const char* rightFields[] = {"TAN_GYARTMANYKOD", "TAN_TIPUSKOD", "TAN_MOTORSZAM",
-                               "TAN_MOTORKOD", "MKK_KOD", "TAN_GYARTASI_EV"};
+                               "TAN_MOTORKOD",     "MKK_KOD",      "TAN_GYARTASI_EV"};
   for (int i = 0; i < 6; ++i) {
     const double y = 44.5 + i * kRow;
     b.Labelled(2, y, leftCaptions[i], 45, 49, leftFields[i]);
@@ -200,11 +204,11 @@ void BuildLayout(Report& rep, bool diesel) {
   // Subjective checks: the outer frame stays, the rest follows the replacement kind.
   b.Rect(0, 107, kWidth, 30, "qrs" + L + "SzubjKeret");
   b.Heading(108, "Szemrevételezéses ellenőrzés", "qrl" + L + "Szemrev");
-  const char* subjCaptions[] = {"1. Emisszió csökkentő egységek, rendszerek megléte, állapota:",
-                                "2. Általános környezetszennyezési állapot:",
-                                diesel ? "3. Töltés-szabályozó rudazat működése, teljes töltési helyzet elérése:"
-                                       : "3. Katalizátoros gépkocsinál tüzelőanyag töltő nyílás szűkítő:",
-                                "4. MIL lámpa működése, ha van:"};
+  const char* subjCaptions[] = {
+      "1. Emisszió csökkentő egységek, rendszerek megléte, állapota:", "2. Általános környezetszennyezési állapot:",
+      diesel ? "3. Töltés-szabályozó rudazat működése, teljes töltési helyzet elérése:"
+             : "3. Katalizátoros gépkocsinál tüzelőanyag töltő nyílás szűkítő:",
+      "4. MIL lámpa működése, ha van:"};
   const char* subjFields[] = {"cS_EM_CSOK_EGY", "cS_ALT_KORNY_ALL", diesel ? "cS_TOLT_RUD_MUK" : "cS_KAT_GEP_TUZ",
                               "cS_MIL_LAMP_MUK"};
   for (int i = 0; i < 4; ++i) {
@@ -251,8 +255,7 @@ void BuildLayout(Report& rep, bool diesel) {
     y += kRow;
     b.Labelled(2, y, "Alkalmazott szonda jelzése:", 80, 60, "cOM_ALK_SZONDA", "qrlAlkSzonda");
     y += kRow;
-    b.Labelled(2, y, "Szabadáramú műszer esetén a beállított átm.", 80, 40, "cOM_SZARAM_MUSZ_ATM",
-               "qrlSzaramMuszAtm");
+    b.Labelled(2, y, "Szabadáramú műszer esetén a beállított átm.", 80, 40, "cOM_SZARAM_MUSZ_ATM", "qrlSzaramMuszAtm");
     b.Caption(121, y, "(mm)");
     y += kRow + 1.5;
   }
@@ -292,10 +295,11 @@ void BuildLayout(Report& rep, bool diesel) {
   }
 
   // Foot: the legal note and the credit line.
-  Label* note = b.Caption(0, band->Height() - 8,
-                          diesel ? "Adattartalmilag megfelel az 5/2002 KFF szabályzat 8. sz. formanyomtatvány előírásainak"
-                                 : "Adattartalmilag megfelel az 5/2002 KFF szabályzat 7. sz. formanyomtatvány előírásainak",
-                          "qrl" + L + "Jogi");
+  Label* note =
+      b.Caption(0, band->Height() - 8,
+                diesel ? "Adattartalmilag megfelel az 5/2002 KFF szabályzat 8. sz. formanyomtatvány előírásainak"
+                       : "Adattartalmilag megfelel az 5/2002 KFF szabályzat 7. sz. formanyomtatvány előírásainak",
+                "qrl" + L + "Jogi");
   note->GetFont().size = 6;
   note->GetFont().color = report::clGray;
   Label* credit = b.Heading(band->Height() - 4, print::kCreditLine, "qrl" + L + "Credit");
@@ -382,9 +386,13 @@ void TfrmTanPrintView::ShowSubjectiveChecks(Report* rep, bool show) {
   const std::string L = rep == PrintViewD ? "D" : "B";
   const char* diesel3 = "qrdD_cS_TOLT_RUD_MUK";
   const char* petrol3 = "qrdB_cS_KAT_GEP_TUZ";
-  std::vector<std::string> names = {"qrl" + L + "Szemrev", "qrs" + L + "Szubj2", "qrs" + L + "Szubj4",
-                                    "qrd" + L + "_cS_EM_CSOK_EGY", "qrd" + L + "_cS_ALT_KORNY_ALL",
-                                    L == "D" ? diesel3 : petrol3, "qrd" + L + "_cS_MIL_LAMP_MUK"};
+  std::vector<std::string> names = {"qrl" + L + "Szemrev",
+                                    "qrs" + L + "Szubj2",
+                                    "qrs" + L + "Szubj4",
+                                    "qrd" + L + "_cS_EM_CSOK_EGY",
+                                    "qrd" + L + "_cS_ALT_KORNY_ALL",
+                                    L == "D" ? diesel3 : petrol3,
+                                    "qrd" + L + "_cS_MIL_LAMP_MUK"};
   for (int i = 1; i <= 4; ++i) names.push_back("qrl" + L + "Szubj" + std::to_string(i));
   for (const std::string& name : names)
     if (report::Element* e = Item(rep, name)) e->SetEnabled(show);
@@ -409,8 +417,10 @@ void TfrmTanPrintView::PrintViewBeforePrint(Report& rep, bool& /*print*/) {
   SwitchPair(&rep, d("TAN_REGIIGLAP"), l("RegiIglap"), (f & kSheetReplacement) != 0);
 
   if (Label* plaque = LabelOf(&rep, l("PlaSzin"))) {
-    if (f & (kSheetReplacement | kMeasurementOnly)) plaque->SetCaption("Plakett színe:");
-    else plaque->SetCaption(L == "D" ? "Kiadott plakett színe:" : "Kiadott plakett színe");
+    if (f & (kSheetReplacement | kMeasurementOnly))
+      plaque->SetCaption("Plakett színe:");
+    else
+      plaque->SetCaption(L == "D" ? "Kiadott plakett színe:" : "Kiadott plakett színe");
   }
   if (Label* sheet = LabelOf(&rep, l("IglapNum")))
     sheet->SetCaption((f & kPlaqueReplacement) ? "Igazolólap száma:" : "Kiadott igazolólap száma:");

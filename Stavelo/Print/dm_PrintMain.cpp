@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <utility>
 
-
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "DbIds/FixedIds.h"
@@ -323,7 +322,8 @@ std::vector<std::string> TdmPrintMain::AddVehicleRow(const Tanusitvany& certific
       db->FindRec(nap::kDbNumber, log, Naplo::kRecNo, Naplo::Fld::NAP_ID) == 0 ? FieldText(log.NAP_SZAM) : kNone;
   KeszletLeiro sheet{};
   std::string sheetNumber = kNone;
-  if (Stock()->FindCertificateSheet(FieldText(certificate.TAN_ID), sheet, "") == 0 && FieldText(sheet.KEL_EGYAZON) != "0")
+  if (Stock()->FindCertificateSheet(FieldText(certificate.TAN_ID), sheet, "") == 0 &&
+      FieldText(sheet.KEL_EGYAZON) != "0")
     sheetNumber = FieldText(sheet.KEL_EGYAZON);
   PlakettSzin colour{};
   std::memcpy(colour.PLASZ_ID, certificate.PLASZ_ID, sizeof colour.PLASZ_ID);
@@ -588,14 +588,22 @@ const std::vector<DbHandler::JoinMember>& VoucherSheetJoin() {
   using Link = dbs::noxknaplo::KESZLEI_SZAMLATET;
   using Piece = dbs::noxkrakt::KESZLET_LEIRO;
   static const std::vector<DbHandler::JoinMember> join = {
-      {nap::kDbNumber, Fej::kRecNo, Fej::Fld::SZF_SZAMLASZAM, -1, 0,
+      {nap::kDbNumber,
+       Fej::kRecNo,
+       Fej::Fld::SZF_SZAMLASZAM,
+       -1,
+       0,
        {{Fej::Fld::SZF_SZAMLASZAM, sizeof Fej::SZF_SZAMLASZAM},
         {Fej::Fld::SZF_ID, sizeof Fej::SZF_ID},
         {Fej::Fld::SZF_KELT, sizeof Fej::SZF_KELT},
         {Fej::Fld::SZF_ID_STORIG, sizeof Fej::SZF_ID_STORIG}}},
       {nap::kDbNumber, Tetel::kRecNo, Tetel::Fld::SZF_ID, kHeader, Fej::Fld::SZF_ID, {}},
       {nap::kDbNumber, Link::kRecNo, Link::Fld::SZE_ID, kItem, Tetel::Fld::SZE_ID, {}},
-      {rakt::kDbNumber, Piece::kRecNo, Piece::Fld::KEL_ID, kLink, Link::Fld::KEL_ID,
+      {rakt::kDbNumber,
+       Piece::kRecNo,
+       Piece::Fld::KEL_ID,
+       kLink,
+       Link::Fld::KEL_ID,
        {{Piece::Fld::KEL_EGYAZON, sizeof Piece::KEL_EGYAZON}}}};
   return join;
 }

@@ -50,8 +50,8 @@ void TfraPotlasBase::BuildControls() {
   outer->setContentsMargins(0, 0, 0, 0);
 
   ToolBar1 = page_controls::ToolBar(this);
-  page_controls::ToolButtons(ToolBar1, {dm_->aMegsem, dm_->aRendszamKereses, dm_->aAlvazszamKereses, nullptr,
-                                        dm_->aMent, dm_->aNyomtat});
+  page_controls::ToolButtons(
+      ToolBar1, {dm_->aMegsem, dm_->aRendszamKereses, dm_->aAlvazszamKereses, nullptr, dm_->aMent, dm_->aNyomtat});
   outer->addWidget(ToolBar1);
   QWidget* page = page_controls::ScrollPage(this, outer, scroll_);
   auto* main = new QVBoxLayout(page);
@@ -143,8 +143,7 @@ void TfraPotlasBase::BuildControls() {
   connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
   using F = TfraPotlasBase;
   page_controls::BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, nullptr,
-                             &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit,
-                             &F::sgTechnikaiAdatokKeyPress);
+                             &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
   sgTechnikaiAdatok->OnSetEditText = [this](int, int, const std::string&) { dm_->UpdateActions(true); };
 }
 

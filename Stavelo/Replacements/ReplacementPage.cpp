@@ -116,9 +116,7 @@ void TdmPotlasBase::SetServices(const IssuingServices& services) {
 
 TdmRaktar* TdmPotlasBase::Stock() const { return stock_ != nullptr ? stock_ : dmRaktar; }
 
-int64_t TdmPotlasBase::WorkplaceNow() const {
-  return PotClock() ? PotClock()() : win::GetSystemTimeSeconds();
-}
+int64_t TdmPotlasBase::WorkplaceNow() const { return PotClock() ? PotClock()() : win::GetSystemTimeSeconds(); }
 
 int TdmPotlasBase::ShowInfo(const std::string& caption, const std::string& heading, const std::string& text, bool ok,
                             bool yes, bool cancel, int width, int height) {
@@ -133,8 +131,8 @@ int TdmPotlasBase::Init(bool startup) {
   aAlvazszamKereses->SetEnabled(Has(profile_.rightSave));
   aRendszamKereses->SetEnabled(Has(profile_.rightPlate));
   aNyomtat->SetEnabled(Has(profile_.rightSave));
-  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, nullptr,
-                                         f->sgTechnikaiAdatok});
+  certificate_page::ClearPage(
+      *shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, nullptr, f->sgTechnikaiAdatok});
   TDateTime now;
   // The server's day, which the save refuses: the clerk types the validity of the sheet replaced. A
   // clock that could not be read leaves the field empty, never 1899.12.30.
@@ -255,8 +253,10 @@ void TdmPotlasBase::SetOldSheetMask() {
     return;
   }
   if (rc != kOk || types.empty()) return;
-  if (types.size() >= 2) edit->SetEditMask("C-00-0000000;0;_");
-  else edit->SetEditMask(types.front() == Code(1) ? "B-00-0000000;0;_" : "D-00-0000000;0;_");
+  if (types.size() >= 2)
+    edit->SetEditMask("C-00-0000000;0;_");
+  else
+    edit->SetEditMask(types.front() == Code(1) ? "B-00-0000000;0;_" : "D-00-0000000;0;_");
 }
 
 void TdmPotlasBase::meRegIglSzamChange() {
@@ -287,12 +287,13 @@ void TdmPotlasBase::meRegIglSzamChange() {
   std::string use = Text(v.SZH_ID);
   if (std::atol(use.c_str()) > 2) use = Code(2);
   ValidityResult validity;
-  const bool found = shared_->CheckValidity(v.GJ_GYARTASIEV, Text(v.HA_ID), Text(v.KVO_ID), use, kind,
-                                            Text(v.MKK_ID), validity);
+  const bool found =
+      shared_->CheckValidity(v.GJ_GYARTASIEV, Text(v.HA_ID), Text(v.KVO_ID), use, kind, Text(v.MKK_ID), validity);
   Context->ErvenyessegEv = validity.years;
   Context->PlakettSzin = validity.plaqueColour;
   if (!found) {
-    shared_->ShowMessage("Plakett szín keresés", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!",
+    shared_->ShowMessage("Plakett szín keresés",
+                         "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!",
                          vcl::MB_OK | vcl::MB_ICONERROR);
     f->cbPlakettSzin->SetItemIndex(-1);
   }
@@ -315,17 +316,18 @@ bool TdmPotlasBase::FieldsFilled() const {
   const TfraPotlasBase* f = frame_;
   std::vector<std::string> texts;
   if (!profile_.plaque) {
-    texts = {f->ebUgyintezo->Text(), f->cbPotlasOka->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
+    texts = {f->ebUgyintezo->Text(),  f->cbPotlasOka->Text(),   f->cbNaplo->Text(),        f->cbIgazololapSzam->Text(),
              f->meRegIglSzam->Text(), f->cbPlakettSzin->Text(), f->meMunkalapszam->Text(), f->meKMOraallas->Text()};
   } else {
-    texts = {f->ebUgyintezo->Text(),  f->cbPotlasOka->Text(),   f->ebPotlasiNaploszam->Text(),
-             f->meRegIglSzam->Text(), f->meKMOraallas->Text(),  f->cbPlakettSzin->Text(),
+    texts = {f->ebUgyintezo->Text(),    f->cbPotlasOka->Text(),        f->ebPotlasiNaploszam->Text(),
+             f->meRegIglSzam->Text(),   f->meKMOraallas->Text(),       f->cbPlakettSzin->Text(),
              f->meMunkalapszam->Text(), Text(Context->Gepjarmu_.GJ_ID)};
   }
   for (const std::string& text : texts)
     if (plaintext::TrimWhitespace(text).empty()) return false;
   // Only the sheet this workplace holds counts as chosen.
-  return profile_.plaque || plaintext::TrimWhitespace(f->cbIgazololapSzam->Text()) == plaintext::TrimWhitespace(FoglaltIglap);
+  return profile_.plaque ||
+         plaintext::TrimWhitespace(f->cbIgazololapSzam->Text()) == plaintext::TrimWhitespace(FoglaltIglap);
 }
 
 bool TdmPotlasBase::UpdateActions(bool apply) {
@@ -367,8 +369,8 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
 void TdmPotlasBase::CheckPlaqueStock() {
   const Plakett_szin* colour = certificate_page::ChosenRow(frame_->cbPlakettSzin, PlakettSzinek);
   if (colour == nullptr || !certificate_page::PlaquesUsedUp(Stock(), Text(colour->CIKK_ID))) return;
-  ShowInfo(kCaption, "Hiba", certificate_page::PlaquesUsedUpText(frame_->cbPlakettSzin->Text()), true, false, false, 600,
-           300);
+  ShowInfo(kCaption, "Hiba", certificate_page::PlaquesUsedUpText(frame_->cbPlakettSzin->Text()), true, false, false,
+           600, 300);
 }
 
 void TdmPotlasBase::cbPlakettSzinChange() {
@@ -401,9 +403,9 @@ void TdmPotlasBase::SelectLog(const std::string& logNumber) {
 }
 
 bool TdmPotlasBase::ReserveSheet(const std::string& number, std::string& holder) {
-  return certificate_page::ReserveSheet(*shared_, *Context, FoglaltIglap, number, holder, [this](const std::string& text) {
-    ShowInfo(kCaption, "Hiba", text, true, false, false, 600, 300);
-  });
+  return certificate_page::ReserveSheet(
+      *shared_, *Context, FoglaltIglap, number, holder,
+      [this](const std::string& text) { ShowInfo(kCaption, "Hiba", text, true, false, false, 600, 300); });
 }
 
 void TdmPotlasBase::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }

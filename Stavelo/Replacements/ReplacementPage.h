@@ -43,13 +43,13 @@ class TStringGrid;
 struct PotlasProfile {
   const ReplacementProfile* record;
   bool plaque;
-  long rightPlate;           // the registration-number search
-  long rightSave;            // the chassis-number search and both saves
+  long rightPlate;  // the registration-number search
+  long rightSave;   // the chassis-number search and both saves
   const char* moduleName;
   const char* frameName;
   const char* actionListName;
-  const char* transaction;   // the save's transaction
-  int replacementKind;       // POT_ID of Potlas_Tanus
+  const char* transaction;  // the save's transaction
+  int replacementKind;      // POT_ID of Potlas_Tanus
   int helpContext;
   const char* helpKeyword;
   const char* sheetCaption;  // the caption of meRegIglSzam

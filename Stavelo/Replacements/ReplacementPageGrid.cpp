@@ -28,7 +28,6 @@ using namespace issuingcodes;
 using fieldtext::Text;
 using measurement_record::Code;
 
-
 // A value mask cut before its range's "-", its fields kept.
 std::string CutAtDash(const std::string& mask) {
   const size_t dash = mask.find('-');
@@ -104,7 +103,8 @@ bool TdmPotlasBase::IsGridEmpty() const {
 
 bool TdmPotlasBase::IsGridComplete() const {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  const std::string sheet = profile_.plaque ? plaintext::TrimWhitespace(frame_->meRegIglSzam->EditText()) : plaintext::TrimWhitespace(FoglaltIglap);
+  const std::string sheet = profile_.plaque ? plaintext::TrimWhitespace(frame_->meRegIglSzam->EditText())
+                                            : plaintext::TrimWhitespace(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
   const bool measuredTaken = fuel != Code(4) && fuel != Code(5);
@@ -134,12 +134,15 @@ bool TdmPotlasBase::IsGridComplete() const {
   for (int r = 1; r <= rows; ++r)
     if (r != 8 && r != 9 && missing(r)) return false;
   auto filled = [&](int r) {
-    return r <= rows && cols > 2 && !certificate_page::Blank(grid->Cells(1, r)) && !certificate_page::Blank(grid->Cells(2, r));
+    return r <= rows && cols > 2 && !certificate_page::Blank(grid->Cells(1, r)) &&
+           !certificate_page::Blank(grid->Cells(2, r));
   };
   return filled(8) || filled(9);
 }
 
-bool TdmPotlasBase::ShowCheckMessage(const Meres_tipus& type, int code) { return ReportLimitCheck(type, code, 600, 300); }
+bool TdmPotlasBase::ShowCheckMessage(const Meres_tipus& type, int code) {
+  return ReportLimitCheck(type, code, 600, 300);
+}
 
 bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std::string& f, const std::string& m,
                              const std::string& g) {
@@ -157,8 +160,8 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
       const std::string cls = Text(v.BES_ID);
       if (cls == Code(2) || cls == Code(11)) return true;
       if (!plaintext::TrimWhitespace(f).empty() && std::atoi(plaintext::TrimWhitespace(f).c_str()) < 50) {
-        ShowInfo(kCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true, false, false,
-                 600, 300);
+        ShowInfo(kCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true, false,
+                 false, 600, 300);
         return false;
       }
       if (!f.empty()) return check(0, f, m, g);
@@ -192,8 +195,7 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     case 13:
     case 10:
     case 14:
-    case 15:
-      return check(2, f, m, g);
+    case 15: return check(2, f, m, g);
     case 9:
       if (plaque) return true;
       if ((!f.empty() && f != "---") || (!m.empty() && m != "---")) return check(2, f, m, g);
@@ -202,8 +204,7 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     case 18:
       if (!f.empty() && (plaque || !m.empty() || !g.empty())) return check(1, f, m, g);
       return true;
-    default:
-      return true;
+    default: return true;
   }
 }
 

@@ -43,7 +43,6 @@ using measurement_record::Code;
 constexpr int kLockLost = dbcode::kDuplicate;
 using Meresi_eredmeny_t = dbs::noxknaplo::MERESI_EREDMENY;
 
-
 }  // namespace
 
 void TdmPotlasBase::aMentExecute() {
@@ -54,8 +53,9 @@ void TdmPotlasBase::aMentExecute() {
       return;
     }
     if (TdmShared::DateToInt(now) >= TdmShared::DateToInt(frame_->dtErvenyesseg->Date())) {
-      shared_->ShowMessagePlain("", "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem "
-                                    "lehet egyenlő az aktuális dátummal.",
+      shared_->ShowMessagePlain("",
+                                "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem "
+                                "lehet egyenlő az aktuális dátummal.",
                                 vcl::MB_OK);
       return;
     }
@@ -154,7 +154,8 @@ int TdmPotlasBase::WriteSave() {
   const std::string shownSheet = f->meRegIglSzam->EditText();
   std::string sheetKind;
   if (!plaintext::TrimWhitespace(f->meRegIglSzam->Text()).empty())
-    sheetKind = std::toupper(static_cast<unsigned char>(plaintext::TrimWhitespace(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
+    sheetKind =
+        std::toupper(static_cast<unsigned char>(plaintext::TrimWhitespace(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
   int rc = kOk;
   std::string logId;
   std::vector<StoreItem> items(1);
@@ -165,7 +166,8 @@ int TdmPotlasBase::WriteSave() {
     const std::string number = plaintext::TrimWhitespace(Text(sheet->KEL_EGYAZON));
     // The sheet must be the one this workplace holds, and still hold it.
     std::string holder;
-    if (number != plaintext::TrimWhitespace(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk) return kLockLost;
+    if (number != plaintext::TrimWhitespace(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk)
+      return kLockLost;
     Keszlet_Leiro key{};
     std::memcpy(key.KEL_ID, sheet->KEL_ID, sizeof key.KEL_ID);
     if ((rc = Context->FindCertificateBySheet(key)) != kOk) return rc;
@@ -210,8 +212,8 @@ int TdmPotlasBase::WriteTechnicalRows() {
   // The measured value, the factory limit typed and no limit; with the gas column the gas value.
   std::vector<RowPart> parts = {{RowPart::kMeasured, 0, 2}, {RowPart::kFactory, 1, 1}, {RowPart::kFactory, 2, -1}};
   if (grid->ColCount() == 4) parts.push_back({RowPart::kMeasured, 1, 3});
-  return technical_grid::WriteGridRows(*shared_, *grid, MeresTipusok, Text(Context->Tanusitvany_.TAN_ID), parts,
-                                       false, nullptr);
+  return technical_grid::WriteGridRows(*shared_, *grid, MeresTipusok, Text(Context->Tanusitvany_.TAN_ID), parts, false,
+                                       nullptr);
 }
 
 ReplacementInput TdmPotlasBase::StoreFieldMapInput() const {

@@ -25,19 +25,19 @@ struct ReplacementProfile {
 struct ReplacementInput {
   measurement_record::Context context;
   dbs::noxknaplo::PLA_POTLAS_OK reason{};  // the chosen item's row of the reason list
-  std::string odometer;                     // meKMOraallas
-  std::string make;                         // caption of lGyartmany
-  std::string workSheet;                    // meMunkalapszam
-  std::string logText;                      // cbNaplo
-  std::string replacementLogNumber;         // ebPotlasiNaploszam (plaque)
-  std::string newSheetText;                 // cbIgazololapSzam (proof sheet)
-  std::string oldSheetValue;                // meRegIglSzam's value, without the mask's literals
-  std::string oldSheetDisplay;              // meRegIglSzam's edit text as displayed
-  std::string plaqueColour;                 // cbPlakettSzin
-  std::string validity;                     // dtErvenyesseg as displayed
-  std::string issueDate;                    // caption of laKelt
-  bool obd = false;                         // cbOBD ticked
-  measurement_record::Grid grid;            // sgTechnikaiAdatok by row
+  std::string odometer;                    // meKMOraallas
+  std::string make;                        // caption of lGyartmany
+  std::string workSheet;                   // meMunkalapszam
+  std::string logText;                     // cbNaplo
+  std::string replacementLogNumber;        // ebPotlasiNaploszam (plaque)
+  std::string newSheetText;                // cbIgazololapSzam (proof sheet)
+  std::string oldSheetValue;               // meRegIglSzam's value, without the mask's literals
+  std::string oldSheetDisplay;             // meRegIglSzam's edit text as displayed
+  std::string plaqueColour;                // cbPlakettSzin
+  std::string validity;                    // dtErvenyesseg as displayed
+  std::string issueDate;                   // caption of laKelt
+  bool obd = false;                        // cbOBD ticked
+  measurement_record::Grid grid;           // sgTechnikaiAdatok by row
 };
 
 // 0 when stored; otherwise the failing step's code (nothing stored, boxes through `services`).

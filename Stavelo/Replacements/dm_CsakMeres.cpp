@@ -81,8 +81,8 @@ int TdmCsakMeres::Init(bool startup) {
   aRendszamKereses->SetEnabled(Has(rPlateSearch));
   aNyomtat->SetEnabled(Has(rSave));
 
-  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
-                                         f->sgTechnikaiAdatok});
+  certificate_page::ClearPage(
+      *shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv, f->sgTechnikaiAdatok});
   f->lvSzemrevetelezes->ClearItems();
   measurementTypes.clear();
   builtRow5.clear();
@@ -98,7 +98,8 @@ int TdmCsakMeres::Init(bool startup) {
   if (rc != kOk) return rc;
   certificate_page::ChooseFirst({f->cbFelulvizsgalatMinositese, f->cbPlakettSzin});
   f->cbFormatum->ClearItems();
-  if ((rc = certificate_page::FillCodeList(db, sheetTypes, f->cbFormatum, &Igazololap_tipus::IGT_NEV)) != kOk) return rc;
+  if ((rc = certificate_page::FillCodeList(db, sheetTypes, f->cbFormatum, &Igazololap_tipus::IGT_NEV)) != kOk)
+    return rc;
   // The format follows the vehicle: nothing to choose before one is found.
   f->cbFormatum->SetItemIndex(-1);
   f->cbFormatum->setEnabled(false);
@@ -128,8 +129,10 @@ void TdmCsakMeres::ShowVehicleData() {
   certificate_page::ShowVehicle(*context, f->VehicleLabels(), certificate_page::TypeText::Variant);
   const bool byHand = certificate_page::PlaqueColourChosenByHand(context->Gepjarmu_);
   f->cbPlakettSzin->setEnabled(byHand);
-  if (byHand) f->cbPlakettSzin->SetItemIndex(-1);
-  else certificate_page::SelectColour(f->cbPlakettSzin, plaqueColours, context->PlakettSzin);
+  if (byHand)
+    f->cbPlakettSzin->SetItemIndex(-1);
+  else
+    certificate_page::SelectColour(f->cbPlakettSzin, plaqueColours, context->PlakettSzin);
 }
 
 int TdmCsakMeres::LoadStation() { return context->LoadStationPartners(); }
@@ -176,8 +179,10 @@ void TdmCsakMeres::VehicleSearch(int key) {
 void TdmCsakMeres::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
   if (!certificate_page::PickEmployee(shared_, frame_, CmPicker(), type, id)) return;
-  if (clerk) context->LoadClerk(id);
-  else context->LoadIssuer(id);
+  if (clerk)
+    context->LoadClerk(id);
+  else
+    context->LoadIssuer(id);
   ShowVehicleData();
   UpdateActions(true);
 }
@@ -201,7 +206,8 @@ bool TdmCsakMeres::IsTechnicalDataEmpty() {
 
 bool TdmCsakMeres::IsTechnicalDataComplete() {
   VCL_SOFT_CHECK(frame_ != nullptr, return false);
-  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *context, measurementTypes, SheetKind() == ids::Code(2));
+  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *context, measurementTypes,
+                                    SheetKind() == ids::Code(2));
 }
 
 bool TdmCsakMeres::UpdateActions(bool apply) {
@@ -211,7 +217,7 @@ bool TdmCsakMeres::UpdateActions(bool apply) {
   const bool complete = IsTechnicalDataComplete();
   bool filled = true;
   for (const std::string& text : {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->meMunkalapszam->Text(),
-                                   f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
+                                  f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
     if (certificate_page::Blank(text)) filled = false;
   const bool code3 =
       certificate_page::ChosenHas(f->cbFelulvizsgalatMinositese, qualifications, &Minosites::MIN_ID, ids::Code(3));

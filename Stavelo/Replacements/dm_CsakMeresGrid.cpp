@@ -89,7 +89,8 @@ void TdmCsakMeres::ApplySheetType() {
   if (validityKnown_) {
     f->laErv->setText(vcl::ToQt(certificate_page::DateText(now, validity.years)));
   } else {
-    shared_->ShowInfo("Csak mérés", "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
+    shared_->ShowInfo("Csak mérés", "Figyelem",
+                      "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
     f->laErv->setText("__.__.__");
   }
   certificate_page::SelectColour(f->cbPlakettSzin, plaqueColours, context->PlakettSzin);

@@ -52,8 +52,8 @@ std::vector<Lockstruct> TdmCsakMeres::SaveLocks() {
 
 bool TdmCsakMeres::CheckSubjectiveRule() {
   VCL_SOFT_CHECK(frame_ != nullptr, return false);
-  if (technical_grid::SubjectiveRuleHolds(*frame_->lvSzemrevetelezes,
-                                          certificate_page::ChosenRow(frame_->cbFelulvizsgalatMinositese, qualifications)))
+  if (technical_grid::SubjectiveRuleHolds(
+          *frame_->lvSzemrevetelezes, certificate_page::ChosenRow(frame_->cbFelulvizsgalatMinositese, qualifications)))
     return true;
   shared_->ShowInfo(kOwnCaption, "Hiba",
                     "Csak akkor adható megfelelő minősítés, ha a szubjektív vizsgálat teljes mértékben sikeres volt.");
@@ -175,10 +175,9 @@ int TdmCsakMeres::WriteSave(const Minosites& qualification, const Igazololap_tip
   if (rc != kOk) return rc;
   const std::string certificateId = Text(context->Tanusitvany_.TAN_ID);
   const bool petrolLayout = kind == ids::Code(1);
-  rc = technical_grid::WriteRows(*shared_, *f->sgTechnikaiAdatok, measurementTypes, certificateId, true,
-                                 [this, petrolLayout](int row, const std::string& factory) {
-                                   StoreFactoryValue(row, factory, petrolLayout);
-                                 });
+  rc = technical_grid::WriteRows(
+      *shared_, *f->sgTechnikaiAdatok, measurementTypes, certificateId, true,
+      [this, petrolLayout](int row, const std::string& factory) { StoreFactoryValue(row, factory, petrolLayout); });
   if (rc != kOk) return rc;
   return technical_grid::WriteSubjectiveRows(*shared_, subjectiveItems, *f->lvSzemrevetelezes, certificateId);
 }

@@ -64,8 +64,8 @@ std::string Format(const char* pattern, int code, const std::string& text) {
 }  // namespace
 
 const char* const TdmShared::kXmlKeys[xmlCount] = {
-    "URL",        "LOGFILE_NEED", "LOG_PATH",  "LAN_CONNECTION", "RAS_CONNECTION_NAME",
-    "PROXY_ADDR", "PROXY_PORT",   "PROXY_USER", "PROXY_PSW",     "BASE_XML_PATH",
+    "URL",        "LOGFILE_NEED", "LOG_PATH",   "LAN_CONNECTION", "RAS_CONNECTION_NAME",
+    "PROXY_ADDR", "PROXY_PORT",   "PROXY_USER", "PROXY_PSW",      "BASE_XML_PATH",
 };
 
 TdmShared::TdmShared(QObject* owner) : QObject(owner) {
@@ -83,8 +83,10 @@ TdmShared::~TdmShared() {
 }
 
 void TdmShared::SetConnection(int32_t connection) {
-  if (handler_) handler_->SetConnection(connection);
-  else handler_ = std::make_unique<DbHandler>(connection);
+  if (handler_)
+    handler_->SetConnection(connection);
+  else
+    handler_ = std::make_unique<DbHandler>(connection);
   map_.SetConnection(connection);
 }
 
@@ -172,7 +174,8 @@ bool TdmShared::Init() {
     programVersion_ = std::make_unique<QelVersionControl>();
     ediVersion_ = std::make_unique<QelVersionControl>(std::string());
     // The library the program binds: a plain name lies beside the program, never in the working folder.
-    std::string ediLibrary = win::InstallationSetting(kEdiLibraryVariable, kEdiLibrarySetting).value_or(kEdiLibraryDefault);
+    std::string ediLibrary =
+        win::InstallationSetting(kEdiLibraryVariable, kEdiLibrarySetting).value_or(kEdiLibraryDefault);
     if (!ediLibrary.empty() && ediLibrary[0] != '/') {
       const std::string program = qelutils::GetModuleName(nullptr);
       ediLibrary = program.substr(0, program.rfind('/') + 1) + ediLibrary;
@@ -238,8 +241,7 @@ int TdmShared::ShowMessage(const std::string& caption, const std::string& text, 
   }
   vcl::Application& app = vcl::Application::Instance();
   const QWidget* main = app.MainForm();
-  if (main != nullptr && main->isVisible())
-    return app.MessageBox(text, caption, static_cast<uint32_t>(flags), detail);
+  if (main != nullptr && main->isVisible()) return app.MessageBox(text, caption, static_cast<uint32_t>(flags), detail);
   return vcl::MessageBox(nullptr, text, caption, static_cast<uint32_t>(flags), detail);
 }
 
@@ -303,8 +305,8 @@ TDateTime TdmShared::TimeToDateTime(int64_t seconds) {
   const time_t t = static_cast<time_t>(seconds);
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr) return result;
-  TryEncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                    local.tm_sec, 0, result);
+  TryEncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0,
+                    result);
   return result;
 }
 

@@ -32,7 +32,6 @@
 #include "QelUtils/Qelversionnumber.h"
 #include "Win/TDateTime.h"
 
-
 namespace vcl {
 class Exception;
 class TStringGrid;
@@ -171,16 +170,17 @@ public:
   bool CheckClock();
   // The validity years and plaque colour of a vehicle group, from the rule tables of the log
   // database; false with an empty result when no rule applies.
-  bool CheckValidity(int yearOfManufacture, const std::string& haId, const std::string& kvoId,
-                     const std::string& szhId, const std::string& igtId, const std::string& mkkId,
-                     ValidityResult& result);
+  bool CheckValidity(int yearOfManufacture, const std::string& haId, const std::string& kvoId, const std::string& szhId,
+                     const std::string& igtId, const std::string& mkkId, ValidityResult& result);
 
   // --- Actions, menu and rights ---
   vcl::TActionList* mainActions;
   vcl::TImageList* ilOutlookBar;
   // The catalogue's services.
   DbDescMap& KdbSharedMap() override { return map_; }
-  int KdbGenerateId(int database, const char* table, std::string& id) override { return GenerateId(database, table, id); }
+  int KdbGenerateId(int database, const char* table, std::string& id) override {
+    return GenerateId(database, table, id);
+  }
   vcl::TImageList* KdbToolbarImages() override { return ilSharedToolbar; }
   vcl::TImageList* ilSharedToolbar;
   vcl::TImageList* ilLogicalButtons;
@@ -207,8 +207,7 @@ public:
     LeaveCallback() = default;
     LeaveCallback(std::nullptr_t) {}
     template <typename F>
-      requires std::is_invocable_v<F&, QObject*> && (!std::is_same_v<std::decay_t<F>, LeaveCallback>)
-    LeaveCallback(F f) {
+    requires std::is_invocable_v<F&, QObject*> &&(!std::is_same_v<std::decay_t<F>, LeaveCallback>)LeaveCallback(F f) {
       // An empty function or pointer is no callback.
       if constexpr (std::is_pointer_v<F> || requires { typename F::result_type; })
         if (!f) return;

@@ -27,15 +27,15 @@ constexpr int kNone = INT_MIN;  // no right decides
 constexpr int kMainHelpContext = 1000;
 
 enum class Runs {
-  Nothing,     // no execute handler: the kit keeps it disabled
-  Switch,      // frame switch, then the module's initialisation when the switch happened
-  FirstSwitch, // the module's initialisation first, then the frame switch
-  Header,      // activates its navigation header and shows the header frame
-  Operation,   // an operation of a module or service, no frame switch
-  ClerkView,   // the clerk's view
+  Nothing,      // no execute handler: the kit keeps it disabled
+  Switch,       // frame switch, then the module's initialisation when the switch happened
+  FirstSwitch,  // the module's initialisation first, then the frame switch
+  Header,       // activates its navigation header and shows the header frame
+  Operation,    // an operation of a module or service, no frame switch
+  ClerkView,    // the clerk's view
   Help,
   About,
-  Standard     // the kit's own file-exit and browse actions
+  Standard  // the kit's own file-exit and browse actions
 };
 
 struct ActionSpec {
@@ -44,12 +44,12 @@ struct ActionSpec {
   const char* category;
   const char* hint;
   int helpContext;
-  int header;      // navigation header 0-3 with a button, -1 none
-  bool menu;       // an item of its header's menu
+  int header;  // navigation header 0-3 with a button, -1 none
+  bool menu;   // an item of its header's menu
   int shownBy;
   int enabledBy;
   Runs runs;
-  const char* frame;   // the frame switched to
+  const char* frame;  // the frame switched to
   const char* title;
   const char* module;  // the module initialised (or the row whose operation runs)
   const char* leave;   // the module whose leave operation is the leave callback
@@ -57,8 +57,8 @@ struct ActionSpec {
 
 // In button order within each header; the menu follows the same order.
 const ActionSpec kActions[] = {
-    {"aUgyintezoNezet", "Ügyintező", "obKiadas", "Ügyintező|Ügyintezői nézet", 0, 0, false, -1, kNone,
-     Runs::ClerkView, "TfrUgyintezoNezet", "Tanúsítvány ügyintézői nézete", nullptr, nullptr},
+    {"aUgyintezoNezet", "Ügyintező", "obKiadas", "Ügyintező|Ügyintezői nézet", 0, 0, false, -1, kNone, Runs::ClerkView,
+     "TfrUgyintezoNezet", "Tanúsítvány ügyintézői nézete", nullptr, nullptr},
     {"aTanado", "Tanúsítványadó", "obKiadas", "Tanúsítványadó|Tanúsítványadó nézet", 0, 0, false, -1, kNone,
      Runs::Nothing, nullptr, nullptr, nullptr, nullptr},
     {"aTanusitvany", "Tanúsítvány", "obKiadas", "", 17, 0, true, 4, 4, Runs::Switch, "TfraTanusitvanyKiadas",
@@ -67,14 +67,14 @@ const ActionSpec kActions[] = {
      "Igazolólap pótlása", "TdmIglapPotlas", "TdmIglapPotlas"},
     {"aPalkettPotlas", "Plakett pótlása", "obKiadas", "", 22, 0, true, 6, 6, Runs::Switch, "TfraPlakettPotlas",
      "Plakett pótlása", "TdmPlakettPotlas", nullptr},
-    {"aKiadNelkuliMentes", "Csak mérés", "obKiadas", "", 23, 0, true, 7, 7, Runs::Switch, "TfraCsakMeres",
-     "Csak mérés", "TdmCsakMeres", nullptr},
+    {"aKiadNelkuliMentes", "Csak mérés", "obKiadas", "", 23, 0, true, 7, 7, Runs::Switch, "TfraCsakMeres", "Csak mérés",
+     "TdmCsakMeres", nullptr},
     {"aElsoForg", "Első forg. helyezés", "obKiadas", "Első forgalomba helyezés", 0, 0, true, 87, 87, Runs::Switch,
      "TfraElsoForg", "Első forgalomba helyezés", "TdmElsoForg", "TdmElsoForg"},
-    {"aETan", "Műsz. tanúsítvány", "obKiadas", "Műszeres tanúsítvány", 1550, 0, true, 91, 91, Runs::Operation,
+    {"aETan", "Műsz. tanúsítvány", "obKiadas", "Műszeres tanúsítvány", 1550, 0, true, 91, 91, Runs::Operation, nullptr,
+     nullptr, "TdmETanKiad", nullptr},
+    {"aToMerolta", "Átadás", "obKiadas", "Rendszám átadása az BIVO programnak", 0, 0, true, kNone, 106, Runs::Operation,
      nullptr, nullptr, "TdmETanKiad", nullptr},
-    {"aToMerolta", "Átadás", "obKiadas", "Rendszám átadása az BIVO programnak", 0, 0, true, kNone, 106,
-     Runs::Operation, nullptr, nullptr, "TdmETanKiad", nullptr},
     {"aGepjarmu", "Gépjármű", "obTorzsadat", "", 11, 1, true, 11, 11, Runs::Switch, "TfrGepjarmu", "Gépjármű adatok",
      "TdmGepjarmu", nullptr},
     {"aAutok", "Autó adatbázis", "obTorzsadat", "", 24, 1, true, 13, 13, Runs::FirstSwitch, "TfraKdb",
@@ -87,18 +87,18 @@ const ActionSpec kActions[] = {
      "TfraAppRights", "Felhasználói jogok beállítása", nullptr, nullptr},
     {"aCegadatok", "Cégadatok", "obTorzsadat", "", 3, 1, true, 12, 12, Runs::Switch, "TfrCegadatok", "Cégadatok",
      "TdmCegadatok", nullptr},
-    {"aElszamolas", "Elszámolás", "obElszamolas", "", 19, 2, true, 15, 15, Runs::Switch, "TfraElszamolas",
-     "Elszámolás", "TdmElszamolas", nullptr},
-    {"aBetoltes", "Betöltés", "obElszamolas", "", 26, 2, true, 16, 16, Runs::Operation, nullptr, nullptr,
-     "EdiManager", nullptr},
+    {"aElszamolas", "Elszámolás", "obElszamolas", "", 19, 2, true, 15, 15, Runs::Switch, "TfraElszamolas", "Elszámolás",
+     "TdmElszamolas", nullptr},
+    {"aBetoltes", "Betöltés", "obElszamolas", "", 26, 2, true, 16, 16, Runs::Operation, nullptr, nullptr, "EdiManager",
+     nullptr},
     {"aIglap", "Igazolólap/Plakett", "obElszamolas", "", 20, 2, true, 17, 17, Runs::Switch, "TfraIglap",
      "Igazolólap és plakett jelölése", "TdmIglap", nullptr},
     {"aKeszlet", "Raktárkészlet", "obElszamolas", "Felhasználható készlet", 27, 2, true, 18, 18, Runs::FirstSwitch,
      "TfraKeszlet", "Raktár készlet", "TfraKeszlet", nullptr},
     {"aNyomtat", "Nyomtatások", "obElszamolas", "", 25, 2, true, 19, 19, Runs::FirstSwitch, "TfraPrintMain",
      "Nyomtatások", "TdmPrintMain", nullptr},
-    {"aUjra", "Újraküldés", "obElszamolas", "Üzenet újraküldése", 30, 2, true, 85, 85, Runs::FirstSwitch,
-     "TfraResend", "Üzenet újraküldése", "TdmResend", nullptr},
+    {"aUjra", "Újraküldés", "obElszamolas", "Üzenet újraküldése", 30, 2, true, 85, 85, Runs::FirstSwitch, "TfraResend",
+     "Üzenet újraküldése", "TdmResend", nullptr},
     {"aBIVOUtanny", "BIVO u.nyomtatás", "obElszamolas", "BIVO utánnyomtatás nyomtatás", 0, 2, false, kNone, 103,
      Runs::Operation, nullptr, nullptr, "TdmETanKiad", nullptr},
     {"aLambdaNyomtat", "Lambda nyomtatás", "obElszamolas", "", 2950, 2, false, kNone, 104, Runs::Operation, nullptr,
@@ -113,10 +113,10 @@ const ActionSpec kActions[] = {
      "Napló összesítő", "TdmNapiOSSZ", nullptr},
     {"aLezartNaploOSSZ", "Lezárt naplók ö.", "obStatisztika", "", 0, 3, true, 99, 99, Runs::Switch,
      "TfraLezartNaplokOSSZ", "Lezárt naplók összesítője", "TdmLezartNaplokOSSZ", "TdmLezartNaplokOSSZ"},
-    {"aUgyiRont", "Ügyi.ront.", "obStatisztika", "Ügyintézői rontások", 0, 3, true, 102, 102, Runs::Operation,
-     nullptr, nullptr, "TdmUgyiRont", nullptr},
-    {"aBefizetoBontas", "Befiz. össz.", "obStatisztika", "", 0, 3, true, 105, kNone, Runs::Switch,
-     "TfraBefizetoBontas", "Bizonylatok befizető szerinti bontása", "TdmBefizetoBontas", nullptr},
+    {"aUgyiRont", "Ügyi.ront.", "obStatisztika", "Ügyintézői rontások", 0, 3, true, 102, 102, Runs::Operation, nullptr,
+     nullptr, "TdmUgyiRont", nullptr},
+    {"aBefizetoBontas", "Befiz. össz.", "obStatisztika", "", 0, 3, true, 105, kNone, Runs::Switch, "TfraBefizetoBontas",
+     "Bizonylatok befizető szerinti bontása", "TdmBefizetoBontas", nullptr},
     {"aKiadas", "Kiadás", "OutlookHeader", "", 16, -1, false, 3, 3, Runs::Header, nullptr,
      "Igazolólap és plakett kiadás", nullptr, nullptr},
     {"aTorzsadat", "Törzsadatok", "OutlookHeader", "", 2, -1, false, 8, 8, Runs::Header, nullptr,
@@ -125,22 +125,48 @@ const ActionSpec kActions[] = {
      "Elszámolás, naplók, készletkezelés", nullptr, nullptr},
     {"aStatisztika", "Statisztika", "OutlookHeader", "", 40, -1, false, 95, 95, Runs::Header, nullptr, "Statisztika",
      nullptr, nullptr},
-    {"FileExit1", "Kilépés", "File", "Kilépés|Alkalmazás bezárása", 0, -1, false, kNone, kNone, Runs::Standard,
-     nullptr, nullptr, nullptr, nullptr},
-    {"aHelp", "Súgó megtekintése", "Help", "", 0, -1, false, 20, kNone, Runs::Help, nullptr, nullptr, nullptr,
-     nullptr},
+    {"FileExit1", "Kilépés", "File", "Kilépés|Alkalmazás bezárása", 0, -1, false, kNone, kNone, Runs::Standard, nullptr,
+     nullptr, nullptr, nullptr},
+    {"aHelp", "Súgó megtekintése", "Help", "", 0, -1, false, 20, kNone, Runs::Help, nullptr, nullptr, nullptr, nullptr},
     {"BrowseQel", "", "Internet", "", 0, -1, false, kNone, kNone, Runs::Standard, nullptr, nullptr, nullptr, nullptr},
-    {"aNevjegy", "Névjegy", "Help", "", 0, -1, false, 22, kNone, Runs::About, nullptr, nullptr, "TfrmNevjegy",
-     nullptr},
+    {"aNevjegy", "Névjegy", "Help", "", 0, -1, false, 22, kNone, Runs::About, nullptr, nullptr, "TfrmNevjegy", nullptr},
 };
 
 // The headers' actions by index and the order in which the rights are applied.
 const char* const kHeaderActions[4] = {"aKiadas", "aTorzsadat", "aNaplokezeles", "aStatisztika"};
 const char* const kRightsOrder[] = {
-    "aUgyintezoNezet", "aDolgozo", "aUgyfel", "aGepjarmu", "aCegadatok", "aTanusitvany", "aKiadas", "aTorzsadat",
-    "aNaplokezeles", "aIglap", "aElszamolas", "aTanado", "aBetoltes", "aKeszlet", "aIglapPotlas", "aPalkettPotlas",
-    "aKiadNelkuliMentes", "aHelp", "aNevjegy", "aNyomtat", "aAutok", "aJogosultsag", "aUjra", "aElsoForg",
-    "aStatisztika", "aIdoszakpo", "aTetelesPO", "aNapipo", "aNaploOSSZ", "aLezartNaploOSSZ", "aUgyiRont", "aETan",
+    "aUgyintezoNezet",
+    "aDolgozo",
+    "aUgyfel",
+    "aGepjarmu",
+    "aCegadatok",
+    "aTanusitvany",
+    "aKiadas",
+    "aTorzsadat",
+    "aNaplokezeles",
+    "aIglap",
+    "aElszamolas",
+    "aTanado",
+    "aBetoltes",
+    "aKeszlet",
+    "aIglapPotlas",
+    "aPalkettPotlas",
+    "aKiadNelkuliMentes",
+    "aHelp",
+    "aNevjegy",
+    "aNyomtat",
+    "aAutok",
+    "aJogosultsag",
+    "aUjra",
+    "aElsoForg",
+    "aStatisztika",
+    "aIdoszakpo",
+    "aTetelesPO",
+    "aNapipo",
+    "aNaploOSSZ",
+    "aLezartNaploOSSZ",
+    "aUgyiRont",
+    "aETan",
     "aBefizetoBontas",
 };
 
@@ -201,12 +227,14 @@ void TdmShared::BuildActions() {
   for (const ActionSpec& s : kActions) {
     vcl::TAction* action = nullptr;
     const std::string name = s.name;
-    if (name == "FileExit1") action = new vcl::TFileExit(mainActions, name);
+    if (name == "FileExit1")
+      action = new vcl::TFileExit(mainActions, name);
     else if (name == "BrowseQel") {
       auto* browse = new vcl::TBrowseURL(mainActions, name);
       browse->SetURL(WebPage());
       action = browse;
-    } else action = new vcl::TAction(mainActions, name);
+    } else
+      action = new vcl::TAction(mainActions, name);
     action->SetCategory(s.category);
     action->SetHelpContext(s.helpContext);
     if (name == "BrowseQel") {
@@ -219,8 +247,11 @@ void TdmShared::BuildActions() {
     if (s.enabledBy != kNone) {
       const int right = s.enabledBy;
       if (name == "aStatisztika")
-        action->OnUpdate = [this, right](vcl::TAction* a) { a->SetVisible(rights_.HasRight(right) && ActionReady(a->Name())); };
-      else action->OnUpdate = [this, right](vcl::TAction* a) { a->SetEnabled(rights_.HasRight(right)); };
+        action->OnUpdate = [this, right](vcl::TAction* a) {
+          a->SetVisible(rights_.HasRight(right) && ActionReady(a->Name()));
+        };
+      else
+        action->OnUpdate = [this, right](vcl::TAction* a) { a->SetEnabled(rights_.HasRight(right)); };
     }
     if (s.runs != Runs::Nothing && s.runs != Runs::Standard)
       action->OnExecute = [this](vcl::TAction* a) { Execute(a->Name()); };
@@ -270,17 +301,13 @@ bool TdmShared::ActionReady(const std::string& name) const {
   switch (s->runs) {
     case Runs::Nothing:
     case Runs::Header:
-    case Runs::Help:
-      return true;
-    case Runs::Standard:
-      return name != "BrowseQel" || !WebPage().empty();
+    case Runs::Help: return true;
+    case Runs::Standard: return name != "BrowseQel" || !WebPage().empty();
     case Runs::ClerkView:
     case Runs::Switch:
-    case Runs::FirstSwitch:
-      return RowReady(s->frame) && RowReady(s->module) && RowReady(s->leave);
+    case Runs::FirstSwitch: return RowReady(s->frame) && RowReady(s->module) && RowReady(s->leave);
     case Runs::Operation:
-    case Runs::About:
-      return RowReady(s->module);
+    case Runs::About: return RowReady(s->module);
   }
   return false;
 }
@@ -339,15 +366,12 @@ void TdmShared::Execute(const std::string& name) {
       if (r.run) r.run(name);
       break;
     }
-    case Runs::Help:
-      vcl::HelpSystem::Instance().ShowContext(kMainHelpContext);
-      break;
+    case Runs::Help: vcl::HelpSystem::Instance().ShowContext(kMainHelpContext); break;
     case Runs::About:
       if (auto* about = qobject_cast<QDialog*>(table.Row(s->module).instance.data())) about->exec();
       break;
     case Runs::Nothing:
-    case Runs::Standard:
-      break;
+    case Runs::Standard: break;
   }
 }
 

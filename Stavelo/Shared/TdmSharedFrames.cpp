@@ -32,8 +32,10 @@ void TdmShared::SetMainWindow(QWidget* main, QLabel* title, vcl::TmxOutlookBar* 
 
 void TdmShared::CreateFrames(QWidget* owner) {
   auto place = [this, owner](QWidget* frame) {
-    if (area_) area_->AddFrame(frame);
-    else frame->setParent(owner);
+    if (area_)
+      area_->AddFrame(frame);
+    else
+      frame->setParent(owner);
     frame->hide();
   };
   QWidget* headers[5] = {new TfrMain1(owner), new TfrMain2(owner), new TfrMain3(owner), new TfrMain4(owner),
@@ -82,9 +84,8 @@ bool TdmShared::LeaveCurrent() {
   if (!current_) return true;
   // Before any question, so a refused leave has rolled back as well.
   if (handler_) handler_->__EndAllTransaction();
-  if (UnsavedData &&
-      AskQuestion("Ablakváltás", "Az eddig nem mentett adatai elfognak veszni!\r\nBiztos, hogy kilép?",
-                  vcl::MB_YESNO) == vcl::IDNO)
+  if (UnsavedData && AskQuestion("Ablakváltás", "Az eddig nem mentett adatai elfognak veszni!\r\nBiztos, hogy kilép?",
+                                 vcl::MB_YESNO) == vcl::IDNO)
     return false;
   UnsavedData = false;
   QWidget* leaving = current_;
@@ -96,8 +97,10 @@ bool TdmShared::LeaveCurrent() {
     leave_ = std::move(callback);
     return false;
   }
-  if (area_ && area_->CurrentFrame() == leaving) area_->HideCurrent();
-  else leaving->hide();
+  if (area_ && area_->CurrentFrame() == leaving)
+    area_->HideCurrent();
+  else
+    leaving->hide();
   current_ = nullptr;
   if (bar_) bar_->resize(bar_->width(), bar_->height());
   vcl::Application::ProcessMessages();
@@ -110,8 +113,10 @@ bool TdmShared::ShowHeaderFrame(int index, const std::string& title, LeaveCallba
   if (!LeaveCurrent()) return false;
   leave_ = std::move(callback);
   current_ = frame;
-  if (area_ && area_->Holds(frame)) area_->ShowFrame(frame);
-  else frame->show();
+  if (area_ && area_->Holds(frame))
+    area_->ShowFrame(frame);
+  else
+    frame->show();
   if (title_) title_->setText(vcl::ToQt(" " + title));
   return true;
 }
@@ -121,8 +126,10 @@ bool TdmShared::ShowFrame(QWidget* frame, const std::string& title, LeaveCallbac
   if (frame == nullptr) return true;
   leave_ = std::move(callback);
   current_ = frame;
-  if (area_ && area_->Holds(frame)) area_->ShowFrame(frame);
-  else frame->show();
+  if (area_ && area_->Holds(frame))
+    area_->ShowFrame(frame);
+  else
+    frame->show();
   frame->setFocus();
   if (title_) title_->setText(vcl::ToQt(" " + title));
   return true;

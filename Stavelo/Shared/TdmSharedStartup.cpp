@@ -86,8 +86,7 @@ bool TdmShared::CheckValidity(int yearOfManufacture, const std::string& haId, co
   std::vector<naplo::ERVENYES_KAPCS> rows;
   if (handler_->GetAllRec(kLogKind, rows, naplo::ERVENYES_KAPCS::kRecNo) != 0) return false;
   for (const naplo::ERVENYES_KAPCS& row : rows) {
-    if (Text(row.HA_ID) != haId || Text(row.SZH_ID) != szhId || Text(row.KVO_ID) != kvoId ||
-        Text(row.IGT_ID) != igtId)
+    if (Text(row.HA_ID) != haId || Text(row.SZH_ID) != szhId || Text(row.KVO_ID) != kvoId || Text(row.IGT_ID) != igtId)
       continue;
     naplo::MOTKEV_ERVKAP pair{};
     SetText(pair.MKK_ID, mkkId);
@@ -110,10 +109,14 @@ bool TdmShared::CheckValidity(int yearOfManufacture, const std::string& haId, co
       int value = 0;
       const auto [end, ec] = std::from_chars(kind.data(), kind.data() + kind.size(), value);
       if (ec != std::errc() || end != kind.data() + kind.size()) return false;
-      if (value == 1) holds = limit.ELK_EV < age;
-      else if (value == 2) holds = limit.ELK_EV > age;
-      else if (value == 3) holds = limit.ELK_EV >= age;
-      else return false;
+      if (value == 1)
+        holds = limit.ELK_EV < age;
+      else if (value == 2)
+        holds = limit.ELK_EV > age;
+      else if (value == 3)
+        holds = limit.ELK_EV >= age;
+      else
+        return false;
       if (holds) break;
     }
     if (!holds) continue;

@@ -103,8 +103,10 @@ void TfrmFoglalt::EnableMainWindow() {
 void TfrmFoglalt::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::ActivationChange) {
-    if (isActiveWindow()) FormActivate();
-    else FormDeactivate();
+    if (isActiveWindow())
+      FormActivate();
+    else
+      FormDeactivate();
   }
 }
 

@@ -77,7 +77,8 @@ std::vector<std::pair<std::string, std::string>> MissingKeys() {
     digits = RandomDigitSet();
     keys.emplace_back("TokenDigits", *digits);
   }
-  if (missing("STAVELO_TOKEN_KEY", "TokenKey") && digits->size() == 36) keys.emplace_back("TokenKey", RandomText(*digits, 10));
+  if (missing("STAVELO_TOKEN_KEY", "TokenKey") && digits->size() == 36)
+    keys.emplace_back("TokenKey", RandomText(*digits, 10));
   if (missing("STAVELO_COMPANY_DATA_KEY", "CompanyDataKey"))
     keys.emplace_back("CompanyDataKey", RandomText("0123456789", 10));
   // The key that seals the web passwords of the instruments: 32 random bytes as hex digits.
@@ -94,7 +95,8 @@ std::string Utf8(const std::string& text) { return win1250::ToUtf8(text); }
 
 // A folder private to the user, also when it was there already.
 void MakePrivateFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) throw std::system_error(errno, std::generic_category(), path);
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    throw std::system_error(errno, std::generic_category(), path);
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), path);
   if (!S_ISDIR(st.st_mode)) throw std::system_error(ENOTDIR, std::generic_category(), path);
@@ -146,8 +148,9 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
     folder = win::DataFolder();
   } catch (const win::DataFolderRefused& e) {
     // Another account could have planted the folder or can change what the station keeps in it.
-    const std::string text = "Az adatmappa nem használható: " +
-                             win1250::FromUtf8(e.Folder(), win1250::OnUnmapped::QuestionMark) + " – " + e.Reason();
+    const std::string text =
+        "Az adatmappa nem használható: " + win1250::FromUtf8(e.Folder(), win1250::OnUnmapped::QuestionMark) + " – " +
+        e.Reason();
     std::fprintf(stderr, "%s\n", Utf8(text).c_str());
     Fail(text);
     return Outcome::Failed;
@@ -173,8 +176,9 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
     admin = win::InstallationSetting(kAdminNameVariable, kAdminNameSetting).value_or(kAdminNameDefault);
     const std::optional<std::string> given = win::InstallationSetting(kPasswordVariable, kPasswordSetting);
     if (given && !AcceptablePassword(*given)) {
-      Fail("A megadott adminisztrátori jelszó nem használható: 1-15 látható karakter (betű, szám, írásjel) "
-           "lehet, szóköz és ékezetes betű nélkül.");
+      Fail(
+          "A megadott adminisztrátori jelszó nem használható: 1-15 látható karakter (betű, szám, írásjel) "
+          "lehet, szóköz és ékezetes betű nélkül.");
       return Outcome::Failed;
     }
     made = !given.has_value();
@@ -220,8 +224,8 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
     }
   }
   if (made) {
-    const std::string text = "A(z) " + admin + " felhasználó jelszava: " + password +
-                             "\nJegyezze fel: a program többé nem mutatja meg.";
+    const std::string text =
+        "A(z) " + admin + " felhasználó jelszava: " + password + "\nJegyezze fel: a program többé nem mutatja meg.";
     std::printf("%s\n", Utf8(text).c_str());
     std::fflush(stdout);
     vcl::MessageBox(nullptr, text, kCaption, vcl::MB_OK | vcl::MB_ICONINFORMATION);

@@ -254,7 +254,6 @@ void FillInstrumentHostRows(ModuleTable& table) {
     if (operation != "Start" || dmETanKiad == nullptr) return true;
     return dmETanKiad->StartXml();
   };
-
 }
 
 // The shell's own windows: the shared module, the main window (the application's main form),
@@ -325,14 +324,16 @@ void FillBillingRows(ModuleTable& table) {
   table.Row("TdmNoxBizPrint").create = [](QWidget*) -> QObject* { return new TdmNoxBizPrint(dmShared); };
   // The payer-type breakdown: module and report form made by the entry; the page made hidden at
   // first show, then the module binds its tables; the page's action refreshes it.
-  table.Row("TdmBefizetoBontas").create = [](QWidget*) -> QObject* { return new TdmBefizetoBontas(dmShared, dmShared); };
+  table.Row("TdmBefizetoBontas").create = [](QWidget*) -> QObject* {
+    return new TdmBefizetoBontas(dmShared, dmShared);
+  };
   table.Row("TdmBefizetoBontas").init = [](bool first) {
     if (dmBefizetoBontas != nullptr && fraBefizetoBontas != nullptr) dmBefizetoBontas->Init(first);
   };
   table.Row("TfrmBefizPrint").create = [](QWidget*) -> QObject* { return new TfrmBefizPrint(); };
   table.Row("TfraBefizetoBontas").create = [](QWidget* owner) -> QObject* {
-    return new TfraBefizetoBontas(owner, dmBefizetoBontas != nullptr ? dmBefizetoBontas
-                                                                     : new TdmBefizetoBontas(dmShared, dmShared));
+    return new TfraBefizetoBontas(
+        owner, dmBefizetoBontas != nullptr ? dmBefizetoBontas : new TdmBefizetoBontas(dmShared, dmShared));
   };
 }
 
@@ -367,8 +368,8 @@ void FillSummaryRows(ModuleTable& table) {
     if (dmLezartNaplokOSSZ != nullptr) dmLezartNaplokOSSZ->FrameLeave(sender);
   };
   table.Row("TfraLezartNaplokOSSZ").create = [](QWidget* owner) -> QObject* {
-    return new TfraLezartNaplokOSSZ(owner, dmLezartNaplokOSSZ != nullptr ? dmLezartNaplokOSSZ
-                                                                         : new TdmLezartNaplokOSSZ(dmShared));
+    return new TfraLezartNaplokOSSZ(
+        owner, dmLezartNaplokOSSZ != nullptr ? dmLezartNaplokOSSZ : new TdmLezartNaplokOSSZ(dmShared));
   };
   table.Row("TdmBizOssz").create = [](QWidget*) -> QObject* { return new TdmBizOssz(dmShared); };
   table.Row("TdmBizOssz").init = [](bool first) {
@@ -449,7 +450,8 @@ void FillEdiRows(ModuleTable& table) {
                                 dmShared);
   };
   table.Row("TfrmReportPrint").create = [](QWidget*) -> QObject* {
-    frmReportPrint = new TfrmReportPrint([](TDateTime& now) { return dmShared && dmShared->GetServerDateTime(now) == 0; });
+    frmReportPrint =
+        new TfrmReportPrint([](TDateTime& now) { return dmShared && dmShared->GetServerDateTime(now) == 0; });
     EdiHandlerEx::SetReportViewer([](const std::string& title, const std::string& text) {
       if (frmReportPrint == nullptr) return;
       frmReportPrint->SetContent(title, text);

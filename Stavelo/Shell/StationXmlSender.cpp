@@ -1,7 +1,6 @@
 // The station's sender and its start from the [XML] settings.
 #include "StationXmlSender.h"
 
-
 #include <QCoreApplication>
 #include <QEventLoop>
 

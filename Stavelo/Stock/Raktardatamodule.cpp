@@ -26,8 +26,8 @@ constexpr char kShortItems[] = "Nincs tétel elég készleten.";
 constexpr char kNoSheet[] = "Tanússítványhoz nem található igazolólap!";
 constexpr char kDbErrorCaption[] = "Adatbázis hiba!";
 
-using fieldtext::Text;
 using fieldtext::SetText;
+using fieldtext::Text;
 
 using ids::Code;
 
@@ -284,7 +284,8 @@ int TdmRaktar::FindCertificateSheet(const std::string& certificateId, Keszlet_Le
     std::memcpy(row.KEL_ID, link.KEL_ID, sizeof row.KEL_ID);
     if ((rc = db->FindRec(kRakt, row, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID)) != kOk) return rc;
     // One rule for a proof sheet on hand: quantity above 0.
-    if (row.KEL_MENNYI > 0 && IsSheetArticle(Text(row.CIK_ID)) && (storeFilter.empty() || Text(row.RAK_ID) == storeFilter)) {
+    if (row.KEL_MENNYI > 0 && IsSheetArticle(Text(row.CIK_ID)) &&
+        (storeFilter.empty() || Text(row.RAK_ID) == storeFilter)) {
       descriptor = row;
       return kOk;
     }

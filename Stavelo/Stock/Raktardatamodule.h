@@ -79,7 +79,8 @@ public:
   // Appends the proof sheets of a log's certificates.
   int CollectSettlementStock(const std::string& logId, std::vector<StoreItem>& items, const std::string& storeFilter);
   // Empties `items`, then collects the stock of every log in that state.
-  int CollectStockByLogState(const std::string& logState, std::vector<StoreItem>& items, const std::string& storeFilter);
+  int CollectStockByLogState(const std::string& logState, std::vector<StoreItem>& items,
+                             const std::string& storeFilter);
 
   static bool IsSheetArticle(const std::string& id);
   static bool IsPlaqueArticle(const std::string& id);

@@ -72,7 +72,8 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
       while (items.Fetch()) itemIds.push_back(summaries::FieldText(items, "SZE_ID"));
       for (const std::string& item : itemIds)
         for (const summaries::SoldPiece& piece : summaries::SoldPieces(links, stock, articles, item, &pumped)) {
-          const std::string label = piece.store != ids::noxkrakt::RAKTAR::kIssued ? piece.article + " egyéb" : piece.article;
+          const std::string label =
+              piece.store != ids::noxkrakt::RAKTAR::kIssued ? piece.article + " egyéb" : piece.article;
           AddUsedItem(label + ending, piece.price, rows, total);
         }
     }
@@ -96,9 +97,10 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
     // The movements are read by their day's key, a day wider on each side than the period, so
     // the read grows with the period and not with the history; the exact test follows. A
     // station file made before the day had its key is read whole.
-    const bool keyed =
-        RaktDesc.GetFldEntry("MOZGAS", "MOZ_KELT").keyKind != 'n' && first.isValid() && last.isValid();
-    const auto dayNumber = [](const QDate& d) { return static_cast<double>(d.year() * 10000 + d.month() * 100 + d.day()); };
+    const bool keyed = RaktDesc.GetFldEntry("MOZGAS", "MOZ_KELT").keyKind != 'n' && first.isValid() && last.isValid();
+    const auto dayNumber = [](const QDate& d) {
+      return static_cast<double>(d.year() * 10000 + d.month() * 100 + d.day());
+    };
     const bool any = keyed ? movements.SelectRange("MOZ_KELT", dayNumber(first.addDays(-1)), dayNumber(last.addDays(1)))
                            : movements.Select("");
     if (any) {

@@ -33,8 +33,7 @@ public:
   // The period's used items, one unit per stock link of each invoice item; 0, or 1 after a
   // shown failure. Writes `Included`.
   int CollectInvoiceItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows, int64_t& total);
-  void AddUsedItem(const std::string& label, const std::string& price, summaries::SummaryRowMap& rows,
-                   int64_t& total);
+  void AddUsedItem(const std::string& label, const std::string& price, summaries::SummaryRowMap& rows, int64_t& total);
   // The signed quantities the period's movements brought into the faulty-stock stores.
   int CollectDefectiveStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows);
   void AddDefectiveItem(const std::string& name, const std::string& store, int64_t quantity,

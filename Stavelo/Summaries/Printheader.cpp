@@ -64,8 +64,8 @@ int TPrintHeader::Load(const std::string& title, int32_t connection) {
     std::string line;
     address["CIM_ID"] = addressId;
     if (address.Find("CIM_ID"))
-      line = Field(address, "CIM_IRSZAM") + " " + Field(address, "CIM_TELEPULES") + " " +
-             Field(address, "CIM_KOZTER") + " " + Field(address, "CIM_HAZSZAM");
+      line = Field(address, "CIM_IRSZAM") + " " + Field(address, "CIM_TELEPULES") + " " + Field(address, "CIM_KOZTER") +
+             " " + Field(address, "CIM_HAZSZAM");
     std::string countyCode;
     county["MEK_ID"] = countyId;
     if (county.Find("MEK_ID")) countyCode = Field(county, "MEK_RKOD");

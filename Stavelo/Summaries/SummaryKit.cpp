@@ -68,8 +68,8 @@ qelDate::QelDateTime LocalDayStart(const QDate& day, int addDays) {
   // Moved on the calendar, not by 24 hours: a day of a clock change lasts 23 or 25 hours.
   const QDate moved = day.addDays(addDays);
   qelDate::QelDateTime start;
-  start.Set(static_cast<short>(moved.year()), static_cast<short>(moved.month()), static_cast<short>(moved.day()), 0,
-            0, 0, true);
+  start.Set(static_cast<short>(moved.year()), static_cast<short>(moved.month()), static_cast<short>(moved.day()), 0, 0,
+            0, true);
   return start;
 }
 

@@ -51,8 +51,8 @@ void AddUsedPiece(SummaryRowMap& rows, const std::string& group, const std::stri
   total = total - old + value;
 }
 
-void AddStockQuantity(SummaryRowMap& rows, const std::string& group, const std::string& name,
-                      const std::string& store, int64_t quantity) {
+void AddStockQuantity(SummaryRowMap& rows, const std::string& group, const std::string& name, const std::string& store,
+                      int64_t quantity) {
   const std::string key = SectionKey(group, name + "_" + store);
   const auto found = rows.find(key);
   if (found != rows.end()) {

@@ -41,8 +41,8 @@ std::string IntText(int64_t value);
 void AddUsedPiece(SummaryRowMap& rows, const std::string& group, const std::string& item, const std::string& price,
                   int64_t& total);
 // A signed quantity of an article in a store, added to its row of `group`.
-void AddStockQuantity(SummaryRowMap& rows, const std::string& group, const std::string& name,
-                      const std::string& store, int64_t quantity);
+void AddStockQuantity(SummaryRowMap& rows, const std::string& group, const std::string& name, const std::string& store,
+                      int64_t quantity);
 // The key of a row of `group`.
 std::string SectionKey(const std::string& group, const std::string& key);
 

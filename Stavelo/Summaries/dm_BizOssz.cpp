@@ -107,8 +107,8 @@ void TdmBizOssz::tmrEditTimer() {
 
 unsigned char TdmBizOssz::ChosenLogState() const {
   switch (frame_ ? frame_->cbNaplo->ItemIndex() : 0) {
-    case 1: return 0;  // open
-    case 2: return 2;  // every state
+    case 1: return 0;   // open
+    case 2: return 2;   // every state
     default: return 1;  // closed
   }
 }

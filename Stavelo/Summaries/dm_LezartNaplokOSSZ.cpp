@@ -168,12 +168,14 @@ int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& las
       if (!logs.Find("NAP_ID")) continue;
       for (const std::string& certificate : summaries::KeyColumn(certificates, "NAP_ID", log, "TAN_ID"))
         for (const std::string& piece : summaries::KeyColumn(stockItems, "TAN_ID", certificate, "KEL_ID"))
-          for (const std::string& item : summaries::KeyColumn(movementLinks, "KEL_ID", piece, "MZT_ID")) reached.insert(item);
+          for (const std::string& item : summaries::KeyColumn(movementLinks, "KEL_ID", piece, "MZT_ID"))
+            reached.insert(item);
     }
     for (const std::string& item : reached) {
       movementItems["MZT_ID"] = item;
       summaries::FaultyItem faulty;
-      if (!movementItems.Find("MZT_ID") || !summaries::ReadFaultyItem(movementItems, articles, stores, faulty)) continue;
+      if (!movementItems.Find("MZT_ID") || !summaries::ReadFaultyItem(movementItems, articles, stores, faulty))
+        continue;
       movements["MOZ_ID"] = summaries::FieldText(movementItems, "MOZ_ID");
       // A movement without its row has no type: it counts outgoing, as a type without its row.
       const std::string type = movements.Find("MOZ_ID") ? summaries::FieldText(movements, "MTI_ID") : std::string();

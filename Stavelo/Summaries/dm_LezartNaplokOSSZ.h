@@ -32,8 +32,8 @@ public:
   // The settled logs and the pieces their receipts consumed; 0, or 1 after a shown failure.
   // Writes `Included`.
   int CollectUsedItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows, int64_t& total);
-  void AddUsedItemRow(const std::string& item, const std::string& price, summaries::SummaryRowMap& rows,
-                      int64_t& total, const std::string& logNumber, const std::string& settled);
+  void AddUsedItemRow(const std::string& item, const std::string& price, summaries::SummaryRowMap& rows, int64_t& total,
+                      const std::string& logNumber, const std::string& settled);
   // The signed quantities the settled logs' stock brought into the faulty stores.
   int CollectFaultyStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows);
   void AddFaultyStockRow(const std::string& name, const std::string& store, int64_t quantity,

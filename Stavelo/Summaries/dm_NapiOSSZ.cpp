@@ -156,8 +156,7 @@ void TdmNapiOSSZ::NumberRows(const std::string& n, summaries::SummaryRowMap& row
   }
 }
 
-int TdmNapiOSSZ::GatherLogRows(const std::string& n, summaries::SummaryRowMap& rows,
-                               summaries::SummaryOrder& order) {
+int TdmNapiOSSZ::GatherLogRows(const std::string& n, summaries::SummaryRowMap& rows, summaries::SummaryOrder& order) {
   rows.clear();
   order.clear();
   Title.clear();
@@ -177,8 +176,7 @@ int TdmNapiOSSZ::GatherLogRows(const std::string& n, summaries::SummaryRowMap& r
   certificates["NAP_ID"] = summaries::FieldText(logs, "NAP_ID");
   if (certificates.Select("NAP_ID"))
     while (certificates.Fetch())
-      read.push_back({summaries::FieldText(certificates, "TAN_ID"),
-                      summaries::FieldText(certificates, "TAN_RENDSZAM"),
+      read.push_back({summaries::FieldText(certificates, "TAN_ID"), summaries::FieldText(certificates, "TAN_RENDSZAM"),
                       summaries::FieldText(certificates, "TAN_REGIIGLAP"),
                       summaries::FieldText(certificates, "PLASZ_ID")});
 

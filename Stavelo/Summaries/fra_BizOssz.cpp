@@ -51,8 +51,8 @@ TfraBizOssz::TfraBizOssz(QWidget* owner, TdmBizOssz* module) : QWidget(owner), m
   outer->addWidget(pgBizOssz);
 
   tsBizOsszType = Page(pgBizOssz, "tsBizOsszType", "Összesített lekérdezés");
-  const summaries::SummaryPageParts period = summaries::AddSummaryTab(
-      tsBizOsszType, "tbBizOsszType", module->aStartType, "Lekérdezés paraméterei", false);
+  const summaries::SummaryPageParts period =
+      summaries::AddSummaryTab(tsBizOsszType, "tbBizOsszType", module->aStartType, "Lekérdezés paraméterei", false);
   tbBizOsszType = period.ToolBar1;
   tbStartType = period.ToolButton1;
   gbParameters = period.GroupBox1;

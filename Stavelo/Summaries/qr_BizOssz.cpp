@@ -28,7 +28,7 @@ const double kReceiptSeparators[] = {23.5, 62.5, 101.5, 135.5, 158.5};
 constexpr double kReceiptWidth = 190.0;
 
 report::Label* ReceiptLabel(report::Band* band, double left, double top, double width, const std::string& caption,
-                     const std::string& name, report::Alignment align, bool bold = false) {
+                            const std::string& name, report::Alignment align, bool bold = false) {
   report::Label* label = band->AddLabel(left, top, caption, name);
   label->SetAutoSize(false);
   label->SetWidth(width);
@@ -80,7 +80,8 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
 
   qrbTitle = rep.AddBand(report::BandType::Title, "qrbTitle");
   qrbTitle->SetHeight(26.4);
-  qrlTitle = ReceiptLabel(qrbTitle, 0, 4.0, kReceiptWidth, "IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ", "qrlTitle", report::Alignment::Center, true);
+  qrlTitle = ReceiptLabel(qrbTitle, 0, 4.0, kReceiptWidth, "IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ", "qrlTitle",
+                          report::Alignment::Center, true);
   qrlTitle->GetFont().size = 16;
   qrlFromTo = ReceiptLabel(qrbTitle, 0, 16.0, kReceiptWidth, "", "qrlFromTo", report::Alignment::Center, true);
 
@@ -116,7 +117,7 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
   for (const ReceiptColumn& c : kReceiptColumns) {
     const bool leftHeading = std::string(c.field) == "BizNumRef";
     ReceiptLabel(qrbDataHeader, c.left, 5.0, c.width, c.heading, "",
-          leftHeading ? report::Alignment::Left : report::Alignment::Center, true);
+                 leftHeading ? report::Alignment::Left : report::Alignment::Center, true);
     auto* cell = qrsdDatas->Add<report::DBText>(std::string("qrdb") + c.field);
     cell->SetDataSet(&cdsDatas);
     cell->SetDataField(c.field);
@@ -156,7 +157,8 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
 
   QRBand1 = rep.AddBand(report::BandType::PageFooter, "QRBand1");
   QRBand1->SetHeight(3.1);
-  report::Label* credit = ReceiptLabel(QRBand1, 0, 0, kReceiptWidth, print::kCreditLine, "QRLabel1", report::Alignment::Center);
+  report::Label* credit =
+      ReceiptLabel(QRBand1, 0, 0, kReceiptWidth, print::kCreditLine, "QRLabel1", report::Alignment::Center);
   credit->GetFont().size = 6;
   credit->GetFont().color = report::clGray;
 

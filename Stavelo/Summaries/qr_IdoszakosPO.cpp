@@ -85,8 +85,7 @@ void TqrIdoszakosPO::Build() {
   GCS3->GetFrame().top = true;
   GCS3->GetFrame().width = 3;
   GCS3->AddLabel(2.1, 1.7, "Összesen:", "QRLabel20")->GetFont().bold = true;
-  qrlErtekSum =
-      summaries::AddBoxLabel(GCS3, 120.0, 187.9, 1.7, "", "qrlErtekSum", report::Alignment::Right, true);
+  qrlErtekSum = summaries::AddBoxLabel(GCS3, 120.0, 187.9, 1.7, "", "qrlErtekSum", report::Alignment::Right, true);
   GCS3->BeforePrint = [this](report::Band& band, bool& print) { GCS3BeforePrint(band, print); };
 }
 

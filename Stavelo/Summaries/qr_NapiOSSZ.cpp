@@ -15,8 +15,7 @@ namespace {
 // their texts at 1.3, the caption centred on 92.7 mm.
 SectionLayout LogLayout(const char* heading, const char* caption, const char* row, std::vector<SectionColumn> columns,
                         std::vector<double> rules) {
-  return SectionLayout{heading, caption, row, std::move(columns), std::move(rules), 92.7, 14.3, 7.1, 2.1, 10, 9.3,
-                       1.3};
+  return SectionLayout{heading, caption, row, std::move(columns), std::move(rules), 92.7, 14.3, 7.1, 2.1, 10, 9.3, 1.3};
 }
 
 SectionLayout NormalLayout() {
@@ -42,10 +41,9 @@ SectionLayout ReplacementLayout() {
 
 // Dataset field, its size and the row's column it copies, in the dataset's order.
 const summaries::TextField kLogFields[] = {
-    {"Sorsz", 30, "Sorszám"},          {"Bizony", 20, "Bizonylatszám"},
-    {"Sztorno", 20, "Sztornózott bizonylat száma"}, {"Iglap", 15, "Igazolólapszám"},
-    {"Rendszam", 20, "Rendszám"},      {"Plakettszin", 20, "Plakett szín"},
-    {"GROUP", 80, "GROUP"},            {"Datum", 20, "Dátum"},
+    {"Sorsz", 30, "Sorszám"},        {"Bizony", 20, "Bizonylatszám"}, {"Sztorno", 20, "Sztornózott bizonylat száma"},
+    {"Iglap", 15, "Igazolólapszám"}, {"Rendszam", 20, "Rendszám"},    {"Plakettszin", 20, "Plakett szín"},
+    {"GROUP", 80, "GROUP"},          {"Datum", 20, "Dátum"},
 };
 
 }  // namespace
@@ -65,9 +63,8 @@ void TqrNapiOSSZ::Fill(const TPrintHeader& header, const summaries::SummaryRowMa
   CSOP2->SetCaption(header.GetValue("CAPTION"));
   summaries::RestartFields(cds, kLogFields);
   cds.CreateDataSet();
-  summaries::AppendInOrder(cds, rows, order, [this](const summaries::SummaryRow& row) {
-    summaries::SetTextFields(cds, kLogFields, row);
-  });
+  summaries::AppendInOrder(
+      cds, rows, order, [this](const summaries::SummaryRow& row) { summaries::SetTextFields(cds, kLogFields, row); });
   EndFill(Layouts());
 }
 
@@ -78,9 +75,7 @@ int TqrNapiOSSZ::ShowSummary(const TPrintHeader& header, const summaries::Summar
   return 0;
 }
 
-void TqrNapiOSSZ::G1BeforePrint(report::Band&, bool&) {
-  Layouts().Show(cds.Value("GROUP") == kReplacementGroup);
-}
+void TqrNapiOSSZ::G1BeforePrint(report::Band&, bool&) { Layouts().Show(cds.Value("GROUP") == kReplacementGroup); }
 
 summaries::GroupLayouts TqrNapiOSSZ::Layouts() {
   return {{GCS1, DCS1, GCS2, DCS2}, {&m_GCS1Height, &m_DCS1Height, &m_GCS2Height, &m_DCS2Height}};

@@ -20,8 +20,7 @@ public:
   // Fills the labels and the table in the order index's order, previews modally; 0 when closed.
   int Fill(const TPrintHeader& header, const summaries::SummaryRowMap& rows, const summaries::SummaryOrder& order);
   // The same without the preview.
-  void Prepare(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
-               const summaries::SummaryOrder& order);
+  void Prepare(const TPrintHeader& header, const summaries::SummaryRowMap& rows, const summaries::SummaryOrder& order);
 
   void G1BeforePrint(report::Band& sender, bool& printBand) override;
   void DCS1AfterPrint(report::Band& sender, bool printed);

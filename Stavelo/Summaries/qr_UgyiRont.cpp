@@ -71,8 +71,8 @@ TqrUgyiRont::TqrUgyiRont(QObject* owner) : QObject(owner), report_(std::make_uni
 
 TqrUgyiRont::~TqrUgyiRont() = default;
 
-int TqrUgyiRont::Fill(const summaries::SummaryRowMap& rows, const std::string& subTitle, bool allRatings,
-                      bool oneSite, const std::string& siteId) {
+int TqrUgyiRont::Fill(const summaries::SummaryRowMap& rows, const std::string& subTitle, bool allRatings, bool oneSite,
+                      const std::string& siteId) {
   Labels.qrlTitle->SetCaption(kTitle);
   Labels.qrlIncluded->SetCaption(subTitle);
   CSOP1->SetCaption("Ügyintézői rontások az elmúlt 6 hónap során");

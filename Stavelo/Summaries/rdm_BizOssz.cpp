@@ -259,8 +259,8 @@ void RdmBizOssz::FillPartner(BizOsszHead& head) {
   head.ParNev = summaries::FieldText(partner, "PAR_NEV");
   cimek["CIM_ID"] = summaries::FieldText(partner, "CIM_ID");
   if (!cimek.Find("CIM_ID")) return;
-  head.ParCim = summaries::FieldText(cimek, "CIM_IRSZAM") + ". " + summaries::FieldText(cimek, "CIM_TELEPULES") +
-                ", " + summaries::FieldText(cimek, "CIM_KOZTER") + " " + summaries::FieldText(cimek, "CIM_HAZSZAM");
+  head.ParCim = summaries::FieldText(cimek, "CIM_IRSZAM") + ". " + summaries::FieldText(cimek, "CIM_TELEPULES") + ", " +
+                summaries::FieldText(cimek, "CIM_KOZTER") + " " + summaries::FieldText(cimek, "CIM_HAZSZAM");
 }
 
 BizOsszItem RdmBizOssz::FillItem() {
@@ -283,8 +283,7 @@ BizOsszItem RdmBizOssz::FillItem() {
       RdmTable heads(naplo_, "SZAMLA_FEJ");
       heads["SZF_ID"] = original;
       if (!heads.Find("SZF_ID"))
-        throw QelExceptBaseArg(17, QelErrPos(kUnit, "RdmBizOssz::FillItem", 197),
-                               Args("SZAMLA_FEJ.SZF_ID", original));
+        throw QelExceptBaseArg(17, QelErrPos(kUnit, "RdmBizOssz::FillItem", 197), Args("SZAMLA_FEJ.SZF_ID", original));
       item.StornoSzamlaSzam = summaries::FieldText(heads, "SZF_SZAMLASZAM");
     }
     szamla.SetCursorPos(position);
@@ -329,7 +328,7 @@ TanTip RdmBizOssz::GetTanTip() {
 }
 
 std::string RdmBizOssz::GetTanTipText(TanTip tip) {
-  static const char* const kTexts[] = {"Tanúsítvány kiadás", "Igazolólap pótlás", "Plakett pótlás",
+  static const char* const kTexts[] = {"Tanúsítvány kiadás", "Igazolólap pótlás",    "Plakett pótlás",
                                        "Csak mérés",         "Sikertelen vizsgálat", "Első forgalomba helyezés"};
   return tip >= 0 && tip <= 5 ? kTexts[tip] : std::string();
 }

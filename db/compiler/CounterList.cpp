@@ -30,7 +30,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   }
 }
 
-std::string RuleText(char rule, int32_t start) { return std::string(rule == 'n' ? "next " : "last ") + std::to_string(start); }
+std::string RuleText(char rule, int32_t start) {
+  return std::string(rule == 'n' ? "next " : "last ") + std::to_string(start);
+}
 
 const Database* FindDb(const std::vector<Database>& described, const std::string& name) {
   for (const Database& db : described)
@@ -64,8 +66,8 @@ std::vector<Counter> ParseCounterList(const std::string& text, const std::string
     Counter c;
     c.line = line;
     const char* end = t.size() == 6 ? t[5].data() + t[5].size() : nullptr;
-    if (t.size() != 6 || (t[4] != "next" && t[4] != "last") ||
-        std::from_chars(t[5].data(), end, c.start).ptr != end || c.start < 0) {
+    if (t.size() != 6 || (t[4] != "next" && t[4] != "last") || std::from_chars(t[5].data(), end, c.start).ptr != end ||
+        c.start < 0) {
       fail("syntax", "expected \"NAME DATABASE STORE|- TABLE[,TABLE...] next|last START\"");
       return;
     }
@@ -96,8 +98,8 @@ std::vector<Counter> ParseCounterList(const std::string& text, const std::string
       const Counter& first = counters[seen->second];
       if (first.rule != c.rule || first.start != c.start)
         fail("convention", "counter " + c.name + " is listed as \"" + RuleText(first.rule, first.start) +
-                               "\" at line " + std::to_string(first.line) + " and as \"" +
-                               RuleText(c.rule, c.start) + "\" here");
+                               "\" at line " + std::to_string(first.line) + " and as \"" + RuleText(c.rule, c.start) +
+                               "\" here");
     } else {
       byName.emplace(c.name, counters.size());
     }
@@ -164,15 +166,14 @@ std::string CountersHeader(const std::vector<Counter>& counters, const std::vect
     std::string tables;
     for (const NumberedTable& n : c.numbers) tables += (tables.empty() ? "" : ",") + n.database + "." + n.table;
     out += "    {\"" + c.name + "\", \"" + c.database + "\", " + Quoted(c.store) + ", " + std::to_string(recNo) +
-           ", CounterRule::" + (c.rule == 'n' ? "kNextFrom" : "kLastFrom") + ", " + std::to_string(c.start) +
-           ", \"" + tables + "\"},\n";
+           ", CounterRule::" + (c.rule == 'n' ? "kNextFrom" : "kLastFrom") + ", " + std::to_string(c.start) + ", \"" +
+           tables + "\"},\n";
   }
   out += "}};\n\n";
   out += "// The counter names, for the code that draws from them.\nnamespace counter {\n";
   std::map<std::string, bool> emitted;
   for (const Counter& c : counters)
-    if (emitted.emplace(c.name, true).second)
-      out += "inline constexpr char k" + c.name + "[] = \"" + c.name + "\";\n";
+    if (emitted.emplace(c.name, true).second) out += "inline constexpr char k" + c.name + "[] = \"" + c.name + "\";\n";
   out += "}  // namespace counter\n\n";
   out +=
       "// The counter of that name kept for that database (both compared with a-z as A-Z), or nullptr.\n"

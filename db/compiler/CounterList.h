@@ -22,8 +22,8 @@ struct Counter {
   std::string database;  // the database whose counter table (or server) keeps it
   std::string store;     // its counter table; empty when the database server keeps it
   std::vector<NumberedTable> numbers;
-  char rule = 'n';       // 'n': the row holds the next value; 'l': the row holds the last value
-  int32_t start = 1;     // the first value handed out
+  char rule = 'n';    // 'n': the row holds the next value; 'l': the row holds the last value
+  int32_t start = 1;  // the first value handed out
   int line = 0;
 };
 
@@ -33,8 +33,7 @@ inline constexpr size_t kMaxCounterName = 29;
 // Reads lines "NAME DATABASE STORE|- TABLE[,TABLE...] next|last START"; a TABLE is "NAME" of
 // DATABASE or "OTHERDB.NAME". Faults of the text itself (syntax, a name listed twice or under two
 // conventions) go to `errors`.
-std::vector<Counter> ParseCounterList(const std::string& text, const std::string& fileName,
-                                      std::vector<Error>& errors);
+std::vector<Counter> ParseCounterList(const std::string& text, const std::string& fileName, std::vector<Error>& errors);
 
 // Every database, counter table and numbered table must be described, and a counter table must
 // have the counter layout (TABLE_NAME c 30 first, then NEXTID l).

@@ -33,13 +33,13 @@ std::vector<uint8_t> BuildDictionary(const Database& db) {
   }
 
   std::vector<uint8_t> out(kDictionaryTag, kDictionaryTag + 8);
-  Put16(out, 1);                                   // file entries
-  Put16(out, static_cast<int>(db.records.size())); // record entries
-  Put16(out, static_cast<int>(fieldCount));        // field entries
-  Put16(out, 0);                                   // set entries
-  Put16(out, 0);                                   // member entries
-  Put16(out, 0);                                   // sort entries
-  Put16(out, static_cast<int>(keyCount));          // key entries
+  Put16(out, 1);                                    // file entries
+  Put16(out, static_cast<int>(db.records.size()));  // record entries
+  Put16(out, static_cast<int>(fieldCount));         // field entries
+  Put16(out, 0);                                    // set entries
+  Put16(out, 0);                                    // member entries
+  Put16(out, 0);                                    // sort entries
+  Put16(out, static_cast<int>(keyCount));           // key entries
 
   // The one data file: its name, then the kind letter 'd'.
   const std::string fileName = db.name + ".DAT";
@@ -51,10 +51,10 @@ std::vector<uint8_t> BuildDictionary(const Database& db) {
 
   int firstField = 0;
   for (const Record& rec : db.records) {
-    Put16(out, 0);                              // data file
-    Put16(out, kDataOffset + rec.size);         // record length
-    Put16(out, kDataOffset);                    // data offset
-    Put16(out, firstField);                     // first field entry
+    Put16(out, 0);                       // data file
+    Put16(out, kDataOffset + rec.size);  // record length
+    Put16(out, kDataOffset);             // data offset
+    Put16(out, firstField);              // first field entry
     Put16(out, static_cast<int>(rec.fields.size()));
     Put16(out, 0);
     firstField += static_cast<int>(rec.fields.size());

@@ -40,9 +40,7 @@ void ForEachListLine(const std::string& text, const std::string& fileName, std::
   }
 }
 
-std::string Error::Text() const {
-  return file + ":" + std::to_string(line) + ": error [" + rule + "]: " + message;
-}
+std::string Error::Text() const { return file + ":" + std::to_string(line) + ": error [" + rule + "]: " + message; }
 
 int Record::FieldIndex(const std::string& fieldName) const {
   for (size_t k = 0; k < fields.size(); ++k)
@@ -53,7 +51,10 @@ int Record::FieldIndex(const std::string& fieldName) const {
 int TypeWidth(char type) {
   switch (type) {
     case 's': return 2;
-    case 'i': case 'l': case 'd': case 'f': return 4;
+    case 'i':
+    case 'l':
+    case 'd':
+    case 'f': return 4;
     case 'F': return 8;
     default: return 0;
   }
@@ -62,17 +63,16 @@ int TypeWidth(char type) {
 namespace {
 
 bool IsValidType(char type) {
-  return type == 'c' || type == 's' || type == 'i' || type == 'l' || type == 'd' || type == 'f' ||
-         type == 'F' || type == 'g' || type == 'k';
+  return type == 'c' || type == 's' || type == 'i' || type == 'l' || type == 'd' || type == 'f' || type == 'F' ||
+         type == 'g' || type == 'k';
 }
 
 // Names are what the dictionary holds: upper-case letters, digits and underscores, so look-ups
 // that upper-case a-z find them and generated C++ and SQL can use them unchanged.
 bool IsValidName(const std::string& name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 bool ToInt(const std::string& token, int& value) {
@@ -82,9 +82,7 @@ bool ToInt(const std::string& token, int& value) {
   return ec == std::errc() && ptr == end;
 }
 
-bool IsNumberToken(const std::string& token) {
-  return !token.empty() && token[0] >= '0' && token[0] <= '9';
-}
+bool IsNumberToken(const std::string& token) { return !token.empty() && token[0] >= '0' && token[0] <= '9'; }
 
 std::vector<std::string> Tokenize(const std::string& line) {
   std::vector<std::string> tokens;
@@ -156,18 +154,25 @@ Database Parser::Run(const std::string& text) {
       } else if (word == "record" || word == "database" || word == "placeholder") {
         Fail(line, "syntax", "record " + db_.records.back().name + " is not closed by \"end\"");
         EndRecord(line);
-        if (word == "record") RecordLine(t, line);
-        else if (word == "placeholder") PlaceholderLine(t, line);
-        else DatabaseLine(t, line);
+        if (word == "record")
+          RecordLine(t, line);
+        else if (word == "placeholder")
+          PlaceholderLine(t, line);
+        else
+          DatabaseLine(t, line);
       } else {
         FieldLine(t, line);
       }
       continue;
     }
-    if (word == "database") DatabaseLine(t, line);
-    else if (word == "record") RecordLine(t, line);
-    else if (word == "placeholder") PlaceholderLine(t, line);
-    else Fail(line, "syntax", "expected \"database\", \"record\" or \"placeholder\", found \"" + word + "\"");
+    if (word == "database")
+      DatabaseLine(t, line);
+    else if (word == "record")
+      RecordLine(t, line);
+    else if (word == "placeholder")
+      PlaceholderLine(t, line);
+    else
+      Fail(line, "syntax", "expected \"database\", \"record\" or \"placeholder\", found \"" + word + "\"");
   }
   if (inRecord_) {
     Fail(line, "syntax", "record " + db_.records.back().name + " is not closed by \"end\"");
@@ -175,8 +180,7 @@ Database Parser::Run(const std::string& text) {
   }
   if (!haveDatabase_) Fail(1, "syntax", "the file has no \"database\" line");
   CheckDatabase();
-  std::stable_sort(errors_.begin(), errors_.end(),
-                   [](const Error& a, const Error& b) { return a.line < b.line; });
+  std::stable_sort(errors_.begin(), errors_.end(), [](const Error& a, const Error& b) { return a.line < b.line; });
   return db_;
 }
 
@@ -212,8 +216,9 @@ void Parser::RecordLine(const std::vector<std::string>& t, int line) {
   } else {
     rec.name = t[2];
     if (number != qeldbapi::kFirstRecordNo + position)
-      Fail(line, "number", "record " + rec.name + " stands at position " + std::to_string(position) +
-                               ", so its number is " + std::to_string(qeldbapi::kFirstRecordNo + position) + ", not " + t[1]);
+      Fail(line, "number",
+           "record " + rec.name + " stands at position " + std::to_string(position) + ", so its number is " +
+               std::to_string(qeldbapi::kFirstRecordNo + position) + ", not " + t[1]);
   }
   for (size_t k = 3; k < t.size(); ++k) {
     if (t[k] == "placeholder") {
@@ -239,7 +244,8 @@ void Parser::PlaceholderLine(const std::vector<std::string>& t, int line) {
   if (t.size() == 2) last = first;
   const int position = static_cast<int>(db_.records.size());
   if (first != qeldbapi::kFirstRecordNo + position) {
-    Fail(line, "number", "the next record position is " + std::to_string(qeldbapi::kFirstRecordNo + position) + ", not " + t[1]);
+    Fail(line, "number",
+         "the next record position is " + std::to_string(qeldbapi::kFirstRecordNo + position) + ", not " + t[1]);
     return;
   }
   if (last < first || last - first >= kMaxCount) {
@@ -297,9 +303,12 @@ void Parser::FieldLine(const std::vector<std::string>& t, int line) {
   for (; k < t.size(); ++k) {
     const std::string& a = t[k];
     if (inMembers) {
-      if (a == ")") inMembers = false;
-      else if (a == "(") Fail(line, "syntax", "nested \"(\"");
-      else f.members.push_back(a);
+      if (a == ")")
+        inMembers = false;
+      else if (a == "(")
+        Fail(line, "syntax", "nested \"(\"");
+      else
+        f.members.push_back(a);
       continue;
     }
     if (a == "(") {
@@ -315,8 +324,7 @@ void Parser::FieldLine(const std::vector<std::string>& t, int line) {
       f.invented = true;
     } else if (a == "unsigned" || a == "raw") {
       f.isUnsigned = true;
-      if (a == "raw" && f.type != 'c')
-        Fail(line, "flag", "field " + f.name + ": \"raw\" is for type c only");
+      if (a == "raw" && f.type != 'c') Fail(line, "flag", "field " + f.name + ": \"raw\" is for type c only");
       if (a == "unsigned" && f.type != 's' && f.type != 'i' && f.type != 'l' && f.type != 'd')
         Fail(line, "flag", "field " + f.name + ": \"unsigned\" is for the integer types s i l d only");
     } else {
@@ -326,19 +334,22 @@ void Parser::FieldLine(const std::vector<std::string>& t, int line) {
   if (inMembers) Fail(line, "syntax", "field " + f.name + ": member list not closed by \")\"");
 
   if (f.type == 'c') {
-    if (!haveLength) Fail(line, "length", "field " + f.name + ": type c needs a length");
+    if (!haveLength)
+      Fail(line, "length", "field " + f.name + ": type c needs a length");
     else if (f.length < 1 || f.length > kMaxRecordLength)
       Fail(line, "length", "field " + f.name + ": length " + std::to_string(f.length) + " is outside 1-32767");
   } else if (f.IsData()) {
     if (haveLength && f.length != TypeWidth(f.type))
-      Fail(line, "length", "field " + f.name + ": type " + type + " is " + std::to_string(TypeWidth(f.type)) +
-                               " bytes, not " + std::to_string(f.length));
+      Fail(line, "length",
+           "field " + f.name + ": type " + type + " is " + std::to_string(TypeWidth(f.type)) + " bytes, not " +
+               std::to_string(f.length));
     f.length = TypeWidth(f.type);
   } else if (haveLength) {
     Fail(line, "length", "field " + f.name + ": the length of a " + type + " entry is the sum of its members");
   }
   if (f.IsData() && hadMembers) Fail(line, "members", "field " + f.name + ": only g and k entries have members");
-  if (!f.IsData() && f.members.empty()) Fail(line, "members", "field " + f.name + ": a " + type + " entry needs members");
+  if (!f.IsData() && f.members.empty())
+    Fail(line, "members", "field " + f.name + ": a " + type + " entry needs members");
   if (f.type == 'k' && f.keyKind == 'n')
     Fail(line, "key", "compound key " + f.name + " needs a key kind (primary, unique or dup)");
   if (!f.IsData() && declaredOffset >= 0)
@@ -359,23 +370,26 @@ void Parser::EndRecord(int line) {
     Field& f = rec.fields[k];
     const int number = index * 1000 + static_cast<int>(k);
     if (k < declaredFieldNo_.size() && declaredFieldNo_[k] >= 0 && declaredFieldNo_[k] != number)
-      Fail(f.line, "number", "field " + f.name + " is number " + std::to_string(number) + ", not " +
-                                 std::to_string(declaredFieldNo_[k]));
+      Fail(f.line, "number",
+           "field " + f.name + " is number " + std::to_string(number) + ", not " + std::to_string(declaredFieldNo_[k]));
     f.offset = f.type == 'k' ? 0 : offset;
     if (k < declaredOffset_.size() && declaredOffset_[k] >= 0 && declaredOffset_[k] != f.offset)
-      Fail(f.line, "offset", "field " + f.name + " lies at offset " + std::to_string(f.offset) + ", not " +
-                                 std::to_string(declaredOffset_[k]));
+      Fail(f.line, "offset",
+           "field " + f.name + " lies at offset " + std::to_string(f.offset) + ", not " +
+               std::to_string(declaredOffset_[k]));
     if (f.IsData()) {
       offset += f.length;
       if (declaredSize_ >= 0 && offset > declaredSize_)
-        Fail(f.line, "offset", "field " + f.name + " ends at " + std::to_string(offset) +
-                                   ", past the record size " + std::to_string(declaredSize_));
+        Fail(f.line, "offset",
+             "field " + f.name + " ends at " + std::to_string(offset) + ", past the record size " +
+                 std::to_string(declaredSize_));
     }
   }
   rec.size = offset;
   if (declaredSize_ >= 0 && offset < declaredSize_)
-    Fail(line, "record-size", "record " + rec.name + " has " + std::to_string(offset) +
-                                  " bytes of fields, its size is " + std::to_string(declaredSize_));
+    Fail(line, "record-size",
+         "record " + rec.name + " has " + std::to_string(offset) + " bytes of fields, its size is " +
+             std::to_string(declaredSize_));
   CheckRecord(rec, index);
 }
 
@@ -383,11 +397,12 @@ void Parser::EndRecord(int line) {
 void Parser::CheckRecord(Record& rec, int index) {
   if (!IsValidName(rec.name)) Fail(rec.line, "name", "record name \"" + rec.name + "\" is not an upper-case name");
   if (rec.size > kMaxRecordLength)
-    Fail(rec.line, "record-length", "record " + rec.name + " is " + std::to_string(rec.size) +
-                                        " bytes; a record holds at most 32767");
+    Fail(rec.line, "record-length",
+         "record " + rec.name + " is " + std::to_string(rec.size) + " bytes; a record holds at most 32767");
   if (rec.fields.size() > static_cast<size_t>(kMaxFieldsPerRecord))
-    Fail(rec.line, "count", "record " + rec.name + " has " + std::to_string(rec.fields.size()) +
-                                " fields; field numbers allow at most 1000");
+    Fail(rec.line, "count",
+         "record " + rec.name + " has " + std::to_string(rec.fields.size()) +
+             " fields; field numbers allow at most 1000");
   bool anyData = false;
   std::set<std::string> names;
   int firstUnique = -1;
@@ -399,16 +414,18 @@ void Parser::CheckRecord(Record& rec, int index) {
       Fail(f.line, "unique-name", "field name " + f.name + " is used twice in record " + rec.name);
     if (f.keyKind == 'u' && firstUnique < 0) firstUnique = static_cast<int>(k);
     if (f.primary && firstUnique != static_cast<int>(k))
-      Fail(f.line, "primary", "primary key " + f.name + " is not the first unique entry of " + rec.name +
-                                  " (that is " + rec.fields[static_cast<size_t>(firstUnique)].name + ")");
+      Fail(f.line, "primary",
+           "primary key " + f.name + " is not the first unique entry of " + rec.name + " (that is " +
+               rec.fields[static_cast<size_t>(firstUnique)].name + ")");
     if (f.type == 'g') {
       // A group covers the fields right behind it, in order.
       int length = 0;
       for (size_t m = 0; m < f.members.size(); ++m) {
         const size_t at = k + 1 + m;
         if (at >= rec.fields.size() || rec.fields[at].name != f.members[m] || !rec.fields[at].IsData()) {
-          Fail(f.line, "members", "group " + f.name + ": member " + f.members[m] +
-                                      " must be the data field in position " + std::to_string(at));
+          Fail(f.line, "members",
+               "group " + f.name + ": member " + f.members[m] + " must be the data field in position " +
+                   std::to_string(at));
           break;
         }
         length += rec.fields[at].length;

@@ -33,14 +33,14 @@ void ForEachListLine(const std::string& text, const std::string& fileName, std::
 
 struct Field {
   std::string name;
-  char type = 'c';           // c s i l d f F g k
-  int length = 0;            // bytes; for g and k the sum of the members
-  char keyKind = 'n';        // n none, u unique, d duplicates allowed
-  bool primary = false;      // declared primary: must be the record's first unique entry
-  bool isUnsigned = false;   // flag 4: unsigned integer, or raw bytes for c
-  bool invented = false;     // no source names this field: code must not look it up by name
+  char type = 'c';                   // c s i l d f F g k
+  int length = 0;                    // bytes; for g and k the sum of the members
+  char keyKind = 'n';                // n none, u unique, d duplicates allowed
+  bool primary = false;              // declared primary: must be the record's first unique entry
+  bool isUnsigned = false;           // flag 4: unsigned integer, or raw bytes for c
+  bool invented = false;             // no source names this field: code must not look it up by name
   std::vector<std::string> members;  // g: the fields it groups; k: the key's fields in order
-  int offset = 0;            // within the record; for g the first member's offset
+  int offset = 0;                    // within the record; for g the first member's offset
   int line = 0;
 
   bool IsData() const { return type != 'g' && type != 'k'; }
@@ -61,7 +61,7 @@ struct Database {
   std::string name;
   int32_t number = -1;
   int32_t version[4] = {0, 0, 0, 0};
-  std::string file;          // the DDL file it came from
+  std::string file;  // the DDL file it came from
   std::vector<Record> records;
 };
 

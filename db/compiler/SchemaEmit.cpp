@@ -13,7 +13,8 @@ std::string CType(const Field& f) {
   switch (f.type) {
     case 'c': return f.isUnsigned ? "unsigned char" : "char";
     case 's': return f.isUnsigned ? "uint16_t" : "int16_t";
-    case 'i': case 'l': return f.isUnsigned ? "uint32_t" : "int32_t";
+    case 'i':
+    case 'l': return f.isUnsigned ? "uint32_t" : "int32_t";
     case 'd': return "uint32_t";
     case 'f': return "float";
     case 'F': return "double";
@@ -40,11 +41,11 @@ std::string HeaderOpening(const std::string& comment, const std::string& include
 }
 
 std::string RecordHeader(const Database& db, const EmitNames& names) {
-  std::string out = HeaderOpening("// Records of " + db.name + " (" + std::to_string(db.number) + "), generated from " +
-                                      db.name + ".ddl by the schema compiler.\n// Edit the DDL, not this file.\n",
-                                  "#include <cstddef>\n#include <cstdint>\n\n#include \"" + names.module +
-                                      "/Databases.h\"\n\n",
-                                  names.nameSpace + "::" + AsciiCase(db.name, false));
+  std::string out =
+      HeaderOpening("// Records of " + db.name + " (" + std::to_string(db.number) + "), generated from " + db.name +
+                        ".ddl by the schema compiler.\n// Edit the DDL, not this file.\n",
+                    "#include <cstddef>\n#include <cstdint>\n\n#include \"" + names.module + "/Databases.h\"\n\n",
+                    names.nameSpace + "::" + AsciiCase(db.name, false));
   out += "inline constexpr int32_t kDbNumber = " + std::to_string(db.number) + ";\n";
   out += "inline constexpr char kDbName[] = \"" + db.name + "\";\n";
   out += "inline constexpr int32_t kRecordCount = " + std::to_string(db.records.size()) + ";\n\n";
@@ -86,8 +87,7 @@ std::string RecordHeader(const Database& db, const EmitNames& names) {
   out += "\n// Sizes and offsets as the structs lay them out, to hold against the dictionary.\n";
   out += "inline constexpr RecordLayout kRecordLayouts[] = {\n";
   for (const Record& rec : db.records)
-    if (!rec.placeholder)
-      out += "    {" + rec.name + "::kRecNo, sizeof(" + rec.name + ")},\n";
+    if (!rec.placeholder) out += "    {" + rec.name + "::kRecNo, sizeof(" + rec.name + ")},\n";
   out += "};\n";
   out += "inline constexpr FieldLayout kFieldLayouts[] = {\n";
   for (const Record& rec : db.records) {
@@ -150,9 +150,8 @@ std::string DictionariesSource(const std::vector<ListedDatabase>& list, const st
     for (size_t d = 0; d < described.size(); ++d)
       if (described[d].name == l.name) found = static_cast<int>(d);
     out += "    {\"" + l.name + "\", " + std::to_string(l.number) + ", {" + std::to_string(l.version[0]) + ", " +
-           std::to_string(l.version[1]) + ", " + std::to_string(l.version[2]) + ", " +
-           std::to_string(l.version[3]) + "}, " + (l.external ? "true" : "false") + ", " +
-           (l.workshop ? "true" : "false") + ", ";
+           std::to_string(l.version[1]) + ", " + std::to_string(l.version[2]) + ", " + std::to_string(l.version[3]) +
+           "}, " + (l.external ? "true" : "false") + ", " + (l.workshop ? "true" : "false") + ", ";
     if (found >= 0)
       out += "kDictionary_" + l.name + ", sizeof kDictionary_" + l.name + "},\n";
     else

@@ -35,8 +35,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 // built from it is rebuilt.
 bool WriteFile(const fs::path& path, const void* data, size_t size) {
   std::string existing;
-  if (ReadFile(path, existing) && existing.size() == size && std::memcmp(existing.data(), data, size) == 0)
-    return true;
+  if (ReadFile(path, existing) && existing.size() == size && std::memcmp(existing.data(), data, size) == 0) return true;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   return static_cast<bool>(out);
@@ -62,13 +61,20 @@ int main(int argc, char** argv) {
       target = argv[++i];
       return true;
     };
-    if (a == "--list") { if (!value(listPath)) return Usage(); }
-    else if (a == "--counters") { if (!value(countersPath)) return Usage(); }
-    else if (a == "--out") { if (!value(outDir)) return Usage(); }
-    else if (a == "--module") { if (!value(names.module)) return Usage(); }
-    else if (a == "--namespace") { if (!value(names.nameSpace)) return Usage(); }
-    else if (!a.empty() && a[0] == '-') return Usage();
-    else ddlPaths.push_back(a);
+    if (a == "--list") {
+      if (!value(listPath)) return Usage();
+    } else if (a == "--counters") {
+      if (!value(countersPath)) return Usage();
+    } else if (a == "--out") {
+      if (!value(outDir)) return Usage();
+    } else if (a == "--module") {
+      if (!value(names.module)) return Usage();
+    } else if (a == "--namespace") {
+      if (!value(names.nameSpace)) return Usage();
+    } else if (!a.empty() && a[0] == '-')
+      return Usage();
+    else
+      ddlPaths.push_back(a);
   }
   if (listPath.empty() || outDir.empty() || names.module.empty() || names.nameSpace.empty()) return Usage();
 
@@ -100,8 +106,8 @@ int main(int argc, char** argv) {
       for (int k = 0; k < 4; ++k) db.version[k] = listed->version[k];
     }
     if (fs::path(path).filename().string() != db.name + ".ddl")
-      errors.push_back(ddl::Error{path, 1, "list", "the file of database " + db.name + " must be named " +
-                                                       db.name + ".ddl"});
+      errors.push_back(
+          ddl::Error{path, 1, "list", "the file of database " + db.name + " must be named " + db.name + ".ddl"});
     for (const ddl::Database& other : described)
       if (other.name == db.name)
         errors.push_back(ddl::Error{path, 1, "unique-name", "database " + db.name + " is described twice"});

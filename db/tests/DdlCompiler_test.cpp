@@ -47,24 +47,20 @@ TEST(DdlCompiler, ReportsEachRuleWithItsLine) {
       {"wrong width of a number", head + "record 10000 A\n  X s 4\nend\n", 3, "length"},
       {"lower-case field name", head + "record 10000 A\n  Nev c 4\nend\n", 3, "name"},
       {"field name twice", head + "record 10000 A\n  X c 4\n  Y l\n  X l\nend\n", 5, "unique-name"},
-      {"record name twice", head + "record 10000 A\n  X c 4\nend\nrecord 10001 A\n  X c 4\nend\n", 5,
-       "unique-name"},
+      {"record name twice", head + "record 10000 A\n  X c 4\nend\nrecord 10001 A\n  X c 4\nend\n", 5, "unique-name"},
       {"record number off its position", head + "record 10000 A\n  X c 4\nend\nrecord 10002 B\n  X c 4\nend\n", 5,
        "number"},
       {"field number off its position", head + "record 10000 A\n  0 X c 4\n  2 Y c 4\nend\n", 4, "number"},
       {"offset that does not match", head + "record 10000 A\n  X c 4 @0\n  Y l @5\nend\n", 4, "offset"},
       {"field past the record size", head + "record 10000 A size 6\n  X c 4\n  Y l\nend\n", 4, "offset"},
-      {"fields short of the record size", head + "record 10000 A size 9\n  X c 4\n  Y l\nend\n", 5,
-       "record-size"},
+      {"fields short of the record size", head + "record 10000 A size 9\n  X c 4\n  Y l\nend\n", 5, "record-size"},
       {"record longer than 32767", head + "record 10000 A\n  X c 32767\n  Y l\nend\n", 2, "record-length"},
-      {"primary behind another unique", head + "record 10000 A\n  X c 4 unique\n  Y l primary\nend\n", 4,
-       "primary"},
+      {"primary behind another unique", head + "record 10000 A\n  X c 4 unique\n  Y l primary\nend\n", 4, "primary"},
       {"key at field number 1", head + "record 10000 A\n  X c 4 primary\n  Y l dup\nend\n", 4, "key-at-field-1"},
-      {"compound key of an unknown field", head + "record 10000 A\n  X c 4\n  K k unique ( X Z )\nend\n", 4,
-       "members"},
+      {"compound key of an unknown field", head + "record 10000 A\n  X c 4\n  K k unique ( X Z )\nend\n", 4, "members"},
       {"compound key without kind", head + "record 10000 A\n  X c 4\n  K k ( X )\nend\n", 4, "key"},
-      {"group over fields that do not follow",
-       head + "record 10000 A\n  X c 4\n  G g ( X )\n  Y l\nend\n", 4, "members"},
+      {"group over fields that do not follow", head + "record 10000 A\n  X c 4\n  G g ( X )\n  Y l\nend\n", 4,
+       "members"},
       {"raw on a number", head + "record 10000 A\n  X l raw\nend\n", 3, "flag"},
       {"unsigned on a double", head + "record 10000 A\n  X F unsigned\nend\n", 3, "flag"},
       {"record without data", head + "record 10000 A\n  K k unique ( K )\nend\n", 2, "empty-record"},
@@ -202,9 +198,9 @@ TEST(DdlCompiler, CounterListReadsNamesUpperCasedWithTheirStores) {
 int RunCompiler(const std::string& arguments, std::string& output) {
   const std::filesystem::path out =
       std::filesystem::temp_directory_path() / ("qeldbc-test-" + std::to_string(::getpid()));
-  const std::string command =
-      std::string("'") + QEL_DDL_COMPILER + "' --list '" + QEL_TEST_SOURCE_DIR "/fixtures/databases.txt' --out '" +
-      out.string() + "' --module Q --namespace q " + arguments + " 2>&1";
+  const std::string command = std::string("'") + QEL_DDL_COMPILER + "' --list '" +
+                              QEL_TEST_SOURCE_DIR "/fixtures/databases.txt' --out '" + out.string() +
+                              "' --module Q --namespace q " + arguments + " 2>&1";
   output.clear();
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
@@ -221,8 +217,9 @@ TEST(DdlCompiler, AnOutputWhoseBytesAreUnchangedIsNotRewritten) {
   const fs::path out = fs::temp_directory_path() / ("qeldbc-keep-" + std::to_string(::getpid()));
   const std::string fixtures = QEL_TEST_SOURCE_DIR "/fixtures/";
   const auto compile = [&](const std::string& ddl) {
-    const std::string command = std::string("'") + QEL_DDL_COMPILER + "' --list '" + fixtures + "databases.txt' --out '" +
-                                out.string() + "' --module Q --namespace q '" + ddl + "' >/dev/null 2>&1";
+    const std::string command = std::string("'") + QEL_DDL_COMPILER + "' --list '" + fixtures +
+                                "databases.txt' --out '" + out.string() + "' --module Q --namespace q '" + ddl +
+                                "' >/dev/null 2>&1";
     return std::system(command.c_str());
   };
   ASSERT_EQ(0, compile(fixtures + "QFIX.ddl"));
@@ -289,8 +286,8 @@ TEST(DdlCompiler, DatabaseListRefusesRepeatedNamesAndNumbers) {
 
 TEST(DdlCompiler, AWorkshopDatabaseIsExternalWithAStandIn) {
   std::vector<ddl::Error> errors;
-  const auto list = ddl::ParseDatabaseList("A 1 1.0.0.0 own\nB 2 0.0.0.0 external\nC 3 0.0.0.0 workshop\nD 4 1.0 shop\n",
-                                           "list.txt", errors);
+  const auto list = ddl::ParseDatabaseList(
+      "A 1 1.0.0.0 own\nB 2 0.0.0.0 external\nC 3 0.0.0.0 workshop\nD 4 1.0 shop\n", "list.txt", errors);
   ASSERT_EQ(1u, errors.size());
   EXPECT_EQ("syntax", errors[0].rule);
   ASSERT_EQ(3u, list.size());
@@ -355,31 +352,31 @@ std::vector<uint8_t> ExpectedQtestDictionary() {
   g.Zeros(48 - 9);
   g.Byte('d');
   g.Zeros(11);
-  g.Rec(34, 0, 2);   // QTESTSYS
-  g.Rec(49, 2, 13);  // MINTA
-  g.Rec(20, 15, 3);  // TETEL
-  g.Fld('u', 'c', 30, 0, 0, 0);   // 0 TABLE_NAME
-  g.Fld('n', 'l', 4, 30, 0, 0);   // 1 NEXTID
-  g.Fld('u', 'c', 12, 0, 1, 0);   // 1000 M_ID
-  g.Fld('n', 'c', 1, 12, 1, 0);   // 1001 M_JEL
-  g.Fld('n', 'c', 4, 13, 1, 4);   // 1002 M_NYERS raw
-  g.Fld('n', 's', 2, 17, 1, 4);   // 1003 M_ROVID unsigned
-  g.Fld('n', 'i', 4, 19, 1, 0);   // 1004 M_EGESZ
-  g.Fld('d', 'l', 4, 23, 1, 0);   // 1005 M_HOSSZU
-  g.Fld('n', 'd', 4, 27, 1, 0);   // 1006 M_CIM
-  g.Fld('n', 'f', 4, 31, 1, 0);   // 1007 M_VALOS
-  g.Fld('n', 'F', 8, 35, 1, 0);   // 1008 M_DUPLA
-  g.Fld('n', 'g', 6, 43, 1, 0);   // 1009 M_CSOPORT
-  g.Fld('n', 's', 2, 43, 1, 0);   // 1010 M_A
-  g.Fld('n', 'l', 4, 45, 1, 0);   // 1011 M_B
-  g.Fld('u', 'k', 16, 0, 1, 0);   // 1012 M_KULCS, key entries from 0
-  g.Fld('d', 'c', 8, 0, 2, 0);    // 2000 T_ID
-  g.Fld('d', 'k', 20, 2, 2, 0);   // 2001 T_PAR, key entries from 2
-  g.Fld('n', 'c', 12, 8, 2, 0);   // 2002 T_M_ID
-  g.Key(14, 7, 0);    // M_KULCS: M_HOSSZU
-  g.Key(14, 2, 4);    //          M_ID
-  g.Key(16, 17, 0);   // T_PAR:   T_M_ID
-  g.Key(16, 15, 12);  //          T_ID
+  g.Rec(34, 0, 2);               // QTESTSYS
+  g.Rec(49, 2, 13);              // MINTA
+  g.Rec(20, 15, 3);              // TETEL
+  g.Fld('u', 'c', 30, 0, 0, 0);  // 0 TABLE_NAME
+  g.Fld('n', 'l', 4, 30, 0, 0);  // 1 NEXTID
+  g.Fld('u', 'c', 12, 0, 1, 0);  // 1000 M_ID
+  g.Fld('n', 'c', 1, 12, 1, 0);  // 1001 M_JEL
+  g.Fld('n', 'c', 4, 13, 1, 4);  // 1002 M_NYERS raw
+  g.Fld('n', 's', 2, 17, 1, 4);  // 1003 M_ROVID unsigned
+  g.Fld('n', 'i', 4, 19, 1, 0);  // 1004 M_EGESZ
+  g.Fld('d', 'l', 4, 23, 1, 0);  // 1005 M_HOSSZU
+  g.Fld('n', 'd', 4, 27, 1, 0);  // 1006 M_CIM
+  g.Fld('n', 'f', 4, 31, 1, 0);  // 1007 M_VALOS
+  g.Fld('n', 'F', 8, 35, 1, 0);  // 1008 M_DUPLA
+  g.Fld('n', 'g', 6, 43, 1, 0);  // 1009 M_CSOPORT
+  g.Fld('n', 's', 2, 43, 1, 0);  // 1010 M_A
+  g.Fld('n', 'l', 4, 45, 1, 0);  // 1011 M_B
+  g.Fld('u', 'k', 16, 0, 1, 0);  // 1012 M_KULCS, key entries from 0
+  g.Fld('d', 'c', 8, 0, 2, 0);   // 2000 T_ID
+  g.Fld('d', 'k', 20, 2, 2, 0);  // 2001 T_PAR, key entries from 2
+  g.Fld('n', 'c', 12, 8, 2, 0);  // 2002 T_M_ID
+  g.Key(14, 7, 0);               // M_KULCS: M_HOSSZU
+  g.Key(14, 2, 4);               //          M_ID
+  g.Key(16, 17, 0);              // T_PAR:   T_M_ID
+  g.Key(16, 15, 12);             //          T_ID
   g.Text("QTESTSYS\nMINTA\nTETEL\n");
   g.Text("TABLE_NAME\nNEXTID\nM_ID\nM_JEL\nM_NYERS\nM_ROVID\nM_EGESZ\nM_HOSSZU\nM_CIM\nM_VALOS\nM_DUPLA\n");
   g.Text("M_CSOPORT\nM_A\nM_B\nM_KULCS\nT_ID\nT_PAR\nT_M_ID\n");

@@ -23,11 +23,11 @@ TEST(SchemaOutput, ListsEveryDatabaseWithItsNumber) {
     bool workshop;
   };
   const std::vector<Row> rows = {
-      {"SYSDB", 19, true, false},     {"NOXKALAP", 21, true, false},  {"NOXKNAPLO", 22, true, false},
-      {"NOXKRAKT", 23, true, false},  {"KDB", 41, true, false},       {"NOXKMUSZER", 42, true, false},
-      {"APPRIGHT", 43, true, false},  {"EXPIMP", 44, true, false},    {"AUTODATA", 0, false, true},
-      {"KORVELT", 2, false, true},    {"NOXK_PLV6", 25, false, true}, {"NOXK_PLV7", 45, false, true},
-      {"WORKS", 46, false, true},     {"WORK", 47, false, true}};
+      {"SYSDB", 19, true, false},    {"NOXKALAP", 21, true, false},  {"NOXKNAPLO", 22, true, false},
+      {"NOXKRAKT", 23, true, false}, {"KDB", 41, true, false},       {"NOXKMUSZER", 42, true, false},
+      {"APPRIGHT", 43, true, false}, {"EXPIMP", 44, true, false},    {"AUTODATA", 0, false, true},
+      {"KORVELT", 2, false, true},   {"NOXK_PLV6", 25, false, true}, {"NOXK_PLV7", 45, false, true},
+      {"WORKS", 46, false, true},    {"WORK", 47, false, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const dbs::DatabaseInfo* info = dbs::FindDatabase(r.name);

@@ -206,20 +206,19 @@ struct VersionCase {
 
 TEST_F(DorventTest, RatesAndNamesEachWindowsVersion) {
   const std::vector<VersionCase> cases = {
-      {"XP Professional SP1", Xp().ServicePack(1),
-       "Microsoft Windows XP Professional (build 2600) Service Pack 1", kNo, kNo},
-      {"XP Professional SP2", Xp().ServicePack(2),
-       "Microsoft Windows XP Professional (build 2600) Service Pack 2", kYes, kYes},
-      {"XP Professional SP3", Xp().ServicePack(3),
-       "Microsoft Windows XP Professional (build 2600) Service Pack 3", kYes, kYes},
-      {"XP Professional without service pack", Xp(), "Microsoft Windows XP Professional (build 2600)",
-       kNo, kNo},
+      {"XP Professional SP1", Xp().ServicePack(1), "Microsoft Windows XP Professional (build 2600) Service Pack 1", kNo,
+       kNo},
+      {"XP Professional SP2", Xp().ServicePack(2), "Microsoft Windows XP Professional (build 2600) Service Pack 2",
+       kYes, kYes},
+      {"XP Professional SP3", Xp().ServicePack(3), "Microsoft Windows XP Professional (build 2600) Service Pack 3",
+       kYes, kYes},
+      {"XP Professional without service pack", Xp(), "Microsoft Windows XP Professional (build 2600)", kNo, kNo},
       {"service pack 1.5 is below 2.0", Xp().ServicePack(1, 5, "Service Pack 1.5"),
        "Microsoft Windows XP Professional (build 2600) Service Pack 1.5", kNo, kNo},
-      {"XP Home SP2", Xp().Suite(0x300).ServicePack(2),
-       "Microsoft Windows XP Home Edition (build 2600) Service Pack 2", kNo, kNo},
-      {"XP Home SP3", Xp().Suite(0x300).ServicePack(3),
-       "Microsoft Windows XP Home Edition (build 2600) Service Pack 3", kNo, kNo},
+      {"XP Home SP2", Xp().Suite(0x300).ServicePack(2), "Microsoft Windows XP Home Edition (build 2600) Service Pack 2",
+       kNo, kNo},
+      {"XP Home SP3", Xp().Suite(0x300).ServicePack(3), "Microsoft Windows XP Home Edition (build 2600) Service Pack 3",
+       kNo, kNo},
 
       {"Server 2003 Standard x86 SP2", Server2003(),
        "Microsoft Windows Server 2003, Standard Edition (build 3790) Service Pack 2", kNo, kYes},
@@ -233,8 +232,7 @@ TEST_F(DorventTest, RatesAndNamesEachWindowsVersion) {
        "Microsoft Windows Server 2003, Standard x64 Edition (build 3790) Service Pack 2", kNo, kNo},
       {"Server 2003 Standard x64 under a 32-bit installer", Server2003().Wow64(),
        "Microsoft Windows Server 2003, Standard x64 Edition (build 3790) Service Pack 2", kNo, kNo},
-      {"architecture from GetSystemInfo without GetNativeSystemInfo",
-       Server2003().WithoutNativeInfo(kX64),
+      {"architecture from GetSystemInfo without GetNativeSystemInfo", Server2003().WithoutNativeInfo(kX64),
        "Microsoft Windows Server 2003, Standard x64 Edition (build 3790) Service Pack 2", kNo, kNo},
       {"Server 2003 Enterprise x64", Server2003().Suite(0x2).Architecture(kX64),
        "Microsoft Windows Server 2003, Enterprise x64 Edition (build 3790) Service Pack 2", kNo, kNo},
@@ -268,15 +266,15 @@ TEST_F(DorventTest, RatesAndNamesEachWindowsVersion) {
        "Microsoft Windows Server 2003 R2, Standard Edition (build 3790) Service Pack 2", kNo, kYes},
       {"XP Professional x64", Windows(5, 2, 3790).Architecture(kX64).ServicePack(2),
        "Microsoft Windows XP Professional x64 Edition (build 3790) Service Pack 2", kNo, kNo},
-      {"workstation of version 5.2 on x86", Windows(5, 2, 3790),
-       "Microsoft Windows Server 2003,  (build 3790)", kNo, kNo},
+      {"workstation of version 5.2 on x86", Windows(5, 2, 3790), "Microsoft Windows Server 2003,  (build 3790)", kNo,
+       kNo},
 
-      {"2000 Professional SP4", Windows2000(),
-       "Microsoft Windows 2000 Professional (build 2195) Service Pack 4", kYes, kYes},
+      {"2000 Professional SP4", Windows2000(), "Microsoft Windows 2000 Professional (build 2195) Service Pack 4", kYes,
+       kYes},
       {"2000 Professional SP3", Windows2000().ServicePack(3),
        "Microsoft Windows 2000 Professional (build 2195) Service Pack 3", kNo, kNo},
-      {"2000 Server SP4", Windows2000().Server(),
-       "Microsoft Windows 2000 Server (build 2195) Service Pack 4", kNo, kYes},
+      {"2000 Server SP4", Windows2000().Server(), "Microsoft Windows 2000 Server (build 2195) Service Pack 4", kNo,
+       kYes},
       {"2000 Server SP3", Windows2000().Server().ServicePack(3),
        "Microsoft Windows 2000 Server (build 2195) Service Pack 3", kNo, kNo},
       {"2000 Advanced Server SP4", Windows2000().Server().Suite(0x2),
@@ -292,10 +290,10 @@ TEST_F(DorventTest, RatesAndNamesEachWindowsVersion) {
        "Microsoft Windows Vista Business Edition, 64-bit (build 6000)", kYes, kYes},
       {"Vista Home Premium", Vista().ProductInfo(3),
        "Microsoft Windows Vista Home Premium Edition, 32-bit (build 6000)", kNo, kNo},
-      {"Vista Ultimate", Vista().ProductInfo(1),
-       "Microsoft Windows Vista Ultimate Edition, 32-bit (build 6000)", kNo, kNo},
-      {"Vista with an unlisted product number", Vista().ProductInfo(5),
-       "Microsoft Windows Vista , 32-bit (build 6000)", kNo, kNo},
+      {"Vista Ultimate", Vista().ProductInfo(1), "Microsoft Windows Vista Ultimate Edition, 32-bit (build 6000)", kNo,
+       kNo},
+      {"Vista with an unlisted product number", Vista().ProductInfo(5), "Microsoft Windows Vista , 32-bit (build 6000)",
+       kNo, kNo},
       {"business product number on a server", Server2008().ProductInfo(6),
        "Microsoft Windows Server 2008 Business Edition, 32-bit (build 6001) Service Pack 1", kNo, kNo},
       {"Server 2008 Standard is not the 2003 one", Server2008().ProductInfo(7).Architecture(kX64),
@@ -306,14 +304,12 @@ TEST_F(DorventTest, RatesAndNamesEachWindowsVersion) {
        kNo, kNo},
 
       {"version 6.1", Windows(6, 1, 7600).ProductInfo(6), "Microsoft  (build 7600)", kNo, kNo},
-      {"version 6.1 SP1", Windows(6, 1, 7601).ProductInfo(6).ServicePack(1),
-       "Microsoft  (build 7601) Service Pack 1", kNo, kNo},
-      {"build number printed as a signed number", Windows(6, 1, 0xFFFFFFFF), "Microsoft  (build -1)",
+      {"version 6.1 SP1", Windows(6, 1, 7601).ProductInfo(6).ServicePack(1), "Microsoft  (build 7601) Service Pack 1",
        kNo, kNo},
+      {"build number printed as a signed number", Windows(6, 1, 0xFFFFFFFF), "Microsoft  (build -1)", kNo, kNo},
       {"version 10.0", Windows(10, 0, 19045).ProductInfo(48), "Microsoft  (build 19045)", kNo, kNo},
       {"NT 4.0", Windows(4, 0, 1381).ServicePack(6), "Unknown OS!", kNo, kNo},
-      {"Windows 98", Windows(4, 10, 2222).Platform(win::VER_PLATFORM_WIN32_WINDOWS), "Unknown OS!",
-       kNo, kNo},
+      {"Windows 98", Windows(4, 10, 2222).Platform(win::VER_PLATFORM_WIN32_WINDOWS), "Unknown OS!", kNo, kNo},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -358,8 +354,7 @@ TEST_F(DorventTest, NamesEveryVersion60EditionAndAcceptsOnlyVistaBusiness) {
     EXPECT_EQ((std::vector<std::string>{vista, verdict}), Ask(plugin_->isAcceptableServer));
 
     Supply(Server2008().ProductInfo(number));
-    const std::string server =
-        "Microsoft Windows Server 2008 " + edition + ", 32-bit (build 6001) Service Pack 1";
+    const std::string server = "Microsoft Windows Server 2008 " + edition + ", 32-bit (build 6001) Service Pack 1";
     EXPECT_EQ((std::vector<std::string>{server, kNo}), Ask(plugin_->isAcceptableServer));
   }
 }
@@ -385,9 +380,8 @@ TEST_F(DorventTest, AnswersGoAboveWhatTheInstallerLeftOnTheStack) {
   stack.Push("lent");
   stack.Push("fent");
   stack.Call(plugin_->isAcceptableServer);
-  EXPECT_EQ((std::vector<std::string>{
-                "Microsoft Windows Server 2003, Standard Edition (build 3790) Service Pack 2", kYes,
-                "fent", "lent"}),
+  EXPECT_EQ((std::vector<std::string>{"Microsoft Windows Server 2003, Standard Edition (build 3790) Service Pack 2",
+                                      kYes, "fent", "lent"}),
             stack.PopAll());
 }
 

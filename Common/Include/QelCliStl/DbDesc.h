@@ -18,12 +18,12 @@
 
 // Per-table options kept by a description.
 enum tagRdmTableOption : uint8_t {
-  rtoPrimaryKeyWrite = 0,   // Update and Delete go by the primary key
-  rtoKeepCurrentRow = 2,    // store tables: keep the current row by its key values
-  rtoMasterLink = 3,        // store tables: detail link handling
-  rtoKeepUnlinked = 4,      // views: keep a row whose detail has no linked row
-  rtoClearOnFailedFind = 5, // a failed replacing find clears the record buffer
-  rtoDeferLobs = 6,         // large-object changes wait for the next write of the record
+  rtoPrimaryKeyWrite = 0,    // Update and Delete go by the primary key
+  rtoKeepCurrentRow = 2,     // store tables: keep the current row by its key values
+  rtoMasterLink = 3,         // store tables: detail link handling
+  rtoKeepUnlinked = 4,       // views: keep a row whose detail has no linked row
+  rtoClearOnFailedFind = 5,  // a failed replacing find clears the record buffer
+  rtoDeferLobs = 6,          // large-object changes wait for the next write of the record
 };
 
 using RdmTableOptions = PlvSet<tagRdmTableOption>;
@@ -32,10 +32,10 @@ class DbDescription {
 public:
   // The records of one table read from the server, back to back, with the current one.
   struct tRbf {
-    SelectionBytes data;     // empty when the selection is empty; may be the library's block
-    int size = 0;            // bytes in data
-    int recSize = 0;         // the table's record buffer length
-    int cursor = -1;         // -1: before the first record
+    SelectionBytes data;  // empty when the selection is empty; may be the library's block
+    int size = 0;         // bytes in data
+    int recSize = 0;      // the table's record buffer length
+    int cursor = -1;      // -1: before the first record
 
     int Count() const { return recSize > 0 ? size / recSize : 0; }
   };
@@ -159,9 +159,7 @@ public:
   bool SelectGe(const std::string& t, const std::string& f, char step) { return _SelectGe(t, f, step, true); }
   bool SelectLe(const std::string& t, const std::string& f, char step) { return _SelectLe(t, f, step, true); }
   bool SelectNe(const std::string& t, const std::string& f, char step) { return _SelectNe(t, f, step, true); }
-  bool SelectBetween(const std::string& t, const std::string& f, char step) {
-    return _SelectBetween(t, f, step, true);
-  }
+  bool SelectBetween(const std::string& t, const std::string& f, char step) { return _SelectBetween(t, f, step, true); }
   bool Add_Select(const std::string& t, const std::string& f) { return _Select(t, f, 5, false); }
   bool Add_SelectOr(const std::string& t, const std::string& f) { return _SelectOr(t, f, 5, false); }
   bool Add_SelectGe(const std::string& t, const std::string& f) { return _SelectGe(t, f, 5, false); }
@@ -211,8 +209,7 @@ public:
   int LocatePos(const std::string& table, const std::vector<std::pair<std::string, std::string>>& conditions,
                 int start);
   bool Locate(const std::string& table, const std::string& field, const std::string& value, int start);
-  bool Locate(const std::string& table, const std::vector<std::pair<std::string, std::string>>& conditions,
-              int start);
+  bool Locate(const std::string& table, const std::vector<std::pair<std::string, std::string>>& conditions, int start);
   bool Drop(const std::string& table, int position);
   int LocateAndDrop(const std::string& table, const std::string& field, const std::string& value, int start);
   void LocateAndDropAll(const std::string& table, const std::string& field, const std::string& value, int start);

@@ -21,9 +21,8 @@ public:
   virtual void SetDatabases(const std::vector<std::string>& databases) = 0;
   // Each non-null, non-empty text replaces the dialog's default; databaseChoice is always taken
   // (whether the user may pick another database).
-  virtual void SetTexts(const char* userLabel, const char* passwordLabel, const char* databaseLabel,
-                        const char* okText, const char* cancelText, const char* caption,
-                        bool databaseChoice) = 0;
+  virtual void SetTexts(const char* userLabel, const char* passwordLabel, const char* databaseLabel, const char* okText,
+                        const char* cancelText, const char* caption, bool databaseChoice) = 0;
 
   // Shows the dialog modally; true when the user pressed OK.
   virtual bool Execute() = 0;

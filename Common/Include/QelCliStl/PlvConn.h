@@ -78,8 +78,8 @@ public:
   // check until the user logs in or cancels; otherwise one attempt. text3-text8: the texts of
   // the keys 3-8 (null or empty keeps the current one). settings: the client configuration to
   // use instead of the file.
-  bool Login(const std::string& database, const std::string& userName, const std::string& password,
-             bool interactive, const std::string& code, const char* text3 = nullptr, const char* text4 = nullptr,
+  bool Login(const std::string& database, const std::string& userName, const std::string& password, bool interactive,
+             const std::string& code, const char* text3 = nullptr, const char* text4 = nullptr,
              const char* text5 = nullptr, const char* text6 = nullptr, const char* text7 = nullptr,
              const char* text8 = nullptr, bool databaseChoice = false, const win::ClientConfig* settings = nullptr);
   // One attempt; true when logged in. A failed check answers `interactive`.

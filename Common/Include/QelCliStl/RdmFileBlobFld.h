@@ -18,8 +18,8 @@ public:
   // Unbound: no description, no buffer, kind -1, not compressed.
   RdmFileBlobFld();
   // Bound to the table (copied); the kind of the alias is looked up once, here.
-  RdmFileBlobFld(RdmTable& table, const std::string& alias, const std::string& addrField,
-                 const std::string& sizeField, bool compressed = false);
+  RdmFileBlobFld(RdmTable& table, const std::string& alias, const std::string& addrField, const std::string& sizeField,
+                 bool compressed = false);
   // Everything but the address: a copy starts without one, an assignment keeps the target's.
   RdmFileBlobFld(const RdmFileBlobFld& other) = default;
   RdmFileBlobFld& operator=(const RdmFileBlobFld& other) = default;

@@ -15,8 +15,7 @@ public:
   // Unbound: no description, field number -1, detached.
   RdmFld();
   // Binds by table and field name; an unknown field raises DbDescError 2003 (table, field).
-  RdmFld(DbDescription* description, const std::string& tableName, const std::string& fieldName,
-         bool detached = false);
+  RdmFld(DbDescription* description, const std::string& tableName, const std::string& fieldName, bool detached = false);
   // Copying rebinds: the binding, the value text and the detached flag travel, the scratch field
   // of comparisons does not, and no value reaches the target's former record buffer.
   RdmFld(const RdmFld& other) = default;

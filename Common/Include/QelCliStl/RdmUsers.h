@@ -16,8 +16,8 @@ class RdmTable;
 
 struct _RdmUserInfo {
   int32_t id = -1;
-  std::string name;      // as stored: scrambled
-  std::string password;  // plain, only on its way to AddUser or UpdateUser; empty when read
+  std::string name;        // as stored: scrambled
+  std::string password;    // plain, only on its way to AddUser or UpdateUser; empty when read
   unsigned char type = 0;  // bit 0 role; bit 1 an account kind lists leave out unless asked
   bool enabled = false;
 

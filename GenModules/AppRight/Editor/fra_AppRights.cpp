@@ -137,8 +137,10 @@ bool TAppRightsCheckList::TakePress(QMouseEvent* event, bool) {
   QListWidgetItem* item = itemAt(event->position().toPoint());
   if (item == nullptr || !CheckRect(item).contains(event->position().toPoint())) return false;
   // A box of the selection acts on the whole selection; any other box selects its item first.
-  if (item->isSelected()) setCurrentItem(item, QItemSelectionModel::NoUpdate);
-  else setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+  if (item->isSelected())
+    setCurrentItem(item, QItemSelectionModel::NoUpdate);
+  else
+    setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
   item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   if (OnClickCheck) OnClickCheck(item);
   return true;
@@ -156,11 +158,13 @@ void TAppRightsCheckList::keyPressEvent(QKeyEvent* event) {
 
 // --- TfraAppRights ---
 
-const char* const TfraAppRights::kRoleNotice = "Ez a felhasználói fiók egy szerepkör.\r\nBejelentkezésre nem használható!";
+const char* const TfraAppRights::kRoleNotice =
+    "Ez a felhasználói fiók egy szerepkör.\r\nBejelentkezésre nem használható!";
 const char* const TfraAppRights::kPasswordStars = "**************";
 const char* const TfraAppRights::kNoOwnRights =
     "Nincs megjeleníthető jog: jogot csak a saját jogai közül adhat, és Önnek ebben a programban egy sincs.";
-const char* const TfraAppRights::kNoCommands = "Nincs megjeleníthető jog: a program menüje nem tartalmaz beállítható parancsot.";
+const char* const TfraAppRights::kNoCommands =
+    "Nincs megjeleníthető jog: a program menüje nem tartalmaz beállítható parancsot.";
 
 TfraAppRights::TfraAppRights(QWidget* owner) : QWidget(owner) {
   setObjectName("fraAppRights");
@@ -419,9 +423,9 @@ bool TfraAppRights::RightCheck(long cmdId) const {
 
 void TfraAppRights::ApplyGates() {
   const std::pair<vcl::TAction*, AppRightsEditor::Gate> gated[] = {
-      {aCancel, AppRightsEditor::GateCancel}, {aNewUser, AppRightsEditor::GateNewUser},
+      {aCancel, AppRightsEditor::GateCancel},   {aNewUser, AppRightsEditor::GateNewUser},
       {aNewRole, AppRightsEditor::GateNewRole}, {aSave, AppRightsEditor::GateSave},
-      {aGrant, AppRightsEditor::GateGrant},   {aGrantRole, AppRightsEditor::GateGrantRole}};
+      {aGrant, AppRightsEditor::GateGrant},     {aGrantRole, AppRightsEditor::GateGrantRole}};
   for (const auto& [action, gate] : gated) {
     const long number = editor_.GetGate(gate);
     action->SetVisible(!checkActionRights_ || number == -1 || RightCheck(number));
@@ -530,8 +534,9 @@ void TfraAppRights::SetNodeStates(bool showRights) {
 void TfraAppRights::SetNodeState(QTreeWidgetItem* node, bool showRights) {
   const long id = static_cast<long>(node->data(0, TAppRightsTree::kCommandRole).toLongLong());
   const _MenuItem* item = menu_->GetItem(id, true);
-  const AppRightsEditor::NodeState state =
-      item->Public ? AppRightsEditor::Public : showRights ? editor_.StateOf(id) : AppRightsEditor::NotHeld;
+  const AppRightsEditor::NodeState state = item->Public ? AppRightsEditor::Public
+                                           : showRights ? editor_.StateOf(id)
+                                                        : AppRightsEditor::NotHeld;
   node->setData(0, TAppRightsTree::kStateRole, static_cast<int>(state));
   // The decoration: the state picture, then the command's icon.
   const QSize size = tvItems->iconSize();
@@ -572,8 +577,10 @@ void TfraAppRights::FillRoleList(bool role) {
   const QSignalBlocker block(lbRoles);
   lbRoles->clear();
   std::map<int32_t, std::string> accounts;
-  if (role) users_.GetUsers(accounts, false, false, false);
-  else users_.GetRoles(accounts, false, false);
+  if (role)
+    users_.GetUsers(accounts, false, false, false);
+  else
+    users_.GetRoles(accounts, false, false);
   lbRoles->setUpdatesEnabled(false);
   for (const auto& [id, name] : accounts) {
     if (!role && !editor_.IsRoleOffered(id)) continue;
@@ -703,8 +710,9 @@ void TfraAppRights::aGrantExecute() {
 
 void TfraAppRights::aGrantUpdate() {
   QTreeWidgetItem* current = tvItems->currentItem();
-  const bool held = current != nullptr && editor_.GetMode() == AppRightsEditor::Browse &&
-                    editor_.Rights().HasRight(static_cast<long>(current->data(0, TAppRightsTree::kCommandRole).toLongLong()));
+  const bool held =
+      current != nullptr && editor_.GetMode() == AppRightsEditor::Browse &&
+      editor_.Rights().HasRight(static_cast<long>(current->data(0, TAppRightsTree::kCommandRole).toLongLong()));
   aGrant->SetChecked(held);
   aGrant->SetEnabled(editor_.IsAllowed(AppRightsEditor::GateGrant) && AccountChangesAllowed() &&
                      !editor_.Grantable(SelectedCommands()).empty() && (!held || editor_.MayRevoke()));
@@ -848,8 +856,7 @@ bool TfraAppRights::tvItemsKeyDown(QKeyEvent* event) {
       }
       tvItems->scrollToItem(current);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -861,8 +868,10 @@ bool TfraAppRights::tvItemsMouseDown(QMouseEvent* event) {
   if (tvItems->StateImageRect(item).contains(pos)) {
     // A click on the picture answers as Space does on the node: a picture of the selection acts
     // on the whole selection, any other selects its node first.
-    if (item->isSelected()) tvItems->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    else tvItems->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    if (item->isSelected())
+      tvItems->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    else
+      tvItems->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     aGrant->Execute();
     return true;
   }

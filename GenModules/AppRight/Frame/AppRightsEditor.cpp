@@ -103,9 +103,7 @@ bool AppRightsEditor::IsOffered(const _MenuItem& item) const {
 
 bool AppRightsEditor::IsRoleOffered(long roleId) { return !limit_ || roleRights_.IsRoleCovered(roleId); }
 
-bool AppRightsEditor::IsCovered() const {
-  return !limit_ || rights_.GetUserId() == loggedIn_ || HoldsAllOf(rights_);
-}
+bool AppRightsEditor::IsCovered() const { return !limit_ || rights_.GetUserId() == loggedIn_ || HoldsAllOf(rights_); }
 
 bool AppRightsEditor::HoldsAllOf(const UserRightHndlr& account) const {
   std::set<long> held;
@@ -138,9 +136,7 @@ bool AppRightsEditor::CoversReaching(const IdList& ids) const {
   return true;
 }
 
-bool AppRightsEditor::MayRevoke() const {
-  return IsCovered() && CoversReaching({rights_.GetUserId()});
-}
+bool AppRightsEditor::MayRevoke() const { return IsCovered() && CoversReaching({rights_.GetUserId()}); }
 
 bool AppRightsEditor::MayUnlink(const IdList& ids) const {
   if (!IsCovered()) return false;

@@ -114,8 +114,8 @@ RightsStation::~RightsStation() {
 
 bool LogsIn(const std::string& name, const std::string& password) {
   int32_t connection = 0;
-  const int32_t rc = clitest::Connect(kStationName, name, DbDescMap::kSystemDatabaseNumber,
-                                      DbDescMap::kSystemDatabase, &connection, password);
+  const int32_t rc = clitest::Connect(kStationName, name, DbDescMap::kSystemDatabaseNumber, DbDescMap::kSystemDatabase,
+                                      &connection, password);
   const FncLoader& lib = FncLoader::Instance();
   const bool passed = rc == 0 && connection != 0 && lib.pfCheckLogin(connection) == 0;
   if (connection != 0 && lib.pfFreeDbHandler) lib.pfFreeDbHandler(connection);

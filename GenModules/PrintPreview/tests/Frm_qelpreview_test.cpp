@@ -266,7 +266,7 @@ TEST_F(PreviewTest, PrintingWithDefaultOptionsClosesAndHandsBackTheWholeRange) {
     std::string printedTitle;
   };
   for (const Case& c : std::vector<Case>{{"untitled report prints under the default title", "", "Nyomtatás"},
-                                          {"a title stays", "Napló összesítő", "Napló összesítő"}}) {
+                                         {"a title stays", "Napló összesítő", "Napló összesítő"}}) {
     SCOPED_TRACE(c.name);
     ThreePages r;
     r.rep.SetReportTitle(c.title);

@@ -16,7 +16,9 @@ TEST(QelprintutilsTest, DialogOptionsMapOntoOptionsThreeToEight) {
     QelPrintOptions after;
   };
   const std::vector<Case> cases = {
-      {"none present removes 3 to 8, keeps the others", {}, {qpoCloseAfterPrint, qpoHelp, qpoWarning, qpoOrientationToReport},
+      {"none present removes 3 to 8, keeps the others",
+       {},
+       {qpoCloseAfterPrint, qpoHelp, qpoWarning, qpoOrientationToReport},
        {qpoCloseAfterPrint, qpoOrientationToReport}},
       {"each present adds its own",
        {report::poDisablePrintToFile, report::poHelp, report::poPageNums, report::poPrintToFile, report::poSelection,

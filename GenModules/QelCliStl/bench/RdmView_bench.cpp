@@ -37,7 +37,7 @@ namespace {
 const int kCertificates = qeltest::Sized(30000, 300);
 constexpr int kResultsEach = 3;
 const int kEarlier = qeltest::Sized(1000, 10);  // certificates of the month before, outside the selection
-constexpr uint32_t kMonthStart = 1735689600;  // 2025-01-01 00:00:00 UTC
+constexpr uint32_t kMonthStart = 1735689600;    // 2025-01-01 00:00:00 UTC
 
 std::string Id(char kind, int n) {
   std::string digits = std::to_string(n);
@@ -49,7 +49,8 @@ std::string Id(char kind, int n) {
 class Station : public qeltest::BenchStation {
 public:
   Station()
-      : BenchStation("/tmp/qelviewbench", FncLoader::kLibraryVariable, QELCLI_BENCH_LIBRARY, QELCLI_BENCH_CREATE_TOOL, "31415926") {
+      : BenchStation("/tmp/qelviewbench", FncLoader::kLibraryVariable, QELCLI_BENCH_LIBRARY, QELCLI_BENCH_CREATE_TOOL,
+                     "31415926") {
     Login();
     if (!map_.OpenTablespace("NOXKNAPLO", 22)) throw std::runtime_error("open NOXKNAPLO");
     Fill();
@@ -244,8 +245,7 @@ void BM_RawJoinRecordImages(benchmark::State& state) {
   const size_t tanSize = static_cast<size_t>(tan.dataSize), meeSize = static_cast<size_t>(mee.dataSize);
   const int kilometre = Offset(tan, "TAN_KILOMETER"), result = Offset(mee, "MEE_EREDMENY");
   const int tanColumns = static_cast<int>(tan.dataFields.size());
-  sqlite3_stmt* stmt =
-      raw.Prepare("SELECT t.\"$REC\"" + ColumnList("t", tan) + ColumnList("m", mee) + kJoin);
+  sqlite3_stmt* stmt = raw.Prepare("SELECT t.\"$REC\"" + ColumnList("t", tan) + ColumnList("m", mee) + kJoin);
   for (auto _ : state) {
     std::vector<uint8_t> certificates, results;
     std::vector<size_t> firstResult;  // per certificate, then one past the last
@@ -270,7 +270,8 @@ void BM_RawJoinRecordImages(benchmark::State& state) {
       std::memcpy(&km, certificates.data() + c * tanSize + static_cast<size_t>(kilometre), sizeof km);
       t.kilometres += km;
       for (size_t r = firstResult[c]; r < firstResult[c + 1]; ++r) {
-        t.bytes += std::strlen(reinterpret_cast<const char*>(results.data() + r * meeSize + static_cast<size_t>(result)));
+        t.bytes +=
+            std::strlen(reinterpret_cast<const char*>(results.data() + r * meeSize + static_cast<size_t>(result)));
         ++t.results;
       }
     }
@@ -340,7 +341,7 @@ void BM_OneOrSelectionForAllCertificates(benchmark::State& state) {
         void* copy = nullptr;
         desc.CopyRecBuffer(&copy, "MERESI_EREDMENY");
         byLink[static_cast<std::string>(mee["TAN_ID"])].emplace_back(static_cast<char*>(copy),
-                                                                      static_cast<char*>(copy) + size);
+                                                                     static_cast<char*>(copy) + size);
         delete[] static_cast<char*>(copy);
         ++t.results;
       }

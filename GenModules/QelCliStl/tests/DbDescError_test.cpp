@@ -23,7 +23,8 @@ TEST(DbDescError, TextsWithArgumentsAndSeverity) {
       {"10044 is the unknown text, fatal", 10044, {}, "Ismeretlen hibakód!", true},
       {"argument without a place is appended", 10038, StrVector("pfOpenDbExA"),
        "A függvény nem használható!\n (pfOpenDbExA)", false},
-      {"last database code", 10072,
+      {"last database code",
+       10072,
        {},
        "Adatbázis átalakítási hiba történt - az adatok nem tölthetőek át az új szerkezetbe!",
        false},
@@ -47,9 +48,8 @@ TEST(DbDescError, TextsWithArgumentsAndSeverity) {
 }
 
 TEST(DbDescError, FiftyDatabaseCodesAreFatal) {
-  const std::set<int> notFatal = {10000, 10002, 10005, 10019, 10020, 10038, 10040, 10041,
-                                  10054, 10056, 10058, 10059, 10060, 10061, 10062, 10063,
-                                  10064, 10066, 10067, 10068, 10069, 10071, 10072};
+  const std::set<int> notFatal = {10000, 10002, 10005, 10019, 10020, 10038, 10040, 10041, 10054, 10056, 10058, 10059,
+                                  10060, 10061, 10062, 10063, 10064, 10066, 10067, 10068, 10069, 10071, 10072};
   int fatal = 0;
   for (int code = 10000; code <= 10072; ++code) {
     SCOPED_TRACE(code);
@@ -73,7 +73,8 @@ TEST(DbDescError, SocketErrorNamesTheWsaNumber) {
 TEST(DbDescError, CaughtAsBaseKeepsCodeAndPosition) {
   try {
     throw DbDescError(2003, QelErrPos("GenModules/QelCliStl/DbStruct", "DbStruct::GetFldEntry", 7),
-                      StrVector() << "CIMEK" << "NINCS");
+                      StrVector() << "CIMEK"
+                                  << "NINCS");
   } catch (const QelExceptBase& e) {
     EXPECT_EQ(2003, e.GetCode());
     EXPECT_EQ("DbStruct::GetFldEntry", e.GetPosition().function);

@@ -108,8 +108,8 @@ TEST(Faults, OpenAllTablespacesLeavesTheMapAndTheLibraryAgreeing) {
   // Each run on a connection of its own, with only the system database open.
   const auto fresh = [&] {
     if (connection != 10014) FncLoader::Instance().pfFreeDbHandler(connection);
-    ASSERT_EQ(0, clitest::Connect(station.File(), clitest::kToolUser, 19, "SYSDB", &connection,
-                                  clitest::kToolPassword));
+    ASSERT_EQ(0,
+              clitest::Connect(station.File(), clitest::kToolUser, 19, "SYSDB", &connection, clitest::kToolPassword));
     map = std::make_unique<DbDescMap>();
     map->SetConnection(connection);
     failNth = qeltest::WriteFailSwitch(connection, 10006);

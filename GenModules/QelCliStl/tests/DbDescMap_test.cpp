@@ -73,9 +73,8 @@ TEST_F(OpenDatabases, OpensEveryOwnDatabaseSysdbListsAndSkipsTheOthers) {
 
 TEST_F(OpenDatabases, AnUnknownNameIsRefusedUpperCased) {
   EXPECT_FALSE(map.HasTablespace("nincs"));
-  for (const auto& call : std::vector<std::function<void()>>{
-           [&] { map.GetDescriptor("nincs"); }, [&] { map["nincs"]; },
-           [&] { static_cast<const DbDescMap&>(map)["nincs"]; }}) {
+  for (const auto& call : std::vector<std::function<void()>>{[&] { map.GetDescriptor("nincs"); }, [&] { map["nincs"]; },
+                                                             [&] { static_cast<const DbDescMap&>(map)["nincs"]; }}) {
     const auto r = Catch(call);
     EXPECT_EQ(2000, r.code);
     EXPECT_EQ(StrVector("NINCS"), r.args);

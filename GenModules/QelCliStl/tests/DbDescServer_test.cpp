@@ -87,9 +87,10 @@ TEST_F(Server, GoStepsByKeyAndAnEmptyTableClearsTheBuffer) {
     std::string number;
   };
   const std::vector<Case> cases = {
-      {"first", 0, true, "1"},      {"next", 2, true, "2"},    {"next again", 2, true, "3"},
-      {"past the last keeps the record", 2, false, "3"},          {"last", 3, true, "3"},
-      {"previous", 1, true, "2"},  {"current", 4, true, "2"},
+      {"first", 0, true, "1"},      {"next", 2, true, "2"},
+      {"next again", 2, true, "3"}, {"past the last keeps the record", 2, false, "3"},
+      {"last", 3, true, "3"},       {"previous", 1, true, "2"},
+      {"current", 4, true, "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +110,9 @@ TEST_F(Server, GoStepsByKeyAndAnEmptyTableClearsTheBuffer) {
 TEST_F(Server, KeysMustBeKeyFields) {
   const clitest::Raised notKey = Catch([&] { d.SetIndex("MEGYE", "MEGY_NEV"); });
   EXPECT_EQ(2009, notKey.code);
-  EXPECT_EQ(StrVector() << "MEGYE" << "MEGY_NEV", notKey.args);
+  EXPECT_EQ(StrVector() << "MEGYE"
+                        << "MEGY_NEV",
+            notKey.args);
   EXPECT_EQ(2003, Catch([&] { d.SetIndex("MEGYE", "NINCS"); }).code);
   d.SetIndex("MEGYE", "MEGY_NUM");
   d.SetIndex("MEGYE", "");
@@ -247,11 +250,9 @@ TEST_F(Server, SelectionsByCondition) {
   const std::vector<Case> cases = {
       {"equal", with("7600", [&] { return d.Select("IRANYITOSZAM", "IRSZ_SZAM", 0); }), true, "7600 7600"},
       {"equal, none", with("9999", [&] { return d.Select("IRANYITOSZAM", "IRSZ_SZAM", 0); }), false, ""},
-      {"at least", with("6000", [&] { return d.SelectGe("IRANYITOSZAM", "IRSZ_SZAM", 0); }), true,
-       "6000 7600 7600"},
+      {"at least", with("6000", [&] { return d.SelectGe("IRANYITOSZAM", "IRSZ_SZAM", 0); }), true, "6000 7600 7600"},
       {"at most", with("5600", [&] { return d.SelectLe("IRANYITOSZAM", "IRSZ_SZAM", 0); }), true, "1011 5600"},
-      {"not equal", with("7600", [&] { return d.SelectNe("IRANYITOSZAM", "IRSZ_SZAM", 0); }), true,
-       "1011 5600 6000"},
+      {"not equal", with("7600", [&] { return d.SelectNe("IRANYITOSZAM", "IRSZ_SZAM", 0); }), true, "1011 5600 6000"},
       {"not equal to every record", with("0", [&] { return d.SelectNe("IRANYITOSZAM", "IRSZ_SZAM", 5); }), true,
        "1011 5600 6000 7600 7600"},
   };
@@ -264,7 +265,9 @@ TEST_F(Server, SelectionsByCondition) {
   EXPECT_EQ(2003, Catch([&] { d.SelectNe("IRANYITOSZAM", "", 0); }).code);
   const clitest::Raised unknown = Catch([&] { d.Select("IRANYITOSZAM", "NINCS", 0); });
   EXPECT_EQ(2003, unknown.code);
-  EXPECT_EQ(StrVector() << "IRANYITOSZAM" << "NINCS", unknown.args);
+  EXPECT_EQ(StrVector() << "IRANYITOSZAM"
+                        << "NINCS",
+            unknown.args);
 }
 
 TEST_F(Server, AReplacingSelectionStepsAsAsked) {
@@ -289,8 +292,7 @@ TEST_F(Server, AddingSelectionsKeepWhatWasSelected) {
     std::string codes;
   };
   const std::vector<Case> cases = {
-      {"adds equal records", "6000", [&] { return d.Add_Select("IRANYITOSZAM", "IRSZ_SZAM"); }, true,
-       "1011 6000"},
+      {"adds equal records", "6000", [&] { return d.Add_Select("IRANYITOSZAM", "IRSZ_SZAM"); }, true, "1011 6000"},
       {"adds nothing", "9999", [&] { return d.Add_Select("IRANYITOSZAM", "IRSZ_SZAM"); }, false, "1011"},
       {"adds records at least", "7000", [&] { return d.Add_SelectGe("IRANYITOSZAM", "IRSZ_SZAM"); }, true,
        "1011 7600 7600"},
@@ -329,7 +331,9 @@ TEST_F(Server, OrListsAndRangesComeFromGatheredRecords) {
   d.AppendBuffer("IRANYITOSZAM");
   const clitest::Raised one = Catch([&] { d.SelectBetween("IRANYITOSZAM", "IRSZ_SZAM", 0); });
   EXPECT_EQ(2039, one.code);
-  EXPECT_EQ(StrVector() << "IRANYITOSZAM" << "IRSZ_SZAM", one.args);
+  EXPECT_EQ(StrVector() << "IRANYITOSZAM"
+                        << "IRSZ_SZAM",
+            one.args);
   Set("IRANYITOSZAM", "IRSZ_SZAM", "6500");
   d.AppendBuffer("IRANYITOSZAM");
   ASSERT_TRUE(d.SelectBetween("IRANYITOSZAM", "IRSZ_SZAM", 0));

@@ -163,7 +163,9 @@ TEST_F(Qtest, GroupsAndCompoundKeysHaveNoTextForm) {
   EXPECT_TRUE(raw.args.empty());
   const clitest::Raised byName = Catch([&] { d.GetFieldValue(rec, out, "MINTA", "NINCS"); });
   EXPECT_EQ(2003, byName.code);
-  EXPECT_EQ(StrVector() << "MINTA" << "NINCS", byName.args);
+  EXPECT_EQ(StrVector() << "MINTA"
+                        << "NINCS",
+            byName.args);
   delete[] static_cast<char*>(rec);
   EXPECT_EQ(2003, Catch([&] { d.GetFieldValue(9000); }).code);
   EXPECT_FALSE(d.SetFieldValue("1", 9000));
@@ -201,9 +203,9 @@ TEST(DbDescText, Hex2Char) {
     std::string text;
     int value;  // -1: refused with 2004
   };
-  const std::vector<Case> cases = {{"", 0},      {"A", 65},     {"a", 97},     {"41", 65},     {"0x41", 65},
-                                   {"0X41", 65}, {"ff", 255},   {"G1", -1},    {"0x1F3", -1},  {"123", -1},
-                                   {"0y41", -1}, {"0xG1", -1},  {"0x", -1},    {"é", 0xE9}};
+  const std::vector<Case> cases = {{"", 0},      {"A", 65},    {"a", 97},  {"41", 65},    {"0x41", 65},
+                                   {"0X41", 65}, {"ff", 255},  {"G1", -1}, {"0x1F3", -1}, {"123", -1},
+                                   {"0y41", -1}, {"0xG1", -1}, {"0x", -1}, {"é", 0xE9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     int value = -1;
@@ -225,10 +227,14 @@ TEST_F(Qtest, StepsFetchesAndCursorPositionsInTheSelection) {
   };
   d.SetCursorPos("MINTA", 1);
   const std::vector<Case> cases = {
-      {"next from the middle", 2, true, 2, "C"},   {"next at the last", 2, false, 2, ""},
-      {"first", 0, true, 0, "A"},                  {"previous at the first", 1, false, 0, ""},
-      {"last", 3, true, 2, "C"},                   {"previous", 1, true, 1, "B"},
-      {"before the first", 5, true, -1, ""},       {"previous from before", 1, false, -1, ""},
+      {"next from the middle", 2, true, 2, "C"},
+      {"next at the last", 2, false, 2, ""},
+      {"first", 0, true, 0, "A"},
+      {"previous at the first", 1, false, 0, ""},
+      {"last", 3, true, 2, "C"},
+      {"previous", 1, true, 1, "B"},
+      {"before the first", 5, true, -1, ""},
+      {"previous from before", 1, false, -1, ""},
       {"next from before is the first", 2, true, 0, "A"},
   };
   for (const Case& c : cases) {
@@ -298,7 +304,9 @@ TEST_F(Qtest, OrderingKeepsTheCursorIndexAndRemembersItsField) {
   for (const char* v : {"1", "2"}) AddRow(d, {{"M_CIM", v}});
   const clitest::Raised r = Catch([&] { d.OrderBy("MINTA", "M_CIM", false); });
   EXPECT_EQ(2006, r.code);
-  EXPECT_EQ(StrVector() << "MINTA" << "M_CIM", r.args);
+  EXPECT_EQ(StrVector() << "MINTA"
+                        << "M_CIM",
+            r.args);
 }
 
 TEST_F(Qtest, LocatingFindsTheFirstRecordWhereEveryConditionHolds) {
@@ -400,13 +408,17 @@ TEST_F(Qtest, Aggregates) {
     int code;
   };
   const std::vector<Case> cases = {
-      {"count", "M_HOSSZU", 0, "3", 0},          {"count of *", "*", 0, "3", 0},
-      {"sum", "M_HOSSZU", 1, "7", 0},            {"average", "M_HOSSZU", 2, "2.33333", 0},
-      {"maximum", "M_HOSSZU", 3, "4", 0},        {"minimum", "M_HOSSZU", 4, "1", 0},
+      {"count", "M_HOSSZU", 0, "3", 0},
+      {"count of *", "*", 0, "3", 0},
+      {"sum", "M_HOSSZU", 1, "7", 0},
+      {"average", "M_HOSSZU", 2, "2.33333", 0},
+      {"maximum", "M_HOSSZU", 3, "4", 0},
+      {"minimum", "M_HOSSZU", 4, "1", 0},
       {"text maximum ignores a-z case", "M_NYERS", 3, "ABD", 0},
       {"text minimum", "M_NYERS", 4, "Abb", 0},
       {"sum of doubles", "M_DUPLA", 1, "0.75", 0},
-      {"no such kind", "M_HOSSZU", 5, "", 2007},  {"* only counts", "*", 1, "", 2003},
+      {"no such kind", "M_HOSSZU", 5, "", 2007},
+      {"* only counts", "*", 1, "", 2003},
       {"addresses do not compare", "M_CIM", 3, "", 2006},
       {"texts do not sum", "M_NYERS", 1, "", 2006},
   };
@@ -440,15 +452,23 @@ TEST_F(Qtest, KeysFromTheDictionary) {
   StrVector members;
   d.FieldsInKey("MINTA", "M_KULCS", members);
   d.FieldsInKey("MINTA", "m_id", members);
-  EXPECT_EQ(StrVector() << "M_HOSSZU" << "M_ID" << "m_id", members);
+  EXPECT_EQ(StrVector() << "M_HOSSZU"
+                        << "M_ID"
+                        << "m_id",
+            members);
   const clitest::Raised r = Catch([&] { d.FieldsInKey("MINTA", "NINCS", members); });
   EXPECT_EQ(2003, r.code);
   EXPECT_TRUE(r.args.empty());
   d.SetFieldValue("X1", Fld("M_ID"));
   d.SetFieldValue("12", Fld("M_HOSSZU"));
   StrVector values = {"old"};
-  d.GetFieldValues("MINTA", StrVector() << "M_HOSSZU" << "m_id", values);
-  EXPECT_EQ(StrVector() << "12" << "X1", values);
+  d.GetFieldValues("MINTA",
+                   StrVector() << "M_HOSSZU"
+                               << "m_id",
+                   values);
+  EXPECT_EQ(StrVector() << "12"
+                        << "X1",
+            values);
 }
 
 TEST_F(Qtest, TableOptions) {

@@ -82,7 +82,8 @@ TEST_F(DbStructTest, NumbersTablesByPositionAndFieldsByTable) {
 TEST_F(DbStructTest, OutOfRangeNumbersRaise) {
   EXPECT_EQ(2002, Catch([&] { dict_.GetRecEntry(static_cast<short>(3)); }).code);
   EXPECT_EQ(2002, Catch([&] { dict_.GetRecEntry(static_cast<short>(-1)); }).code);
-  EXPECT_EQ(2002, Catch([&] { dict_.GetRecEntry(qeldbapi::kFirstRecordNo + 65536 + 1); }).code);  // must not wrap onto 10001
+  EXPECT_EQ(2002,
+            Catch([&] { dict_.GetRecEntry(qeldbapi::kFirstRecordNo + 65536 + 1); }).code);  // must not wrap onto 10001
   EXPECT_EQ(2003, Catch([&] { dict_.GetFldEntry(3000); }).code);
   EXPECT_EQ(2003, Catch([&] { dict_.GetFldEntry(2003); }).code);  // index 18, past the field table
   EXPECT_EQ(2003, Catch([&] { dict_.GetFldEntry(-1); }).code);
@@ -91,7 +92,9 @@ TEST_F(DbStructTest, OutOfRangeNumbersRaise) {
 
   const auto raised = Catch([&] { dict_.GetFldEntry("tetel", "nincs"); });
   EXPECT_EQ(2003, raised.code);
-  EXPECT_EQ((StrVector() << "tetel" << "nincs"), raised.args);
+  EXPECT_EQ((StrVector() << "tetel"
+                         << "nincs"),
+            raised.args);
   try {
     dict_.GetRecEntry(std::string("nincs"));
     FAIL() << "no exception";
@@ -111,8 +114,8 @@ TEST_F(DbStructTest, NameLookUpsFoldOnlyAToZ) {
   // A hand-made dictionary whose names have accented letters and lower case: parsing upper-cases
   // a-z only, and so does every look-up.
   std::string d(22, '\0');
-  d[10] = 1;  // one record
-  d[12] = 1;  // one field
+  d[10] = 1;                                             // one record
+  d[12] = 1;                                             // one field
   d += std::string("\0\0\x05\0\0\0\0\0\x01\0\0\0", 12);  // length 5, first field 0, one field
   std::string field(20, '\0');
   field[0] = 'n';
@@ -133,10 +136,15 @@ TEST_F(DbStructTest, CompoundKeysAndPrimaryIndex) {
   StrVector names;
   names.push_back("KEPT");
   dict_.GetCompoundKeyFldNames(1012, names);
-  EXPECT_EQ((StrVector() << "KEPT" << "M_HOSSZU" << "M_ID"), names);
+  EXPECT_EQ((StrVector() << "KEPT"
+                         << "M_HOSSZU"
+                         << "M_ID"),
+            names);
   names.clear();
   dict_.GetCompoundKeyFldNames("tetel", "t_par", names);
-  EXPECT_EQ((StrVector() << "T_M_ID" << "T_ID"), names);
+  EXPECT_EQ((StrVector() << "T_M_ID"
+                         << "T_ID"),
+            names);
   names.clear();
   dict_.GetCompoundKeyFldNames(1000, names);  // not a compound key
   dict_.GetCompoundKeyFldNames(9000, names);  // outside the dictionary
@@ -164,10 +172,10 @@ TEST_F(DbStructTest, FieldSizesAndFieldLists) {
     int textSize;
   };
   const std::vector<Case> cases = {
-      {"M_ID", 12, 11},    // text keeps room for its terminator
-      {"M_JEL", 1, 1},     // one character has no terminator
-      {"M_NYERS", 4, 4},   // raw bytes use the whole field
-      {"M_ROVID", 2, 2},   {"M_DUPLA", 8, 8}, {"M_CSOPORT", 6, 6}, {"M_KULCS", 16, 16},
+      {"M_ID", 12, 11},   // text keeps room for its terminator
+      {"M_JEL", 1, 1},    // one character has no terminator
+      {"M_NYERS", 4, 4},  // raw bytes use the whole field
+      {"M_ROVID", 2, 2}, {"M_DUPLA", 8, 8}, {"M_CSOPORT", 6, 6}, {"M_KULCS", 16, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -178,9 +186,14 @@ TEST_F(DbStructTest, FieldSizesAndFieldLists) {
 
   StrVector names;
   dict_.GetFldNames(10002, names, false);  // the compound key sits between the data fields
-  EXPECT_EQ((StrVector() << "T_ID" << "T_M_ID"), names);
+  EXPECT_EQ((StrVector() << "T_ID"
+                         << "T_M_ID"),
+            names);
   dict_.GetFldNames(10002, names, true);
-  EXPECT_EQ((StrVector() << "T_ID" << "T_PAR" << "T_M_ID"), names);
+  EXPECT_EQ((StrVector() << "T_ID"
+                         << "T_PAR"
+                         << "T_M_ID"),
+            names);
   dict_.GetFldNames(10001, names, false);
   EXPECT_EQ(11u, names.size());
   dict_.GetFldNames(10003, names, true);
@@ -242,7 +255,8 @@ TEST_F(DbStructTest, CopiesAndClear) {
 }
 
 // Where the field entry of a field sits in the dictionary bytes.
-size_t FieldEntryAt(const std::string& bytes, const DbStruct& dict, const std::string& table, const std::string& field) {
+size_t FieldEntryAt(const std::string& bytes, const DbStruct& dict, const std::string& table,
+                    const std::string& field) {
   const DB_HEADER_S h = dict.GetHeader();
   const int fieldNo = dict.GetFldNo(table, field);
   const RECORD_ENTRY_S rec = dict.GetRecEntry(qeldbapi::kFirstRecordNo + fieldNo / 1000);
@@ -420,7 +434,8 @@ void ExpectLayoutsMatch(const unsigned char* dictionary, uint32_t size, const db
     std::vector<FIELD_ENTRY_S> data;
     dict.GetFldEntries(r.recNo, data, false);
     size_t described = 0;
-    for (const dbs::FieldLayout& f : fields) described += f.fieldNo / 1000 == r.recNo - qeldbapi::kFirstRecordNo ? 1 : 0;
+    for (const dbs::FieldLayout& f : fields)
+      described += f.fieldNo / 1000 == r.recNo - qeldbapi::kFirstRecordNo ? 1 : 0;
     EXPECT_EQ(data.size(), described);
   }
   for (const dbs::FieldLayout& f : fields) {
@@ -438,8 +453,7 @@ TEST(DbStructSchemas, GeneratedStructsMatchTheirDictionaries) {
   ASSERT_TRUE(sysdb && noxkalap);
   {
     SCOPED_TRACE("SYSDB");
-    ExpectLayoutsMatch(sysdb->dictionary, sysdb->dictionarySize, dbs::sysdb::kRecordLayouts,
-                       dbs::sysdb::kFieldLayouts);
+    ExpectLayoutsMatch(sysdb->dictionary, sysdb->dictionarySize, dbs::sysdb::kRecordLayouts, dbs::sysdb::kFieldLayouts);
   }
   {
     SCOPED_TRACE("NOXKALAP");

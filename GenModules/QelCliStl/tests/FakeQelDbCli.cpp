@@ -37,8 +37,8 @@ using dbcode::kBadConnection;
 using dbcode::kBadPointer;
 using dbcode::kDuplicate;
 using dbcode::kNoService;
-using dbcode::kNoTransaction;
 using dbcode::kNotFound;
+using dbcode::kNoTransaction;
 using dbcode::kOk;
 constexpr int32_t kTableError = dbcode::kBadTable, kActive = dbcode::kTransactionActive,
                   kBadSize = dbcode::kBadRecordSize;
@@ -93,9 +93,9 @@ bool Injected(const char* function, int32_t* rc) {
   return true;
 }
 
-#define FAKE_CALL(name)                    \
-  do {                                     \
-    int32_t injected_ = 0;                 \
+#define FAKE_CALL(name)                               \
+  do {                                                \
+    int32_t injected_ = 0;                            \
     if (Injected(name, &injected_)) return injected_; \
   } while (0)
 
@@ -186,7 +186,7 @@ int32_t FindCommon(int32_t c, int32_t db, int32_t table, int32_t size, void** re
   if (record == nullptr || *record == nullptr) return kBadPointer;
   int& pos = Conn(c)->positions[table];
   const char* wanted = static_cast<const char*>(*record);
-  const int row = which == 0 ? FindRow(c, table, wanted, 0, 1)
+  const int row = which == 0   ? FindRow(c, table, wanted, 0, 1)
                   : which == 1 ? FindRow(c, table, wanted, pos + 1, 1)
                                : FindRow(c, table, wanted, pos - 1, -1);
   if (row < 0) return kNotFound;
@@ -306,7 +306,9 @@ FAKE_EXPORT int32_t DefineKey(int32_t c, int32_t db, int32_t table, int32_t fiel
   return kOk;
 }
 
-FAKE_EXPORT int32_t FirstRec(int32_t c, int32_t db, int32_t t, int32_t n, void** r) { return StepTo(c, db, t, n, r, 0); }
+FAKE_EXPORT int32_t FirstRec(int32_t c, int32_t db, int32_t t, int32_t n, void** r) {
+  return StepTo(c, db, t, n, r, 0);
+}
 FAKE_EXPORT int32_t PrevRec(int32_t c, int32_t db, int32_t t, int32_t n, void** r) { return StepTo(c, db, t, n, r, 1); }
 FAKE_EXPORT int32_t NextRec(int32_t c, int32_t db, int32_t t, int32_t n, void** r) { return StepTo(c, db, t, n, r, 2); }
 FAKE_EXPORT int32_t LastRec(int32_t c, int32_t db, int32_t t, int32_t n, void** r) { return StepTo(c, db, t, n, r, 3); }
@@ -457,8 +459,8 @@ FAKE_EXPORT int32_t WhoMadeLock(int32_t, int32_t db, int32_t table, int32_t lock
   auto it = S().locks.find(std::make_tuple(db, table, lockNo));
   if (it == S().locks.end()) return kNotFound;
   // The holder and its workplace; a long one fills all 32 bytes without a terminator.
-  const std::string name = (Conn(it->second) ? Conn(it->second)->user : std::string()) + "@gep" +
-                           std::to_string(it->second);
+  const std::string name =
+      (Conn(it->second) ? Conn(it->second)->user : std::string()) + "@gep" + std::to_string(it->second);
   std::memset(holder, 0, 32);
   std::memcpy(holder, name.data(), std::min<size_t>(name.size(), 32));
   return kOk;
@@ -502,9 +504,7 @@ FAKE_EXPORT int32_t BookmarkDrop(int32_t, int32_t id) {
   return S().bookmarks.erase(id) ? kOk : kNotFound;
 }
 
-FAKE_EXPORT int32_t BookmarkOperation(int32_t, int32_t id, char) {
-  return S().bookmarks.count(id) ? kOk : kNotFound;
-}
+FAKE_EXPORT int32_t BookmarkOperation(int32_t, int32_t id, char) { return S().bookmarks.count(id) ? kOk : kNotFound; }
 
 // Every other exported name answers "no such service".
 #define FAKE_UNCALLED(name, kind) FAKE_UNCALLED_##kind(name)

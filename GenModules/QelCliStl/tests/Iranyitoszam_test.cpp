@@ -57,7 +57,9 @@ TEST_F(PostCodes, APostcodeGivesEachOfItsSettlementsOnceInByteOrder) {
   directory.Load(alap);
   EXPECT_TRUE(directory.IsLoaded());
   EXPECT_TRUE(directory.HasCounties());
-  EXPECT_EQ((StrVector() << "ALAG" << "DUNAKESZI"), Settlements(directory, 2120));
+  EXPECT_EQ((StrVector() << "ALAG"
+                         << "DUNAKESZI"),
+            Settlements(directory, 2120));
   EXPECT_EQ(StrVector("GYőR"), Settlements(directory, 9000));
   EXPECT_EQ(StrVector("PéCS"), Settlements(directory, 7600));
   EXPECT_EQ(StrVector(), Settlements(directory, 1234));
@@ -71,7 +73,9 @@ TEST_F(PostCodes, AnEmptyCountyTableLoadsTheSettlementsWithoutCounties) {
   EXPECT_TRUE(directory.IsLoaded());
   EXPECT_FALSE(directory.HasCounties());
   EXPECT_EQ(nullptr, directory.GetCounty(13));
-  EXPECT_EQ((StrVector() << "ALAG" << "DUNAKESZI"), Settlements(directory, 2120));
+  EXPECT_EQ((StrVector() << "ALAG"
+                         << "DUNAKESZI"),
+            Settlements(directory, 2120));
 }
 
 TEST_F(PostCodes, ADatabaseWithoutTheCountyTableLoadsTheSettlementsWithoutCounties) {
@@ -95,7 +99,9 @@ TEST_F(PostCodes, ADatabaseWithoutTheCountyTableLoadsTheSettlementsWithoutCounti
   EXPECT_TRUE(directory.IsLoaded());
   EXPECT_FALSE(directory.HasCounties());
   EXPECT_EQ(nullptr, directory.GetCounty(13));
-  EXPECT_EQ((StrVector() << "ALAG" << "DUNAKESZI"), Settlements(directory, 2120));
+  EXPECT_EQ((StrVector() << "ALAG"
+                         << "DUNAKESZI"),
+            Settlements(directory, 2120));
 }
 
 TEST_F(PostCodes, ADatabaseWithoutThePostcodeTableLeavesTheDirectoryEmpty) {

@@ -164,7 +164,9 @@ TEST_F(PlvLogin, TheDialogComesAgainAfterEachRefusalWithItsMessage) {
       {"unknown user, then cancel", {{true, "SENKI", "X", "STAVELO"}}, false, {"Ismeretlen felhasználónév!"}},
       {"disabled user, then cancel", {{true, "NAGY", "KORTE2", "STAVELO"}}, false, {"A felhasználó tiltott!"}},
       {"cancel at once", {}, false, {}},
-      {"a name longer than the block holds", {{true, std::string(32, 'A'), "X", "STAVELO"}}, false,
+      {"a name longer than the block holds",
+       {{true, std::string(32, 'A'), "X", "STAVELO"}},
+       false,
        {"Ismeretlen felhasználónév!"}},
   };
   for (const Case& c : cases) {
@@ -212,7 +214,9 @@ TEST_F(PlvLogin, TheAccessCodeIsTheInstallationsSetting) {
   EXPECT_TRUE(login.Login("STAVELO", "ADMIN", clitest::kAdminPassword, false, "KOD-4711"));
   const auto r = Catch([&] { login.Login("STAVELO", "ADMIN", clitest::kAdminPassword, false, "ROSSZ"); });
   EXPECT_NE(0, r.code);
-  EXPECT_EQ((StrVector() << "STAVELO" << "SetCode"), r.args);
+  EXPECT_EQ((StrVector() << "STAVELO"
+                         << "SetCode"),
+            r.args);
   EXPECT_FALSE(login.IsLoggedIn());
   EXPECT_EQ(TPlvLogin::kNoConnection, login.GetConnection());
 }

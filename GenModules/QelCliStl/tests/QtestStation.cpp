@@ -48,10 +48,10 @@ QtestStation::QtestStation(const std::string& user) {
   const dbstest::DatabaseInfo* qtest = dbstest::FindDatabase("QTEST");
   static const std::string hash = QuickHash(kPassword);
   const qeldb::FirstUser first{user, hash, kSecurityKey};
-  const std::string failure = qeldb::CreateStationFile(
-      file_, {Source("SYSDB", 19, sys->dictionary, sys->dictionarySize),
-              Source("QTEST", 99, qtest->dictionary, qtest->dictionarySize)},
-      &first);
+  const std::string failure = qeldb::CreateStationFile(file_,
+                                                       {Source("SYSDB", 19, sys->dictionary, sys->dictionarySize),
+                                                        Source("QTEST", 99, qtest->dictionary, qtest->dictionarySize)},
+                                                       &first);
   if (!failure.empty()) throw std::runtime_error(failure);
   if (Connect(file_, user, 99, "QTEST", &connection_, kPassword) != 0) throw std::runtime_error("connect");
   if (Describe(connection_, 99, "QTEST", desc_) != 0) throw std::runtime_error("describe");

@@ -128,9 +128,9 @@ TEST_F(FileBlobs, AnUnregisteredKindAndUnboundObjectsAreRefused) {
   RdmFileBlobFld unbound;
   EXPECT_EQ(2011, Catch([&] { unbound.Read(false); }).code);
   EXPECT_EQ(2015, Catch([&] {
-              QelBuf out;
-              unbound.Read(out);
-            }).code);
+                    QelBuf out;
+                    unbound.Read(out);
+                  }).code);
   EXPECT_EQ(2015, Catch([&] { unbound.Write("abc", len); }).code);
   EXPECT_EQ(2003, Catch([&] { station.Desc("NOXKMUSZER").ReadFileBlob(1, 1, &len, 2, -1); }).code);
 

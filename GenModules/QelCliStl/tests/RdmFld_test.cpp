@@ -165,8 +165,8 @@ TEST_F(Fields, ComparisonsWorkInTheLeftFieldsType) {
       {"unsigned short above one", &q, "MINTA", "M_ROVID", "65535", [](const RdmFld& f) { return f > 1; }, true},
       {"numbers, not texts", &q, "MINTA", "M_EGESZ", "10", [](const RdmFld& f) { return f > "9"; }, true},
       {"doubles as numbers", &q, "MINTA", "M_DUPLA", "2.5", [](const RdmFld& f) { return f < 10; }, true},
-      {"a date number", &q, "MINTA", "M_DUPLA", "20240229123456",
-       [](const RdmFld& f) { return f == 20240229123456.0; }, true},
+      {"a date number", &q, "MINTA", "M_DUPLA", "20240229123456", [](const RdmFld& f) { return f == 20240229123456.0; },
+       true},
       {"floats as floats", &q, "MINTA", "M_VALOS", "0.1", [](const RdmFld& f) { return f == 0.1; }, true},
   };
   for (const Case& c : cases) {
@@ -181,7 +181,9 @@ TEST_F(Fields, ComparisonsWorkInTheLeftFieldsType) {
   RdmFld address(&q, "MINTA", "M_CIM");
   const auto r = Catch([&] { (void)(address == "1"); });
   EXPECT_EQ(2006, r.code);
-  EXPECT_EQ((StrVector() << "MINTA" << "M_CIM"), r.args);
+  EXPECT_EQ((StrVector() << "MINTA"
+                         << "M_CIM"),
+            r.args);
   EXPECT_EQ("RdmFld::operator == <T>", r.function);
 }
 
@@ -244,7 +246,9 @@ TEST_F(Fields, ACopyTakesTheBindingTheValueAndTheDetachedFlag) {
 TEST_F(Fields, AnUnknownFieldCannotBeBound) {
   const auto r = Catch([&] { RdmFld field(&q, "MINTA", "NINCS"); });
   EXPECT_EQ(2003, r.code);
-  EXPECT_EQ((StrVector() << "MINTA" << "NINCS"), r.args);
+  EXPECT_EQ((StrVector() << "MINTA"
+                         << "NINCS"),
+            r.args);
   EXPECT_EQ("RdmFld::RdmFld", r.function);
   RdmFld unbound;
   EXPECT_TRUE(unbound.IsDetached());

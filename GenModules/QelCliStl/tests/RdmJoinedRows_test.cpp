@@ -48,8 +48,8 @@ std::vector<std::string> Walked(DbDescription& d, const std::function<bool(RdmTa
     std::vector<std::string> certRows;
     if (certs.Select("NAP_ID", 5))
       while (certs.Fetch())
-        certRows.push_back(Text(certs, "TAN_ID") + " " + std::to_string(static_cast<long>(certs["TAN_KILOMETER"])) + " " +
-                           std::to_string(static_cast<double>(certs["TAN_OBD"])));
+        certRows.push_back(Text(certs, "TAN_ID") + " " + std::to_string(static_cast<long>(certs["TAN_KILOMETER"])) +
+                           " " + std::to_string(static_cast<double>(certs["TAN_OBD"])));
     if (certRows.empty()) rows.push_back(log + " | - | -");
     for (const std::string& cert : certRows) {
       results.ClearRecBuffer();
@@ -57,7 +57,8 @@ std::vector<std::string> Walked(DbDescription& d, const std::function<bool(RdmTa
       std::vector<std::string> resultRows;
       if (results.Select("TAN_ID", 5))
         while (results.Fetch())
-          resultRows.push_back(Text(results, "MEE_ID") + " " + std::to_string(static_cast<long>(results["MEE_SIKERES"])));
+          resultRows.push_back(Text(results, "MEE_ID") + " " +
+                               std::to_string(static_cast<long>(results["MEE_SIKERES"])));
       if (resultRows.empty()) rows.push_back(log + " | " + cert + " | -");
       for (const std::string& result : resultRows) rows.push_back(log + " | " + cert + " | " + result);
     }
@@ -162,7 +163,9 @@ TEST_F(JoinedRows, UnknownNamesAndFailedReadsRaise) {
   ASSERT_EQ(0, fail(station.Connection(), 1, 10054));
   const Raised r = Catch([&] { joined.SelectGe("NAP_SZAM"); });
   EXPECT_EQ(10054, r.code);
-  EXPECT_EQ((StrVector() << "NAPLO" << "NAP_SZAM"), r.args);
+  EXPECT_EQ((StrVector() << "NAPLO"
+                         << "NAP_SZAM"),
+            r.args);
   EXPECT_EQ(0u, joined.Count());
   EXPECT_TRUE(joined.SelectGe("NAP_SZAM"));
 }

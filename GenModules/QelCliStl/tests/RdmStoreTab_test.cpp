@@ -371,8 +371,8 @@ TEST_F(StoreTab, AggregatesOverTheVisibleRows) {
     const char* none;
   };
   const std::vector<Case> cases = {
-      {"count", 0, "3", "0"}, {"sum", 1, "18", "0"}, {"average", 2, "6", "0"}, {"maximum", 3, "10", ""},
-      {"minimum", 4, "3", ""},
+      {"count", 0, "3", "0"},   {"sum", 1, "18", "0"},   {"average", 2, "6", "0"},
+      {"maximum", 3, "10", ""}, {"minimum", 4, "3", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,8 +29,8 @@ TEST_F(TableNames, BindsByNameInAnyCaseAndHandsOutOneFieldObjectPerField) {
   std::vector<std::string> names;
   minta.GetFieldNames(names);
   // Groups and compound keys are no fields of a table.
-  EXPECT_EQ((std::vector<std::string>{"M_ID", "M_JEL", "M_NYERS", "M_ROVID", "M_EGESZ", "M_HOSSZU", "M_CIM",
-                                      "M_VALOS", "M_DUPLA", "M_A", "M_B"}),
+  EXPECT_EQ((std::vector<std::string>{"M_ID", "M_JEL", "M_NYERS", "M_ROVID", "M_EGESZ", "M_HOSSZU", "M_CIM", "M_VALOS",
+                                      "M_DUPLA", "M_A", "M_B"}),
             names);
   EXPECT_EQ(11, minta.GetFieldCount());
   EXPECT_EQ(&minta["M_JEL"], &minta[static_cast<short>(1)]);
@@ -43,7 +43,9 @@ TEST_F(TableNames, BindsByNameInAnyCaseAndHandsOutOneFieldObjectPerField) {
 TEST_F(TableNames, AnUnknownTableIsRefusedNamingTheDatabase) {
   const auto r = Catch([&] { RdmTable t(&q, "Nincs"); });
   EXPECT_EQ(2002, r.code);
-  EXPECT_EQ((StrVector() << "QTEST" << "Nincs"), r.args);
+  EXPECT_EQ((StrVector() << "QTEST"
+                         << "Nincs"),
+            r.args);
   EXPECT_EQ("RdmTable::RdmTable", r.function);
 }
 
@@ -151,7 +153,9 @@ TEST_F(TableNames, ALocateNamingNoFieldFailsBeforeTheDescriptionIsAsked) {
   const auto r = Catch([&] { minta.Locate("M_KULCS", "1"); });
   EXPECT_EQ(2003, r.code);
   EXPECT_EQ("RdmTable::Locate", r.function);
-  EXPECT_EQ((StrVector() << "MINTA" << "M_KULCS"), r.args);
+  EXPECT_EQ((StrVector() << "MINTA"
+                         << "M_KULCS"),
+            r.args);
 }
 
 TEST_F(TableNames, OptionsBelongToTheDescriptionsTable) {

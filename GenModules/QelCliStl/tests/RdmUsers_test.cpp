@@ -139,10 +139,14 @@ TEST_F(AccountList, NamesAndPasswordsOverThirtyOneBytesAreRefusedBeforeAnythingI
   const int32_t before = users.AddUser({-1, "Első", "p", 0, true}, false);
   const auto longName = Catch([&] { users.AddUser({-1, std::string(32, 'N'), "p", 0, true}, false); });
   EXPECT_EQ(2040, longName.code);
-  EXPECT_EQ((StrVector() << "DBUSER" << "NAME"), longName.args);
+  EXPECT_EQ((StrVector() << "DBUSER"
+                         << "NAME"),
+            longName.args);
   const auto longPassword = Catch([&] { users.AddUser({-1, "Második", std::string(32, 'p'), 0, true}, false); });
   EXPECT_EQ(2040, longPassword.code);
-  EXPECT_EQ((StrVector() << "DBUSER" << "PSW"), longPassword.args);
+  EXPECT_EQ((StrVector() << "DBUSER"
+                         << "PSW"),
+            longPassword.args);
   EXPECT_EQ(2040, Catch([&] { users.UpdateUser({before, "Első", std::string(40, 'p'), 0, true}, false); }).code);
   EXPECT_EQ(before + 1, users.AddUser({-1, std::string(31, 'N'), std::string(31, 'p'), 0, true}, false));
   EXPECT_TRUE(LogsIn(std::string(31, 'N'), std::string(31, 'P')));

@@ -36,23 +36,31 @@ TEST_F(View, BuildingRefusals) {
     StrVector args;
   };
   const std::vector<Case> cases = {
-      {"a second table without master", [&] { view.AddTable("NAP", "NOXKNAPLO", "NAPLO"); }, 2002,
-       StrVector("NEZET")},
+      {"a second table without master", [&] { view.AddTable("NAP", "NOXKNAPLO", "NAPLO"); }, 2002, StrVector("NEZET")},
       {"an unknown master", [&] { view.AddTable("NAP", "NOXKNAPLO", "NAPLO", "NAP_ID", "NINCS", "NAP_ID"); }, 2002,
-       StrVector() << "NEZET" << "NINCS"},
-      {"an alias in use, in another case", [&] { view.AddTable("TAN", "NOXKNAPLO", "TANUSITVANY", "TAN_ID", "tan", "TAN_ID"); },
-       2002, StrVector() << "NEZET" << "TAN"},
+       StrVector() << "NEZET"
+                   << "NINCS"},
+      {"an alias in use, in another case",
+       [&] { view.AddTable("TAN", "NOXKNAPLO", "TANUSITVANY", "TAN_ID", "tan", "TAN_ID"); }, 2002,
+       StrVector() << "NEZET"
+                   << "TAN"},
       {"a database the map has not opened", [&] { view.AddTable("RAK", "noxkrakt", "KESZLET_LEIRO", "X", "TAN", "X"); },
        2000, StrVector("NOXKRAKT")},
       {"a table the database lacks", [&] { view.AddTable("X", "NOXKNAPLO", "NINCS", "X", "TAN", "X"); }, 2002,
-       StrVector() << "NOXKNAPLO" << "NINCS"},
-      {"a member that is not there", [&] { view["NAP"]; }, 2002, StrVector() << "NEZET" << "NAP"},
+       StrVector() << "NOXKNAPLO"
+                   << "NINCS"},
+      {"a member that is not there", [&] { view["NAP"]; }, 2002,
+       StrVector() << "NEZET"
+                   << "NAP"},
       {"the mode of a member that is not there", [&] { view.SetMasterDepMode("nap", false); }, 2002,
-       StrVector() << "NEZET" << "nap"},
+       StrVector() << "NEZET"
+                   << "nap"},
       {"a fixed value of a member that is not there", [&] { view.SetDefFldValue("NAP", "NAP_ID", "1"); }, 2002,
-       StrVector() << "NEZET" << "NAP"},
+       StrVector() << "NEZET"
+                   << "NAP"},
       {"a fixed value of a field that is not there", [&] { view.SetDefFldValue("TAN", "NINCS", "1"); }, 2003,
-       StrVector() << "TANUSITVANY" << "NINCS"},
+       StrVector() << "TANUSITVANY"
+                   << "NINCS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,7 +180,8 @@ TEST_F(View, NextWalksTheJoinedRowsAndOptionFourKeepsRowsWithoutDetails) {
   const std::vector<Case> cases = {
       {"inner join", false, false, "N1/T1/M1 N1/T1/M2 N1/T3/M3 N3/T4/M4"},
       {"outer join", false, true, "N1/T1/M1 N1/T1/M2 N1/T2/- N1/T3/M3 N2/-/- N3/T4/M4"},
-      {"two details of one master multiply", true, false, "N1/T1/M1/S1 N1/T1/M1/S3 N1/T1/M2/S1 N1/T1/M2/S3 N3/T4/M4/S2"},
+      {"two details of one master multiply", true, false,
+       "N1/T1/M1/S1 N1/T1/M1/S3 N1/T1/M2/S1 N1/T1/M2/S3 N3/T4/M4/S2"},
       {"two details, outer join", true, true,
        "N1/T1/M1/S1 N1/T1/M1/S3 N1/T1/M2/S1 N1/T1/M2/S3 N1/T2/-/- N1/T3/M3/- N2/-/-/- N3/T4/M4/S2"},
   };
@@ -343,7 +352,8 @@ TEST_F(View, ACopyHasItsOwnDescriptionsAndTreeWithTheSameLinksAndOptions) {
 TEST_F(View, MasterRowsSharingALinkValueEachHoldTheirOwnRowsOfIt) {
   Add("TANUSITVANY", {{"TAN_ID", "T5"}, {"NAP_ID", "N9"}});
   RdmView view(Map(), "Naplok");
-  view.AddTable("TAN", "NOXKNAPLO", "TANUSITVANY").AddTable("LOG", "NOXKNAPLO", "NAPLO", "NAP_ID", "TAN", "NAP_ID", "NAP_ID");
+  view.AddTable("TAN", "NOXKNAPLO", "TANUSITVANY")
+      .AddTable("LOG", "NOXKNAPLO", "NAPLO", "NAP_ID", "TAN", "NAP_ID", "NAP_ID");
   ASSERT_TRUE(view.Select("", 5));
   RdmStoreTab& tan = *view.FindTable("TAN");
   RdmStoreTab& log = *view.FindTable("LOG");

@@ -71,9 +71,9 @@ TEST_F(StationDatabases, SysdbListsEveryDatabaseWithItsNumberAndTheBlobKinds) {
   ASSERT_TRUE(spaces.Select(""));
   std::map<std::string, std::vector<int>> listed;
   while (spaces.Fetch())
-    listed[static_cast<std::string>(spaces["NAME"])] = {static_cast<int>(spaces["DBID"]), static_cast<int>(spaces["VERMAJOR"]),
-                                                        static_cast<int>(spaces["VERMINOR"]), static_cast<int>(spaces["VERSUB"]),
-                                                        static_cast<int>(spaces["VERBUILD"])};
+    listed[static_cast<std::string>(spaces["NAME"])] = {
+        static_cast<int>(spaces["DBID"]), static_cast<int>(spaces["VERMAJOR"]), static_cast<int>(spaces["VERMINOR"]),
+        static_cast<int>(spaces["VERSUB"]), static_cast<int>(spaces["VERBUILD"])};
   std::map<std::string, std::vector<int>> expected;
   for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
     const dbs::DatabaseInfo& db = dbs::kDatabases[i];
@@ -154,8 +154,10 @@ TEST_F(StationDatabases, EveryTableStoresARecordOfItsSizeAndFindsItAgain) {
       std::vector<char> found(static_cast<size_t>(size), 0);
       if (primary >= 0 && key.type != 'g') {
         StrVector members;
-        if (key.type == 'k') dict.GetCompoundKeyFldNames(primary, members);
-        else members.push_back(dict.GetFldName(primary));
+        if (key.type == 'k')
+          dict.GetCompoundKeyFldNames(primary, members);
+        else
+          members.push_back(dict.GetFldName(primary));
         for (const std::string& member : members) {
           const FIELD_ENTRY_S m = dict.GetFldEntry(table, member);
           const size_t at = static_cast<size_t>(m.offset - rec.dataOffset);

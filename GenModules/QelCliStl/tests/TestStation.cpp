@@ -132,9 +132,7 @@ void FakeStation::FailNext(const char* function, int32_t code) {
   FakeHook<void (*)(const char*, int32_t)>("FakeFailNext")(function, code);
 }
 int32_t FakeStation::Calls(const char* function) { return FakeHook<int32_t (*)(const char*)>("FakeCalls")(function); }
-void FakeStation::CutNextDescription(int32_t bytes) {
-  FakeHook<void (*)(int32_t)>("FakeCutNextDescription")(bytes);
-}
+void FakeStation::CutNextDescription(int32_t bytes) { FakeHook<void (*)(int32_t)>("FakeCutNextDescription")(bytes); }
 int32_t FakeStation::BlobCount() { return FakeHook<int32_t (*)()>("FakeBlobCount")(); }
 int32_t FakeStation::BookmarkCount() { return FakeHook<int32_t (*)()>("FakeBookmarkCount")(); }
 

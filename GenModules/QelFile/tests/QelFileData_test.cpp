@@ -15,7 +15,8 @@ namespace {
 
 std::string Int(int32_t n) {
   std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(n) >> (8 * i)) & 0xff);
+  for (int i = 0; i < 4; ++i)
+    bytes[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(n) >> (8 * i)) & 0xff);
   return bytes;
 }
 std::string Z(const std::string& text) { return text + '\0'; }
@@ -31,7 +32,8 @@ std::string Block(int32_t head, const std::string& payload, const std::string& k
   return Int(head) + Int(length.value_or(static_cast<int32_t>(payload.size()))) + scrambled;
 }
 
-std::string Payload(const std::string& skipped = "", std::optional<int32_t> skip = std::nullopt, int32_t second = 4321) {
+std::string Payload(const std::string& skipped = "", std::optional<int32_t> skip = std::nullopt,
+                    int32_t second = 4321) {
   std::string p;
   for (const char* t : {"egy", "", "három", "négy", "öt"}) p += Z(t);
   p += Int(second);
@@ -65,16 +67,17 @@ TEST_F(QelFileData, ReadsEveryFieldOfAScrambledBlock) {
   r.Init(block.data(), static_cast<uint32_t>(block.size()));
   EXPECT_EQ(7, r.head);
   EXPECT_EQ(4321, r.second);
-  const std::string expected[] = {"egy", "", "három", "négy", "öt", "hat", "hét", "", "kilenc", "tíz",
-                                  "tizenegy", "tizenkettő", "tizenhárom", "", "tizenöt", "tizenhat"};
-  const std::string* got[] = {&r.text1,  &r.text2,  &r.text3,  &r.text4,  &r.text5,  &r.text6,  &r.text7,  &r.text8,
-                              &r.text9,  &r.text10, &r.text11, &r.text12, &r.text13, &r.text14, &r.text15, &r.text16};
+  const std::string expected[] = {"egy",        "", "három",   "négy",    "öt",       "hat",
+                                  "hét",        "", "kilenc",  "tíz",     "tizenegy", "tizenkettő",
+                                  "tizenhárom", "", "tizenöt", "tizenhat"};
+  const std::string* got[] = {&r.text1, &r.text2,  &r.text3,  &r.text4,  &r.text5,  &r.text6,  &r.text7,  &r.text8,
+                              &r.text9, &r.text10, &r.text11, &r.text12, &r.text13, &r.text14, &r.text15, &r.text16};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(expected[i], *got[i]) << "text " << i + 1;
 }
 
 TEST_F(QelFileData, SixteenEmptyTextsAndLittleEndianIntegers) {
-  const std::string payload = std::string(5, '\0') + std::string("\x01\x00\x00\x00", 4) + std::string(7, '\0') +
-                              Int(0) + std::string(4, '\0');
+  const std::string payload =
+      std::string(5, '\0') + std::string("\x01\x00\x00\x00", 4) + std::string(7, '\0') + Int(0) + std::string(4, '\0');
   const std::string block = std::string("\x02\x01\x00\x00", 4) + Block(0, payload).substr(4);
   QelFile::QelFileData r;
   r.Init(block.data(), static_cast<uint32_t>(block.size()));

@@ -31,8 +31,9 @@ TEST(QelRdmHandler, ReadsTheStandInsRecordUnderTheInstallationsKey) {
   station.Env().Set("STAVELO_COMPANY_DATA_KEY", "2718281828");
   const int32_t connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
-  StoreCompanyRow(station.File(), "INSERT INTO qeldb_company (id, head, second, text1, text6, text16) "
-                                  "VALUES (1, 7, 4321, 'Vizsg\xC3\xA1l\xC3\xB3 Kft.', 'hat', 'utols\xC3\xB3')");
+  StoreCompanyRow(station.File(),
+                  "INSERT INTO qeldb_company (id, head, second, text1, text6, text16) "
+                  "VALUES (1, 7, 4321, 'Vizsg\xC3\xA1l\xC3\xB3 Kft.', 'hat', 'utols\xC3\xB3')");
   QelFile::QelRdmHandler record;
   record.Init(connection);
   EXPECT_EQ(connection, record.connection);

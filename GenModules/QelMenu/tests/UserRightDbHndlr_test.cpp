@@ -54,7 +54,12 @@ TEST_P(RightsStorage, LoadsTheOwnRowsAndThoseOfEveryRoleReached) {
   const std::vector<Case> cases = {
       {"an account without rows loads empty", 100, 0, {}, {}, {}, {}},
       {"a role two levels up is read too", 101, 0, {5}, {5}, {5}, {}},
-      {"commands are not looked up; a command granted twice is held once", 102, 0, {1, 2, 3, 99}, {1, 2, 3, 99}, {},
+      {"commands are not looked up; a command granted twice is held once",
+       102,
+       0,
+       {1, 2, 3, 99},
+       {1, 2, 3, 99},
+       {},
        {99}},
       {"a membership cycle ends", 103, 0, {6, 7}, {6, 7}, {6, 7}, {}},
       {"rows of another application do not count", 104, 0, {6}, {1, 6, 8, 9}, {}, {6}},

@@ -32,7 +32,8 @@ constexpr int kAppRight = 43;
 // the menu of application 0 and a few rows of application 2 beside it.
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/qelmenubench", FncLoader::kLibraryVariable, MENU_BENCH_LIBRARY, MENU_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/qelmenubench", FncLoader::kLibraryVariable, MENU_BENCH_LIBRARY, MENU_BENCH_CREATE_TOOL) {
     Login();
     if (!map_.OpenTablespace("APPRIGHT", kAppRight)) throw std::runtime_error("open APPRIGHT");
     Fill();

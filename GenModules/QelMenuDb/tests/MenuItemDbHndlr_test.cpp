@@ -46,7 +46,8 @@ struct IconRow {
   const char* name;
   const char* file;
 };
-const std::vector<IconRow> kIcons = {{0, 1, "fajl", "fajl.ico"}, {0, 2, "mentes", "mentes.ico"}, {2, 3, "masik", "masik.ico"}};
+const std::vector<IconRow> kIcons = {
+    {0, 1, "fajl", "fajl.ico"}, {0, 2, "mentes", "mentes.ico"}, {2, 3, "masik", "masik.ico"}};
 
 // Writes a record of `table` whose fields the caller filled, with `bytes` at the raw field.
 void AppendWithBytes(DbDescription& desc, RdmTable& t, const char* table, const char* field,
@@ -256,7 +257,8 @@ TEST_P(MenuLoader, TwoStoredSiblingsOfOneShortNameFailTheLoadAndWhatWasStoredSta
     ADD_FAILURE() << "no raise";
   } catch (const QelExceptBaseArg& e) {
     EXPECT_EQ(16, e.GetCode());
-    EXPECT_EQ((std::vector<std::string>{"FAJL.MENTES"}), std::vector<std::string>(e.GetArgs().begin(), e.GetArgs().end()));
+    EXPECT_EQ((std::vector<std::string>{"FAJL.MENTES"}),
+              std::vector<std::string>(e.GetArgs().begin(), e.GetArgs().end()));
   }
   EXPECT_NE(nullptr, h.GetItem(30, false)) << "what was stored before the failure stays";
   EXPECT_EQ(before, Commands(station.Map()));
@@ -521,7 +523,8 @@ TEST_P(MenuLoader, EnablingBringsAncestorsOneCommandOnlyThoseNeedingARight) {
   };
   const std::vector<Case> cases = {
       {"one command", [](MenuItemDbHandler& h) { return h.SetItemEnabled(14, true, false, false); }, {11, 14}},
-      {"one entry level", [](MenuItemDbHandler& h) { return h.SetItemEnabled("élő.rejtett.mely", true, false, false); },
+      {"one entry level",
+       [](MenuItemDbHandler& h) { return h.SetItemEnabled("élő.rejtett.mely", true, false, false); },
        {11, 14}},
       {"a list", [](MenuItemDbHandler& h) { return h.SetItemsEnabled(Ids{14}, true, false, false); }, {11, 12, 14}},
       {"a list of entry levels",

@@ -32,7 +32,9 @@ protected:
   std::string Path(const std::string& name) const { return tmp_.Path(name); }
   void Make(const std::string& name, const std::string& content = "abc") const { tmp_.Make(name, content); }
   std::string Content(const std::string& name) const { return tmp_.Content(name); }
-  void ReadOnly(const std::string& name) const { ASSERT_TRUE(win::SetFileAttributesA(Path(name).c_str(), win::FILE_ATTRIBUTE_READONLY)); }
+  void ReadOnly(const std::string& name) const {
+    ASSERT_TRUE(win::SetFileAttributesA(Path(name).c_str(), win::FILE_ATTRIBUTE_READONLY));
+  }
 
   qeltest::TempDir tmp_{"qelfiles"};
   const std::string& dir_ = tmp_.Dir();
@@ -49,18 +51,18 @@ struct ModeCase {
 
 TEST_F(FilesTest, ModeStringsChooseDispositionAccessAndSharing) {
   const std::vector<ModeCase> cases = {
-      {"W", true, true, 0, true, false},     // create or truncate, write only
+      {"W", true, true, 0, true, false},  // create or truncate, write only
       {"W+", true, true, 0, true, true},
       {"W+r", true, true, 0, true, true},    // "r" after "W" is ignored: still truncates
       {"rw", true, false, 0, false, false},  // the later "w" wins: create new only
       {"rw", false, true, 0, true, false},
-      {"Rr", true, true, 3, false, true},    // "r" after "R" is ignored: opened for reading
-      {"R", false, true, 0, false, false},   // created when missing
+      {"Rr", true, true, 3, false, true},   // "r" after "R" is ignored: opened for reading
+      {"R", false, true, 0, false, false},  // created when missing
       {"r+", true, true, 3, true, true},
       {"rs", true, true, 3, false, true},
-      {"+r", true, true, 3, false, true},    // a leading "+" is ignored
+      {"+r", true, true, 3, false, true},  // a leading "+" is ignored
       {"w", true, false, 0, false, false},
-      {"", true, false, 0, false, false},    // no disposition
+      {"", true, false, 0, false, false},  // no disposition
       {"s", true, false, 0, false, false},
   };
   for (const auto& c : cases) {
@@ -240,7 +242,9 @@ TEST_F(ListingTest, ListingsAppendAndNeverClear) {
 TEST_F(ListingTest, EntriesCarryNameSizeAttributesAndTimes) {
   ReadOnly("t/a.dat");
   // 2024-03-31 01:30:00 UTC, the night the clocks go forward in Budapest.
-  struct utimbuf times {1711848600, 1711848600};
+  struct utimbuf times {
+    1711848600, 1711848600
+  };
   ASSERT_EQ(0, utime(Path("t/a.dat").c_str(), &times));
   QelFileInfos infos;
   ASSERT_TRUE(Files::GetFileInfos(Path("t"), "*.dat", infos, false));
@@ -276,7 +280,7 @@ struct OverwriteCase {
   bool move;
   uint8_t mode;
   bool targetReadOnly;
-  int raises;       // code, 0 for none
+  int raises;  // code, 0 for none
   bool result;
   std::string targetX;
   bool yArrived;
@@ -305,9 +309,9 @@ TEST_F(FilesTest, OverwriteModesDecideWhatHappensToExistingTargets) {
     if (c.targetReadOnly) ReadOnly("dst/x.dat");
     bool result = false;
     const int code = Catch([&] {
-      result = c.move ? Files::MoveFiles(Path("src"), Path("dst"), "*.dat", "", c.mode, false)
-                      : Files::CopyFiles(Path("src"), Path("dst"), "*.dat", "", c.mode, false);
-    }).code;
+                       result = c.move ? Files::MoveFiles(Path("src"), Path("dst"), "*.dat", "", c.mode, false)
+                                       : Files::CopyFiles(Path("src"), Path("dst"), "*.dat", "", c.mode, false);
+                     }).code;
     EXPECT_EQ(c.raises, code);
     if (code == 0) {
       EXPECT_EQ(c.result, result);
@@ -329,9 +333,9 @@ TEST_F(FilesTest, CopyingAndMovingByMaskWithNewExtension) {
   EXPECT_EQ("b", Content("dst/m2.edi"));
   EXPECT_FALSE(fs::exists(Path("src/m1.dat")));
   EXPECT_EQ(707, Catch([&] {
-              Make("src/m3.dat");
-              Files::CopyFiles(Path("src"), Path("nowhere"), "*.dat", "", 3, false);
-            }).code);
+                   Make("src/m3.dat");
+                   Files::CopyFiles(Path("src"), Path("nowhere"), "*.dat", "", 3, false);
+                 }).code);
 }
 
 TEST_F(FilesTest, RecursiveCopyTakesTheSourceRootFromItsDirectoryPart) {
@@ -576,7 +580,9 @@ TEST(FilesText, SizeTexts) {
 }
 
 TEST(QelFileExcept, TextsTakeTheirArguments) {
-  QelFileExcept e(706, StrVector() << "/d/" << "2 Kb" << "1 Kb");
+  QelFileExcept e(706, StrVector() << "/d/"
+                                   << "2 Kb"
+                                   << "1 Kb");
   EXPECT_STREQ("A /d/ útvonalon nincs elég hely!\nSzükséges: 2 Kb; Rendelkezésre áll: 1 Kb", e.what());
   EXPECT_TRUE(e.GetPositionText(true).empty());
   QelFileExcept other(13, StrVector());

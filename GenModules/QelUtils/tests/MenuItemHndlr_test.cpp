@@ -62,7 +62,8 @@ std::string Dump(const MenuItemHandler& h) {
   for (long m = 0; m < 10; ++m) out << "m" << m << "=" << h.GetModName(m, false) << ";";
   MenuItemHandler::NameMap icons;
   h.GetIconNames(icons);
-  for (const auto& [id, name] : icons) out << "i" << id << "=" << name << ":" << int(h.GetIcon(id, false)->Data[0]) << ";";
+  for (const auto& [id, name] : icons)
+    out << "i" << id << "=" << name << ":" << int(h.GetIcon(id, false)->Data[0]) << ";";
   return out.str();
 }
 
@@ -70,8 +71,8 @@ std::string Dump(const MenuItemHandler& h) {
 class SmallMenu : public ::testing::Test {
 protected:
   SmallMenu() {
-    for (const _MenuItem& item : {Cmd(1, 0, "A", 1), Cmd(2, 1, "B", 1), Cmd(3, 1, "C", 2), Cmd(4, 0, "D", 2),
-                                  Cmd(5, 4, "B", 1)})
+    for (const _MenuItem& item :
+         {Cmd(1, 0, "A", 1), Cmd(2, 1, "B", 1), Cmd(3, 1, "C", 2), Cmd(4, 0, "D", 2), Cmd(5, 4, "B", 1)})
       h.insert(item, true);
     h.insertModule(1, "Modul", true);
     h.insertParam({10, 2, "P", "V"}, true);
@@ -147,8 +148,8 @@ TEST(MenuBuild, EqualNamesUnderDifferentParentsBuild) {
 
 TEST(MenuBuild, UnreachableCommandsStayOutButAreFoundAndIdZeroIsSkipped) {
   MenuItemHandler h;
-  for (const _MenuItem& item : {Cmd(1, 0, "A", 1), Cmd(2, 99, "DANGLING"), Cmd(3, 4, "CYCLE1"),
-                                Cmd(4, 3, "CYCLE2"), Cmd(0, 0, "ZERO"), Cmd(5, 0, "B", 2)})
+  for (const _MenuItem& item : {Cmd(1, 0, "A", 1), Cmd(2, 99, "DANGLING"), Cmd(3, 4, "CYCLE1"), Cmd(4, 3, "CYCLE2"),
+                                Cmd(0, 0, "ZERO"), Cmd(5, 0, "B", 2)})
     h.insert(item, true);
   h.Build();
   EXPECT_EQ("1:1 2:5", TreeText(h.GetTree()));
@@ -201,8 +202,8 @@ TEST_F(SmallMenu, SubTreesAndChildItemsCompareTheTextUnchanged) {
     const char* level;
     Strings args;
   };
-  for (const Case& c : std::vector<Case>{{"A.X", {"EntryLevel", "X"}}, {"X.B", {"EntryLevel", "X.B"}},
-                                         {"A.B.C", {"EntryLevel", "C"}}}) {
+  for (const Case& c : std::vector<Case>{
+           {"A.X", {"EntryLevel", "X"}}, {"X.B", {"EntryLevel", "X.B"}}, {"A.B.C", {"EntryLevel", "C"}}}) {
     SCOPED_TRACE(c.level);
     const Raised r = Catch([&] { h.GetSubTree(c.level, true); });
     EXPECT_EQ(8, r.code);
@@ -267,7 +268,10 @@ TEST_F(SmallMenu, RightPathsLeavePublicCommandsOut) {
   Ids ids;
   EXPECT_TRUE(h.GetRightPathIds(6, ids, 0, true, true));
   EXPECT_EQ((Ids{1, 6}), ids);
-  EXPECT_EQ(8, Catch([&] { Ids x; h.GetRightPathIds(42, x, 0, false, true); }).code);
+  EXPECT_EQ(8, Catch([&] {
+                 Ids x;
+                 h.GetRightPathIds(42, x, 0, false, true);
+               }).code);
 }
 
 TEST_F(SmallMenu, GetChildrenAppendsInOrderOrLoadOrderAndDescendsDepthFirst) {
@@ -352,37 +356,85 @@ TEST_F(SmallMenu, EveryFailingMaintenanceOperationRaisesOrAnswersAndChangesNothi
   _MenuIcon missingIcon = icon;
   missingIcon.Id = 8;
   const std::vector<Case> cases = {
-      {"insert of a present id", [](MenuItemHandler& m, bool r) { return m.insert(Cmd(2, 0, "UJ"), r) != nullptr; },
-       15, {"UJ"}, "MenuItemHandler::insert"},
-      {"replace of a missing id", [](MenuItemHandler& m, bool r) { return m.replace(Cmd(9, 0, "X"), r); },
-       8, {"MenuItem", "9"}, "MenuItemHandler::replace"},
-      {"erase of a missing id", [](MenuItemHandler& m, bool r) { return m.erase(9, r); },
-       8, {"MenuItem", "9"}, "MenuItemHandler::erase"},
-      {"insertModule of a present id", [](MenuItemHandler& m, bool r) { return m.insertModule(1, "Uj", r); },
-       15, {"1", "Uj"}, "MenuItemHandler::insertModule"},
-      {"replaceModule of a missing id", [](MenuItemHandler& m, bool r) { return m.replaceModule(2, "Uj", r); },
-       8, {"MonId", "2"}, "MenuItemHandler::replaceModule"},
-      {"eraseModule of a missing id", [](MenuItemHandler& m, bool r) { return m.eraseModule(2, r); },
-       8, {"MonId", "2"}, "MenuItemHandler::eraseModule"},
+      {"insert of a present id",
+       [](MenuItemHandler& m, bool r) { return m.insert(Cmd(2, 0, "UJ"), r) != nullptr; },
+       15,
+       {"UJ"},
+       "MenuItemHandler::insert"},
+      {"replace of a missing id",
+       [](MenuItemHandler& m, bool r) { return m.replace(Cmd(9, 0, "X"), r); },
+       8,
+       {"MenuItem", "9"},
+       "MenuItemHandler::replace"},
+      {"erase of a missing id",
+       [](MenuItemHandler& m, bool r) { return m.erase(9, r); },
+       8,
+       {"MenuItem", "9"},
+       "MenuItemHandler::erase"},
+      {"insertModule of a present id",
+       [](MenuItemHandler& m, bool r) { return m.insertModule(1, "Uj", r); },
+       15,
+       {"1", "Uj"},
+       "MenuItemHandler::insertModule"},
+      {"replaceModule of a missing id",
+       [](MenuItemHandler& m, bool r) { return m.replaceModule(2, "Uj", r); },
+       8,
+       {"MonId", "2"},
+       "MenuItemHandler::replaceModule"},
+      {"eraseModule of a missing id",
+       [](MenuItemHandler& m, bool r) { return m.eraseModule(2, r); },
+       8,
+       {"MonId", "2"},
+       "MenuItemHandler::eraseModule"},
       {"insertParam of a present id",
-       [](MenuItemHandler& m, bool r) { return m.insertParam({10, 3, "Q", "W"}, r) != nullptr; },
-       15, {"Q"}, "MenuItemHandler::insertParam"},
-      {"replaceParam of a missing id", [](MenuItemHandler& m, bool r) { return m.replaceParam({11, 3, "Q", "W"}, r); },
-       8, {"MenuParam", "11"}, "MenuItemHandler::replaceParam"},
-      {"eraseParam of a missing id", [](MenuItemHandler& m, bool r) { return m.eraseParam(11, r); },
-       8, {"MenuParam", "11"}, "MenuItemHandler::eraseParam"},
-      {"insertIcon of a present id", [icon](MenuItemHandler& m, bool r) { return m.insertIcon(icon, r) != nullptr; },
-       15, {"masik"}, "MenuItemHandler::insertIcon"},
-      {"replaceIcon of a missing id", [missingIcon](MenuItemHandler& m, bool r) { return m.replaceIcon(missingIcon, r); },
-       8, {"MenuIcon", "8"}, "MenuItemHandler::replaceIcon"},
-      {"eraseIcon of a missing id", [](MenuItemHandler& m, bool r) { return m.eraseIcon(8, r); },
-       8, {"MenuIcon", "8"}, "MenuItemHandler::eraseIcon"},
-      {"GetItem of a missing id", [](MenuItemHandler& m, bool r) { return m.GetItem(9, r) != nullptr; },
-       8, {"MenuItem", "9"}, "MenuItemHandler::GetItem"},
-      {"GetModName of a missing id", [](MenuItemHandler& m, bool r) { return !m.GetModName(2, r).empty(); },
-       8, {"MonId", "2"}, "MenuItemHandler::GetModName"},
-      {"GetIcon of a missing id", [](MenuItemHandler& m, bool r) { return m.GetIcon(8, r) != nullptr; },
-       8, {"MenuIcon", "8"}, "MenuItemHandler::GetIcon"},
+       [](MenuItemHandler& m, bool r) {
+         return m.insertParam({10, 3, "Q", "W"}, r) != nullptr;
+       },
+       15,
+       {"Q"},
+       "MenuItemHandler::insertParam"},
+      {"replaceParam of a missing id",
+       [](MenuItemHandler& m, bool r) {
+         return m.replaceParam({11, 3, "Q", "W"}, r);
+       },
+       8,
+       {"MenuParam", "11"},
+       "MenuItemHandler::replaceParam"},
+      {"eraseParam of a missing id",
+       [](MenuItemHandler& m, bool r) { return m.eraseParam(11, r); },
+       8,
+       {"MenuParam", "11"},
+       "MenuItemHandler::eraseParam"},
+      {"insertIcon of a present id",
+       [icon](MenuItemHandler& m, bool r) { return m.insertIcon(icon, r) != nullptr; },
+       15,
+       {"masik"},
+       "MenuItemHandler::insertIcon"},
+      {"replaceIcon of a missing id",
+       [missingIcon](MenuItemHandler& m, bool r) { return m.replaceIcon(missingIcon, r); },
+       8,
+       {"MenuIcon", "8"},
+       "MenuItemHandler::replaceIcon"},
+      {"eraseIcon of a missing id",
+       [](MenuItemHandler& m, bool r) { return m.eraseIcon(8, r); },
+       8,
+       {"MenuIcon", "8"},
+       "MenuItemHandler::eraseIcon"},
+      {"GetItem of a missing id",
+       [](MenuItemHandler& m, bool r) { return m.GetItem(9, r) != nullptr; },
+       8,
+       {"MenuItem", "9"},
+       "MenuItemHandler::GetItem"},
+      {"GetModName of a missing id",
+       [](MenuItemHandler& m, bool r) { return !m.GetModName(2, r).empty(); },
+       8,
+       {"MonId", "2"},
+       "MenuItemHandler::GetModName"},
+      {"GetIcon of a missing id",
+       [](MenuItemHandler& m, bool r) { return m.GetIcon(8, r) != nullptr; },
+       8,
+       {"MenuIcon", "8"},
+       "MenuItemHandler::GetIcon"},
   };
   const std::string before = Dump(h);
   const std::string tree = TreeText(h.GetTree());

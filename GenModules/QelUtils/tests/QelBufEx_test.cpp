@@ -15,7 +15,13 @@ namespace {
 QelBufEx Record(const std::string& bytes) { return QelBufEx(bytes.data(), bytes.size()); }
 
 TEST(QelBufEx, ReadsIntegersAndTextsInTurn) {
-  const std::string bytes("\x01\x02\x00\x00" "abc\0" "\0" "\xFE\xFF\xFF\xFF" "d\0", 15);
+  const std::string bytes(
+      "\x01\x02\x00\x00"
+      "abc\0"
+      "\0"
+      "\xFE\xFF\xFF\xFF"
+      "d\0",
+      15);
   QelBufEx buf = Record(bytes);
   auto& cursor = buf.GetCursor();
 
@@ -62,7 +68,9 @@ TEST(QelBufEx, ARunOutReadAnswersFalseOrRaises12AndConsumesNothing) {
     cursor.StepTo(c.from);
     int32_t n = 7;
     std::string text = "kept";
-    auto read = [&](bool raise) { return c.text ? buf.GetNextAs(cursor, text, raise) : buf.GetNextAs(cursor, n, raise); };
+    auto read = [&](bool raise) {
+      return c.text ? buf.GetNextAs(cursor, text, raise) : buf.GetNextAs(cursor, n, raise);
+    };
     EXPECT_FALSE(read(false));
     try {
       read(true);

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string Bytes(const QelBuf& buf) { return buf.IsEmpty() ? std::string() : std::string(buf.GetData(), buf.GetSize()); }
+std::string Bytes(const QelBuf& buf) {
+  return buf.IsEmpty() ? std::string() : std::string(buf.GetData(), buf.GetSize());
+}
 
 QelBuf Filled(size_t n) {
   QelBuf buf;

@@ -94,8 +94,8 @@ TEST_F(DateTimeTest, ValidatesDatesTimesAndLeapYears) {
     int year;
     bool leap;
   };
-  for (const Leap& c : {Leap{1900, false}, Leap{2000, true}, Leap{2004, true}, Leap{2005, false},
-                        Leap{2100, false}, Leap{2400, true}}) {
+  for (const Leap& c : {Leap{1900, false}, Leap{2000, true}, Leap{2004, true}, Leap{2005, false}, Leap{2100, false},
+                        Leap{2400, true}}) {
     SCOPED_TRACE(c.year);
     EXPECT_EQ(c.leap, qelDate::IsLeapYear(c.year));
     EXPECT_EQ(c.leap ? 29 : 28, qelDate::DaysInMonth(c.year, 2));
@@ -205,8 +205,7 @@ TEST_F(DateTimeTest, CalendarArithmeticCrossesMonthAndYearEnds) {
       {"31 March minus a month", 20050331, [](QelDateTime& v) { return v.SubMonths(1); }, true, 20050228000000},
       {"31 March minus a month in a leap year", 20040331, [](QelDateTime& v) { return v.SubMonths(1); }, true,
        20040229000000},
-      {"minus -12 months adds a year", 20051215, [](QelDateTime& v) { return v.SubMonths(-12); }, true,
-       20061215000000},
+      {"minus -12 months adds a year", 20051215, [](QelDateTime& v) { return v.SubMonths(-12); }, true, 20061215000000},
       {"minus -1 month over the year end", 20051231, [](QelDateTime& v) { return v.SubMonths(-1); }, true,
        20060131000000},
       {"minus 13 months borrows a year", 20050115, [](QelDateTime& v) { return v.SubMonths(13); }, true,
@@ -216,14 +215,13 @@ TEST_F(DateTimeTest, CalendarArithmeticCrossesMonthAndYearEnds) {
       {"28 February plus a day in a leap year", 20040228, [](QelDateTime& v) { return v.AddDays(1); }, true,
        20040229000000},
       {"a year of days", 20040101, [](QelDateTime& v) { return v.AddDays(366); }, true, 20050101000000},
-      {"a week back keeps the time", 20050303120000, [](QelDateTime& v) { return v.SubDays(7); }, true,
-       20050224120000},
+      {"a week back keeps the time", 20050303120000, [](QelDateTime& v) { return v.SubDays(7); }, true, 20050224120000},
       {"minus -1 day over the year end", 20041231235959, [](QelDateTime& v) { return v.SubDays(-1); }, true,
        20050101235959},
       {"a second before the new year", 20060101000000, [](QelDateTime& v) { return v.SubSeconds(1); }, true,
        20051231235959},
-      {"minus -3600 seconds over the year end", 20051231233000,
-       [](QelDateTime& v) { return v.SubSeconds(-3600); }, true, 20060101003000},
+      {"minus -3600 seconds over the year end", 20051231233000, [](QelDateTime& v) { return v.SubSeconds(-3600); },
+       true, 20060101003000},
       {"beyond year 9999", 99990601, [](QelDateTime& v) { return v.AddYears(1); }, false, 99990601000000},
       {"before year 1", 10000515, [](QelDateTime& v) { return v.SubMonths(12000); }, false, 10000515000000},
       {"empty stays empty", 0, [](QelDateTime& v) { return v.AddDays(1); }, false, 0},
@@ -360,8 +358,7 @@ TEST_F(DateTimeTest, ReadsTextsAgainstAPattern) {
       {"full form", "2008.06.11. 13:35:05", "%Y.%m.%d. %H:%M:%S", true, "2008.06.11. 13:35:05"},
       {"two-digit year of this century", "08.06.11", "%y.%m.%d", true, "2008.06.11. 00:00:00"},
       {"two-digit year 36 is 1936", "36.06.11", "%y.%m.%d", true, "1936.06.11. 00:00:00"},
-      {"literals stand for any character", "2008-06-11T13:35:05", "%Y.%m.%d.%H:%M:%S", true,
-       "2008.06.11. 13:35:05"},
+      {"literals stand for any character", "2008-06-11T13:35:05", "%Y.%m.%d.%H:%M:%S", true, "2008.06.11. 13:35:05"},
       {"text shorter than the fields", "2008.06", "%Y.%m.%d", false, old},
       {"letter in a field", "2008.0x.11", "%Y.%m.%d", false, old},
       {"no such date", "2008.02.30. 00:00:00", "%Y.%m.%d. %H:%M:%S", false, old},

@@ -67,18 +67,31 @@ TEST(QelExcept, MergesArgumentsIntoText) {
     const char* expected;
   };
   const Case cases[] = {
-      {"code 20 fills its three places", nullptr, 20, StrVector() << "prog" << "-x" << 3,
+      {"code 20 fills its three places", nullptr, 20,
+       StrVector() << "prog"
+                   << "-x" << 3,
        "A \"prog -x\" futtatása során hibalépett fel! Hibkód: 3"},
-      {"no place appends the arguments", nullptr, 18, StrVector() << "a" << "b", "Érvénytelen adat!\n (a, b)"},
-      {"numbered place", "A %1 megnyitása sikertelen!", -1, StrVector() << "x.ini",
-       "A x.ini megnyitása sikertelen!"},
+      {"no place appends the arguments", nullptr, 18,
+       StrVector() << "a"
+                   << "b",
+       "Érvénytelen adat!\n (a, b)"},
+      {"numbered place", "A %1 megnyitása sikertelen!", -1, StrVector() << "x.ini", "A x.ini megnyitása sikertelen!"},
       {"one argument named twice", "%1 és %1", -1, StrVector() << "a", "a és a"},
-      {"place beyond the arguments keeps its digit", "hiba %3", -1, StrVector() << "a" << "b",
+      {"place beyond the arguments keeps its digit", "hiba %3", -1,
+       StrVector() << "a"
+                   << "b",
        "hiba 3\n (a, b)"},
-      {"numbered and successive places", "%2: %s", -1, StrVector() << "a" << "b", "b: a"},
-      {"argument holding a place marker takes nothing", "%s és %s", -1, StrVector() << "%s" << "b",
+      {"numbered and successive places", "%2: %s", -1,
+       StrVector() << "a"
+                   << "b",
+       "b: a"},
+      {"argument holding a place marker takes nothing", "%s és %s", -1,
+       StrVector() << "%s"
+                   << "b",
        "%s és b"},
-      {"numbered argument holding %s takes nothing", "%1 %s", -1, StrVector() << "%s" << "x",
+      {"numbered argument holding %s takes nothing", "%1 %s", -1,
+       StrVector() << "%s"
+                   << "x",
        "%s x"},
       {"no arguments keep places and percent signs", "100%% %1", -1, StrVector(), "100%% %1"},
   };

@@ -56,7 +56,11 @@ TEST(QelUtilsFormatArgs, FillsNumberedPlaces) {
       {"other character keeps both", "%x", Args({"a"}), "%x", {"a"}},
       {"percent and zero stay", "%0", Args({"a"}), "%0", {"a"}},
       {"no place: all arguments unused", "no place", Args({"a", "b"}), "no place", {"a", "b"}},
-      {"whole digit run is the number", "%12", twelve, "a12", {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11"}},
+      {"whole digit run is the number",
+       "%12",
+       twelve,
+       "a12",
+       {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11"}},
       {"same number twice", "%1%1", Args({"a"}), "aa", {}},
       {"only place 3 of two arguments", "%3", Args({"a", "b"}), "3", {"a", "b"}},
       {"%s is not a numbered place", "%2 %s", Args({"a", "b"}), "b %s", {"a"}},
@@ -90,8 +94,11 @@ TEST(QelUtilsFormatPlaces, NumberedThenTemplateS) {
     std::vector<std::string> leftover;
   };
   const Case cases[] = {
-      {"code 20 fills its three %s", "A \"%s %s\" futtatása során hibalépett fel! Hibkód: %s", Args({"prog", "-x", "7"}),
-       "A \"prog -x\" futtatása során hibalépett fel! Hibkód: 7", {}},
+      {"code 20 fills its three %s",
+       "A \"%s %s\" futtatása során hibalépett fel! Hibkód: %s",
+       Args({"prog", "-x", "7"}),
+       "A \"prog -x\" futtatása során hibalépett fel! Hibkód: 7",
+       {}},
       {"numbered place taken later in the text", "%s %1", Args({"a", "b"}), "b a", {}},
       {"%s after numbered places", "%2 %s %s", Args({"a", "b", "c"}), "b a c", {}},
       {"argument holding %s takes nothing", "%1 %s", Args({"%s", "b"}), "%s b", {}},
@@ -114,7 +121,10 @@ TEST(QelUtilsFormatPlaces, NumberedThenTemplateS) {
 }
 
 TEST(QelUtilsFormatPlaces, ExceptionTextUsesIt) {
-  const QelExceptBaseArg e("%1 %s", QelErrPos(), StrVector() << "%s" << "b" << "c");
+  const QelExceptBaseArg e("%1 %s", QelErrPos(),
+                           StrVector() << "%s"
+                                       << "b"
+                                       << "c");
   EXPECT_STREQ("%s b\n (c)", e.what());
 }
 
@@ -227,10 +237,12 @@ TEST(QelUtilsToDec, ExponentToPlain) {
     const char* expected;
   };
   const Case cases[] = {
-      {"1.5e-05", '.', "0.000015"},   {"-1.5e-05", '.', "-0.000015"}, {"1e-05", '.', "0.00001"},
-      {"1e+20", '.', "100000000000000000000"}, {"1.25e+01", '.', "12.5"}, {"1.2e+03", '.', "1200"},
-      {"1.5e0", '.', "1.5"},          {"1.5E2", '.', "150"},          {"1,5e-02", ',', "0,015"},
-      {"-9e2", '.', "-900"},          {"12.5", '.', "12.5"},          {"abc", '.', "abc"},
+      {"1.5e-05", '.', "0.000015"}, {"-1.5e-05", '.', "-0.000015"},
+      {"1e-05", '.', "0.00001"},    {"1e+20", '.', "100000000000000000000"},
+      {"1.25e+01", '.', "12.5"},    {"1.2e+03", '.', "1200"},
+      {"1.5e0", '.', "1.5"},        {"1.5E2", '.', "150"},
+      {"1,5e-02", ',', "0,015"},    {"-9e2", '.', "-900"},
+      {"12.5", '.', "12.5"},        {"abc", '.', "abc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -260,7 +272,7 @@ TEST(QelUtilsPadDecimals, SetsDecimals) {
   };
   const Case cases[] = {
       {"12", 2, "12.00"}, {"12.5", 2, "12.50"}, {"12.345", 2, "12.345"}, {"12.5", 0, "12"},
-      {"12", 0, "12"},    {"12.", -1, "12"},    {"12.5", -1, "12.5"},     {"12.", 1, "12.0"},
+      {"12", 0, "12"},    {"12.", -1, "12"},    {"12.5", -1, "12.5"},    {"12.", 1, "12.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.decimals));
@@ -332,7 +344,11 @@ TEST(QelUtilsSplit, PiecesAndWidthWrapping) {
       {"separator zero gives the whole text", "a;b", '\0', false, 0, {"a;b"}},
       {"upper-cased pieces", "ab;cé", ';', true, 0, {"AB", "Cé"}},
       {"wraps at the blank", "aaaa bbbb cccc", '\n', false, 10, {"aaaa bbbb", "cccc"}},
-      {"long word cut at the width", std::string(25, 'a'), '\n', false, 10,
+      {"long word cut at the width",
+       std::string(25, 'a'),
+       '\n',
+       false,
+       10,
        {std::string(10, 'a'), std::string(10, 'a'), std::string(5, 'a')}},
       {"blank too far back: cut at the width", "aaaaaa bbbbbbbbbb", '\n', false, 10, {"aaaaaa bbb", "bbbbbbb"}},
       {"blank within the tolerance", "aaaaaaaa bbbb", '\n', false, 10, {"aaaaaaaa", "bbbb"}},
@@ -367,12 +383,24 @@ TEST(QelUtilsSplit, TextSeparatorPiecesAndWrapping) {
       {"a lone CR stays in its piece", "a\rb\r\nc", "\r\n", false, 0, {"a\rb", "c"}},
       {"empty separator keeps the text whole", "a;b", "", false, 0, {"a;b"}},
       {"upper-cased through the Windows-1250 table", "árvíz;tűrő", ";", true, 0, {"ÁRVÍZ", "TŰRŐ"}},
-      {"blank beyond the slack: hard break at the width", "abcd efghijklmnop", "\r\n", false, 10,
+      {"blank beyond the slack: hard break at the width",
+       "abcd efghijklmnop",
+       "\r\n",
+       false,
+       10,
        {"abcd efghi", "jklmnop"}},
       {"blank within the slack: the blank dropped", "abcdefgh ijklm", "\r\n", false, 10, {"abcdefgh", "ijklm"}},
-      {"slack of width 10 is 3: a blank at 7 still breaks", "abcdefg hijklmn", "\r\n", false, 10,
+      {"slack of width 10 is 3: a blank at 7 still breaks",
+       "abcdefg hijklmn",
+       "\r\n",
+       false,
+       10,
        {"abcdefg", "hijklmn"}},
-      {"slack of width 25 is 8", std::string(17, 'a') + " " + std::string(12, 'b'), "\r\n", false, 25,
+      {"slack of width 25 is 8",
+       std::string(17, 'a') + " " + std::string(12, 'b'),
+       "\r\n",
+       false,
+       25,
        {std::string(17, 'a'), std::string(12, 'b')}},
       {"blank and tab after the break skipped", "abcdefghij \tklm", "\r\n", false, 10, {"abcdefghij", "klm"}},
       {"only blanks after the break", "abcdefghij  ", "\r\n", false, 10, {"abcdefghij", ""}},
@@ -468,14 +496,14 @@ TEST(QelUtilsMatchWildcard, Patterns) {
     bool expected;
   };
   const Case cases[] = {
-      {"a?c", "abc", true},         {"a?c", "ac", false},       {"*", "", true},
-      {"ab*", "ab", true},          {"*.ini", "a.ini", true},   {"*.ini", "a.ini.ini", false},  // no backtracking
-      {"*.ini", "a.txt", false},    {"?", "", false},           {"", "", true},
-      {"", "a", false},             {"a*c", "abc", true},       {"a*c", "abcd", false},
-      {"*b*", "abc", true},         {"SEC*", "SECTION", true},  {"*?", "a", true},
-      {"a??", "ab", false},         {"abc", "abc", true},       {"abc", "abcd", false},
-      {"*a", "banana", false},      {"?*", "", false},          {"**", "", true},
-      {"K?Y*", "KEY_1", true},      {"*", "anything", true},    {"a*", "b", false},
+      {"a?c", "abc", true},      {"a?c", "ac", false},      {"*", "", true},
+      {"ab*", "ab", true},       {"*.ini", "a.ini", true},  {"*.ini", "a.ini.ini", false},  // no backtracking
+      {"*.ini", "a.txt", false}, {"?", "", false},          {"", "", true},
+      {"", "a", false},          {"a*c", "abc", true},      {"a*c", "abcd", false},
+      {"*b*", "abc", true},      {"SEC*", "SECTION", true}, {"*?", "a", true},
+      {"a??", "ab", false},      {"abc", "abc", true},      {"abc", "abcd", false},
+      {"*a", "banana", false},   {"?*", "", false},         {"**", "", true},
+      {"K?Y*", "KEY_1", true},   {"*", "anything", true},   {"a*", "b", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);

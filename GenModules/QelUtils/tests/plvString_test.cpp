@@ -99,11 +99,14 @@ TEST(plvULonglong, AddsWithCarryAndRefusesOverflow) {
   };
   const Case overflowing[] = {
       {"high words pass the maximum", plvULonglong(4294967295u, 0), plvULonglong(1, 0),
-       StrVector() << "4294967295" << "1"},
+       StrVector() << "4294967295"
+                   << "1"},
       {"carry into a full high word", plvULonglong(4294967295u, 4294967295u), plvULonglong(0, 1),
-       StrVector() << "4294967295" << "0"},
+       StrVector() << "4294967295"
+                   << "0"},
       {"carry after adding high words", plvULonglong(4294967294u, 4294967295u), plvULonglong(1, 1),
-       StrVector() << "4294967295" << "1"},
+       StrVector() << "4294967295"
+                   << "1"},
   };
   for (const Case& c : overflowing) {
     SCOPED_TRACE(c.name);

@@ -27,8 +27,8 @@ protected:
   void SetUp() override {
     HandlerStation::SetUp();
     // Insertion order B, A, C; identifier order A, B, C.
-    for (const auto& [id, postcode] : std::vector<std::pair<std::string, std::string>>{
-             {"REC-B", "3000"}, {"REC-A", "2000"}, {"REC-C", "1000"}}) {
+    for (const auto& [id, postcode] :
+         std::vector<std::pair<std::string, std::string>>{{"REC-B", "3000"}, {"REC-A", "2000"}, {"REC-C", "1000"}}) {
       Cimek rec = Address(id, postcode);
       ASSERT_EQ(0, handler->NewRec(kAlap, rec, kCimek));
     }

@@ -33,8 +33,9 @@ public:
       : BenchStation("/tmp/qelclosebench", FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, MODEL_BENCH_CREATE_TOOL,
                      "31415926") {
     std::vector<std::string> seeds;
-    for (const char* file : {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.mtt.seed",
-                             "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"})
+    for (const char* file :
+         {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.mtt.seed",
+          "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"})
       seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + file);
     Seed(seeds);
     connection_ = qeltest::LoggedInConnection(*this);
@@ -99,11 +100,12 @@ struct Raw {
     sqlite3_exec(locks.Db(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     // The rows of the newest closed test, as the system stored them.
     sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT MTM_NAME, MTTM_ERTEK, HASHMARK FROM \"NOXKNAPLO$MUSZERTAN_TAN_MEZO\" WHERE MTT_ID = "
-                       "(SELECT MTT_ID FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_STATUS = 1 ORDER BY \"$REC\" DESC "
-                       "LIMIT 1) ORDER BY \"$REC\"",
-                       -1, &read, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT MTM_NAME, MTTM_ERTEK, HASHMARK FROM \"NOXKNAPLO$MUSZERTAN_TAN_MEZO\" WHERE MTT_ID = "
+        "(SELECT MTT_ID FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_STATUS = 1 ORDER BY \"$REC\" DESC "
+        "LIMIT 1) ORDER BY \"$REC\"",
+        -1, &read, nullptr);
     while (sqlite3_step(read) == SQLITE_ROW) {
       Row row;
       for (int c = 0; c < 3; ++c) {

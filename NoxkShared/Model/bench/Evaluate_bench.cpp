@@ -24,11 +24,18 @@ struct TypeSpec {
 };
 
 std::vector<TypeSpec> Types() {
-  const std::vector<TypeSpec> special = {
-      {1, "MOTORHOMERSEKLET_T"}, {2, "ALAPELOGYUJTAS"},        {3, "ZARASSZOG"},
-      {5, "ALAPJARATI_CO"},      {8, "EMELT_URESJARATI_CO"},   {11, "OLAJHOMERSEKLET"},
-      {26, "T26"},               {40, "TESZT_FORDULATSZAM_1"}, {41, "SZONDA_FESZ_UGRAS_1"},
-      {42, "SZAMITOTT_LAMBDA_1"}, {43, "JEL_SZONDA_ARAM_1"},   {61, "SZONDA_FESZULTSEG_1"}};
+  const std::vector<TypeSpec> special = {{1, "MOTORHOMERSEKLET_T"},
+                                         {2, "ALAPELOGYUJTAS"},
+                                         {3, "ZARASSZOG"},
+                                         {5, "ALAPJARATI_CO"},
+                                         {8, "EMELT_URESJARATI_CO"},
+                                         {11, "OLAJHOMERSEKLET"},
+                                         {26, "T26"},
+                                         {40, "TESZT_FORDULATSZAM_1"},
+                                         {41, "SZONDA_FESZ_UGRAS_1"},
+                                         {42, "SZAMITOTT_LAMBDA_1"},
+                                         {43, "JEL_SZONDA_ARAM_1"},
+                                         {61, "SZONDA_FESZULTSEG_1"}};
   std::vector<TypeSpec> types = special;
   for (int t = static_cast<int>(types.size()); t < kTypes; ++t) types.push_back({100 + t, "T" + std::to_string(t)});
   return types;
@@ -37,15 +44,15 @@ std::vector<TypeSpec> Types() {
 void BuildKind(QelMuszMap& m) {
   modeltest::ModelBuilder b(m);
   b.Kind(Id(6));
-  for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
-           {"HAJTOANYAG_ID", Id(6)},
-           {"BELSO_MERESAZON", "11"},
-           {"BELSO_MERESAZON_GAZOS", "12"},
-           {"ALAPELOGYUJTAS_FHP_ID", Id(1)},
-           {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)},
-           {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", Id(1)},
-           {"G_ALAPELOGYUJTAS_FHP_MUSZERES_ID", Id(1)},
-           {"GY_MOTORHOMERSEKLET", "80"}})
+  for (const auto& [field, value] :
+       std::vector<std::pair<std::string, std::string>>{{"HAJTOANYAG_ID", Id(6)},
+                                                        {"BELSO_MERESAZON", "11"},
+                                                        {"BELSO_MERESAZON_GAZOS", "12"},
+                                                        {"ALAPELOGYUJTAS_FHP_ID", Id(1)},
+                                                        {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)},
+                                                        {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", Id(1)},
+                                                        {"G_ALAPELOGYUJTAS_FHP_MUSZERES_ID", Id(1)},
+                                                        {"GY_MOTORHOMERSEKLET", "80"}})
     b.DataField(field, 1, value);
   b.Code(Id(1), "Megfelelt").Code(Id(3), "Nem felelt meg");
   const std::vector<TypeSpec> types = Types();
@@ -147,7 +154,8 @@ RawIndex BuildRawIndex(QelMuszMap& m) {
     const auto cell = cellValues.find(field);
     const auto type = typeOfField.find(field);
     const std::string* value = cell != cellValues.end() ? cell->second : &data.at(field);
-    index.checked.push_back({value, type != typeOfField.end() ? &type->second->mtipId : nullptr, std::stoi(codes.at(field))});
+    index.checked.push_back(
+        {value, type != typeOfField.end() ? &type->second->mtipId : nullptr, std::stoi(codes.at(field))});
   }
   return index;
 }
@@ -176,8 +184,8 @@ bool RawVerdicts(RawIndex& index, std::string& text) {
   // regulation one, and its result cells written.
   bool overall = true;
   for (RawIndex::Type& type : index.types) {
-    const std::string *regulationMin = nullptr, *factoryMin = nullptr, *regulationMax = nullptr,
-                      *factoryMax = nullptr, *normal = nullptr, *gas = nullptr;
+    const std::string *regulationMin = nullptr, *factoryMin = nullptr, *regulationMax = nullptr, *factoryMax = nullptr,
+                      *normal = nullptr, *gas = nullptr;
     for (const RawIndex::CellField& f : type.fields) {
       const std::string& code = *f.code;
       const bool regulation = code == "0" || code == "1", factory = code == "2" || code == "3";

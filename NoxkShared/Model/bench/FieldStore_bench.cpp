@@ -33,7 +33,8 @@ std::string Field(int i) { return (i < kLongTexts ? "L_" : "F_") + std::to_strin
 
 std::string LongText(int i) {
   std::string text;
-  for (int line = 0; line < 12; ++line) text += "Megjegyzés " + std::to_string(i) + " sora " + std::to_string(line) + "\r\n";
+  for (int line = 0; line < 12; ++line)
+    text += "Megjegyzés " + std::to_string(i) + " sora " + std::to_string(line) + "\r\n";
   return text;
 }
 
@@ -54,7 +55,8 @@ public:
     Fill();
     std::string err;
     if (map.LoadCertificateFields(map, kTest, &err) != 0) throw std::runtime_error("load: " + err);
-    for (int i = 0; i < kFields; ++i) map.SetValue(Field(i).c_str(), i < kLongTexts ? LongText(i) : ShortValue(i), &err);
+    for (int i = 0; i < kFields; ++i)
+      map.SetValue(Field(i).c_str(), i < kLongTexts ? LongText(i) : ShortValue(i), &err);
   }
 
   QelMuszMap map;
@@ -71,13 +73,14 @@ private:
     map.BeginTransaction("BENCH");
     Row(fajta, {{"TAF_ID", kKind}, {"TAF_FAJTA", "N"}, {"TAF_NEV", "PRG91"}, {"TAF_CAPTION", "Mezők"}});
     // The station's data fields every kind carries; the loader fills them.
-    for (const char* field : {"MERESVEZERLO_PRG_SORSZAM", "TARN_CIM_IRSZAM", "TARN_CIM_TELEPULES", "TARN_CIM_KOZTER",
-                              "TARN_CIM_HAZSZAM", "TARN_NEV", "MEGYE", "KOZLEKEDESI_FELUGYELET", "TARN_KOD",
-                              "TARN_SZAM", "TARN_CIM"})
+    for (const char* field :
+         {"MERESVEZERLO_PRG_SORSZAM", "TARN_CIM_IRSZAM", "TARN_CIM_TELEPULES", "TARN_CIM_KOZTER", "TARN_CIM_HAZSZAM",
+          "TARN_NEV", "MEGYE", "KOZLEKEDESI_FELUGYELET", "TARN_KOD", "TARN_SZAM", "TARN_CIM"})
       Row(adatok, {{"TAF_ID", kKind}, {"AN_ID", Id(3)}, {"MTM_NAME", field}});
     for (int i = 0; i < kFields; ++i) {
       Row(adatok, {{"TAF_ID", kKind}, {"AN_ID", Id(2)}, {"MTM_NAME", Field(i)}});
-      Row(definitions, {{"MTM_NAME", Field(i)}, {"MTM_CHECKABLE", "\x01"}, {"MTM_TYPE", i < kLongTexts ? "\x08" : "\x01"}});
+      Row(definitions,
+          {{"MTM_NAME", Field(i)}, {"MTM_CHECKABLE", "\x01"}, {"MTM_TYPE", i < kLongTexts ? "\x08" : "\x01"}});
     }
     Row(tests, {{"MTT_ID", kTest}, {"MTT_FORM", kKind}});
     map.EndTransaction(true);

@@ -140,12 +140,17 @@ void BM_OnePassIndex(benchmark::State& state) {
           const std::string* value = Find(keys, "CELLAMEZOK_ADATAI", field);
           const std::string* type = Find(keys, "CELLAMEZO_TIPUSOK", field);
           const std::string text = value ? *value : std::string();
-          if (type && *type == minField) low = text;
-          else if (type && *type == maxField) high = text;
-          else other = text;
+          if (type && *type == minField)
+            low = text;
+          else if (type && *type == maxField)
+            high = text;
+          else
+            other = text;
         }
         const std::string* cellType = Find(keys, "CELLAK", cell);
-        out.text = cellType && *cellType == interval ? low + "-" + high : cellType && *cellType == minField ? low : other;
+        out.text = cellType && *cellType == interval   ? low + "-" + high
+                   : cellType && *cellType == minField ? low
+                                                       : other;
         const std::string* editable = Find(keys, "CELLAK_SZERKESZTHETOSEGE", cell);
         const std::string* cellShown = Find(keys, "CELLA_OSZLOP_LATHATO", cell);
         out.editable = editable && *editable == one && cellShown && *cellShown == one;

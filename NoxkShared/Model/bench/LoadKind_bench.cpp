@@ -42,7 +42,8 @@ std::string Id(int n) {
 class Station : public qeltest::BenchStation {
 public:
   Station()
-      : BenchStation("/tmp/qelkindbench", FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, MODEL_BENCH_CREATE_TOOL, "31415926") {
+      : BenchStation("/tmp/qelkindbench", FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, MODEL_BENCH_CREATE_TOOL,
+                     "31415926") {
     std::vector<std::string> seeds;
     for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"})
       seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + db + ".kind.seed");
@@ -65,18 +66,19 @@ private:
   void Fill() {
     DbDescription& m = *map_.GetDescriptor("NOXKMUSZER");
     DbDescription& n = *map_.GetDescriptor("NOXKNAPLO");
-    RdmTable fajta(m, "TAN_FAJTA"), adatok(m, "TANF_ADATOK"), merest(m, "TANF_MEREST"), csoport(m, "MERES_TIPUS_CSOPORT"),
-        maszk(m, "MERES_MASZK"), cellak(m, "MUSZERTAN_CELLAK"), mezok(m, "MUSZ_CELLA_MEZOK"),
-        oszlopok(m, "MUSZERTAN_OSZLOPOK"), nyomtat(m, "TANF_NYOMTAT_ADATOK"), tipus(n, "MERES_TIPUS"),
-        definitions(n, "MUSZERTAN_MEZOK");
+    RdmTable fajta(m, "TAN_FAJTA"), adatok(m, "TANF_ADATOK"), merest(m, "TANF_MEREST"),
+        csoport(m, "MERES_TIPUS_CSOPORT"), maszk(m, "MERES_MASZK"), cellak(m, "MUSZERTAN_CELLAK"),
+        mezok(m, "MUSZ_CELLA_MEZOK"), oszlopok(m, "MUSZERTAN_OSZLOPOK"), nyomtat(m, "TANF_NYOMTAT_ADATOK"),
+        tipus(n, "MERES_TIPUS"), definitions(n, "MUSZERTAN_MEZOK");
     const bool own = map_.BeginTrans("BENCH");
     Row(fajta, {{"TAF_ID", kKind}, {"TAF_FAJTA", "N"}, {"TAF_NEV", "PRG90"}, {"TAF_CAPTION", "Mérőkör"}});
     int an = 1;
-    for (const char* field : {"MERESVEZERLO_PRG_SORSZAM", "TARN_CIM_IRSZAM", "TARN_CIM_TELEPULES", "TARN_CIM_KOZTER",
-                              "TARN_CIM_HAZSZAM", "TARN_NEV", "MEGYE", "KOZLEKEDESI_FELUGYELET", "TARN_KOD",
-                              "TARN_SZAM", "TARN_CIM"})
+    for (const char* field :
+         {"MERESVEZERLO_PRG_SORSZAM", "TARN_CIM_IRSZAM", "TARN_CIM_TELEPULES", "TARN_CIM_KOZTER", "TARN_CIM_HAZSZAM",
+          "TARN_NEV", "MEGYE", "KOZLEKEDESI_FELUGYELET", "TARN_KOD", "TARN_SZAM", "TARN_CIM"})
       Row(adatok, {{"TAF_ID", kKind}, {"AN_ID", Id(an++ > 2 ? 3 : 2)}, {"MTM_NAME", field}});
-    for (int c = 0; c < kColumns; ++c) Row(oszlopok, {{"MO_ID", Id(100 + c)}, {"MO_CAPTION", "Oszlop " + std::to_string(c)}});
+    for (int c = 0; c < kColumns; ++c)
+      Row(oszlopok, {{"MO_ID", Id(100 + c)}, {"MO_CAPTION", "Oszlop " + std::to_string(c)}});
     int cell = 0;
     for (int g = 0; g < kGroups; ++g) {
       const std::string group = Id(100 + g);
@@ -84,19 +86,31 @@ private:
       for (int t = 0; t < kTypesPerGroup; ++t) {
         const std::string type = Id(1000 + g * kTypesPerGroup + t);
         Row(tipus, {{"MTIP_ID", type}, {"MTIP_NEV", "Mérés " + type.substr(19)}});
-        Row(maszk, {{"MTIP_ID", type}, {"ERTEK_MASZK", "!99,99;1;_"}, {"FU_MASZK", "!9,9;1;_"}, {"GYARI_MASZK", "!9;1;_"},
+        Row(maszk, {{"MTIP_ID", type},
+                    {"ERTEK_MASZK", "!99,99;1;_"},
+                    {"FU_MASZK", "!9,9;1;_"},
+                    {"GYARI_MASZK", "!9;1;_"},
                     {"ELLENORZES", "\x01"}});
         Row(merest, {{"TAF_ID", kKind}, {"MTCS_ID", group}, {"MTIP_ID", type}, {"SORSZAM", std::to_string(t + 1)}});
         for (int c = 0; c < kCellsPerType; ++c, ++cell) {
           const std::string mmo = Id(10000 + cell);
-          Row(cellak, {{"MTCS_ID", group}, {"MTIP_ID", type}, {"MCT_ID", Id(1)}, {"MMO_ID", mmo}, {"MO_ID", Id(100 + c)},
-                       {"SORSZAM", std::to_string(c + 1)}, {"SZERKESZTHETO", "\x01"}});
+          Row(cellak, {{"MTCS_ID", group},
+                       {"MTIP_ID", type},
+                       {"MCT_ID", Id(1)},
+                       {"MMO_ID", mmo},
+                       {"MO_ID", Id(100 + c)},
+                       {"SORSZAM", std::to_string(c + 1)},
+                       {"SZERKESZTHETO", "\x01"}});
           for (int f = 0; f < kFieldsPerCell; ++f) {
             const std::string name = "F_" + std::to_string(cell) + "_" + std::to_string(f);
             Row(mezok, {{"MMO_ID", mmo}, {"MTM_NAME", name}, {"MMT_ID", Id(f + 1)}});
             Row(definitions, {{"MTM_NAME", name}, {"MTM_CHECKABLE", "\x01"}, {"MTM_TYPE", "\x02"}});
-            if (f == 0) Row(nyomtat, {{"TAF_ID", kKind}, {"MTM_NAME", name}, {"NYOM_CSOPORT", "1"},
-                                       {"NYOM_COL", std::to_string(c)}, {"NYOM_ROW", std::to_string(cell)}});
+            if (f == 0)
+              Row(nyomtat, {{"TAF_ID", kKind},
+                            {"MTM_NAME", name},
+                            {"NYOM_CSOPORT", "1"},
+                            {"NYOM_COL", std::to_string(c)},
+                            {"NYOM_ROW", std::to_string(cell)}});
           }
         }
       }
@@ -179,7 +193,8 @@ void BM_RawJoins(benchmark::State& state) {
       "SELECT a.*, n.\"AN_CAPTION\", d.* FROM \"NOXKMUSZER$TANF_ADATOK\" a "
       "JOIN \"NOXKMUSZER$ADAT_NEVEK\" n ON n.\"AN_ID\" = a.\"AN_ID\" "
       "JOIN \"NOXKNAPLO$MUSZERTAN_MEZOK\" d ON d.\"MTM_NAME\" = a.\"MTM_NAME\" WHERE a.\"TAF_ID\" = ?1",
-  };  std::vector<std::unique_ptr<qeltest::RawQuery>> statements;
+  };
+  std::vector<std::unique_ptr<qeltest::RawQuery>> statements;
   for (const char* sql : queries) {
     statements.push_back(std::make_unique<qeltest::RawQuery>(station.Path(), sql));
     if (!statements.back()->Error().empty()) {
@@ -248,7 +263,9 @@ public:
     sqlite3_stmt* groups = Start(0);
     int ordinal = 0;
     while (sqlite3_step(groups) == SQLITE_ROW) ordinals[Text(groups, 0)] = std::to_string(++ordinal);
-    auto typeKey = [&](sqlite3_stmt* s) { return std::to_string(sqlite3_column_int64(s, 1)) + "_" + ordinals[Text(s, 0)]; };
+    auto typeKey = [&](sqlite3_stmt* s) {
+      return std::to_string(sqlite3_column_int64(s, 1)) + "_" + ordinals[Text(s, 0)];
+    };
     auto checked = [&map](const std::string& name, sqlite3_stmt* s, int first) {
       ModelKeys& checks = map["ELLENORIZENDO"];
       checks["MEZONEVEK"][name] = std::string(1, static_cast<char>('0' + Byte(s, first)));
@@ -299,8 +316,7 @@ public:
       checked(name, fields, 5);
       const bool printed = sqlite3_column_type(fields, 8) != SQLITE_NULL;
       map["ELLENORIZENDO"]["NYOMTATASI_TIPUSOK"][name] = printed ? Text(fields, 8) : "-1";
-      if (printed)
-        map["NYOMTATASI_TABLAZAT"][Text(fields, 8)][name] = Text(fields, 9) + "," + Text(fields, 10);
+      if (printed) map["NYOMTATASI_TABLAZAT"][Text(fields, 8)][name] = Text(fields, 9) + "," + Text(fields, 10);
     }
 
     sqlite3_stmt* data = Start(4);
@@ -348,7 +364,8 @@ std::string Disagreement(const ModelCategories& raw, const ModelMap& loaded) {
       for (const auto& [subkey, value] : subkeys) {
         const std::string* found = loaded.FindValue(category, key, subkey);
         if (found == nullptr) return "missing " + category + "/" + key + "/" + subkey;
-        if (!value.empty() && ascii(value) && *found != value) return category + "/" + key + "/" + subkey + ": " + *found + " != " + value;
+        if (!value.empty() && ascii(value) && *found != value)
+          return category + "/" + key + "/" + subkey + ": " + *found + " != " + value;
       }
   return {};
 }

@@ -93,7 +93,8 @@ std::set<std::string> Lines(const std::string& file) {
 class Station : public qeltest::BenchStation {
 public:
   Station()
-      : BenchStation("/tmp/qelsavebench", FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, MODEL_BENCH_CREATE_TOOL, "31415926") {
+      : BenchStation("/tmp/qelsavebench", FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, MODEL_BENCH_CREATE_TOOL,
+                     "31415926") {
     std::vector<std::string> seeds;
     for (const char* seed : {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.save.seed",
                              "NOXKNAPLO.save.seed", "NOXKRAKT.save.seed"})
@@ -113,8 +114,8 @@ public:
     }
     static_cast<ModelMap&>(map_) = prepared_;
     std::map<std::string, std::string> p = {
-        {"CSAK_MERES", "0"},   {"GJ_ID", Id(21)},   {"UGYINTEZO_ID", Id(11)}, {"PLAKETT_SZIN_ID", Id(1)},
-        {"PLASZ_ID", Id(1)},   {"TAN_ID", "T1"},    {"IGAZOLOLAPSZAM", Sheet(next_++)}};
+        {"CSAK_MERES", "0"}, {"GJ_ID", Id(21)}, {"UGYINTEZO_ID", Id(11)},          {"PLAKETT_SZIN_ID", Id(1)},
+        {"PLASZ_ID", Id(1)}, {"TAN_ID", "T1"},  {"IGAZOLOLAPSZAM", Sheet(next_++)}};
     int xbhId = 0;
     return QelMuszMap::MoveToBlob(map_, map_, p, &xbhId, err, 1);
   }
@@ -173,15 +174,31 @@ private:
     map_.Clear();
     modeltest::ModelBuilder b(map_);
     b.Kind(Id(1));
-    const std::vector<std::pair<const char*, std::string>> data = {
-        {"HAJTOANYAG_ID", Id(1)}, {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)}, {"HASZNALAT_MODJA_ID", Id(1)},
-        {"KIVITEL_KEVEREKKEPZES_ID", Id(1)}, {"ELSO_FORG_HELYEZES", "2001.03.01."}, {"OSSZESEN_EREDMENY_ID", Id(1)},
-        {"SORSZAM", "2008/000124"}, {"DATUM", ""}, {"ERVENYESSEG_IDO", "2012.06.15."}, {"PLAKETT_SZIN_ID", Id(1)},
-        {"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", "12"}, {"BELSO_MERESAZON_SZUBJ", "13"},
-        {"RENDSZAM", "ABC123"}, {"GYARTMANY", "Skoda"}, {"TIPUS", "Octavia"}, {"KIVITEL", "Combi"},
-        {"ALVAZSZAM", "TMB12345678901234"}, {"MOTORSZAM", "M123"}, {"KM_ALLAS", "123456"},
-        {"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"}, {"MUSZER_GYARISZAM", "GA-1"}, {"MEGJEGYZES", "Megjegyzes"},
-        {"N_MEGJEGYZES_MUSZERES", "Normal"}, {"G_MEGJEGYZES_MUSZERES", "Gazos"}};
+    const std::vector<std::pair<const char*, std::string>> data = {{"HAJTOANYAG_ID", Id(1)},
+                                                                   {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)},
+                                                                   {"HASZNALAT_MODJA_ID", Id(1)},
+                                                                   {"KIVITEL_KEVEREKKEPZES_ID", Id(1)},
+                                                                   {"ELSO_FORG_HELYEZES", "2001.03.01."},
+                                                                   {"OSSZESEN_EREDMENY_ID", Id(1)},
+                                                                   {"SORSZAM", "2008/000124"},
+                                                                   {"DATUM", ""},
+                                                                   {"ERVENYESSEG_IDO", "2012.06.15."},
+                                                                   {"PLAKETT_SZIN_ID", Id(1)},
+                                                                   {"BELSO_MERESAZON", "11"},
+                                                                   {"BELSO_MERESAZON_GAZOS", "12"},
+                                                                   {"BELSO_MERESAZON_SZUBJ", "13"},
+                                                                   {"RENDSZAM", "ABC123"},
+                                                                   {"GYARTMANY", "Skoda"},
+                                                                   {"TIPUS", "Octavia"},
+                                                                   {"KIVITEL", "Combi"},
+                                                                   {"ALVAZSZAM", "TMB12345678901234"},
+                                                                   {"MOTORSZAM", "M123"},
+                                                                   {"KM_ALLAS", "123456"},
+                                                                   {"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"},
+                                                                   {"MUSZER_GYARISZAM", "GA-1"},
+                                                                   {"MEGJEGYZES", "Megjegyzes"},
+                                                                   {"N_MEGJEGYZES_MUSZERES", "Normal"},
+                                                                   {"G_MEGJEGYZES_MUSZERES", "Gazos"}};
     for (const auto& [f, v] : data) b.DataField(f, 1, v);
     for (int i = 0; i < 20; ++i) b.DataField("ADAT_" + std::to_string(i), 1, "érték " + std::to_string(i));
     b.Subjective(Id(1), "SZ_FEK").Subjective(Id(2), "SZ_KIPUFOGO");
@@ -382,24 +399,26 @@ void BM_RawCurlPosts(benchmark::State& state) {
     ::curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     ::curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
     ::curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    ::curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
-      static_cast<std::string*>(out)->append(data, size * count);
-      return size * count;
-    });
+    ::curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
+          static_cast<std::string*>(out)->append(data, size * count);
+          return size * count;
+        });
     ::curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     return ::curl_easy_perform(curl) == CURLE_OK;
   };
   curl_slist* plain = ::curl_slist_append(nullptr, "Content-Type: application/xml; charset=UTF-8");
-  post("session", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><session xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"/>",
-       plain);
+  post("session",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><session xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"/>", plain);
   const size_t at = answer.find("session=\"");
   if (at == std::string::npos) {
     state.SkipWithError(("no session: " + answer).c_str());
     return;
   }
   const std::string token = answer.substr(at + 9, 32);
-  curl_slist* headers = ::curl_slist_append(::curl_slist_append(nullptr, "Content-Type: application/xml; charset=UTF-8"),
-                                            ("X-Exchange-Session: " + token).c_str());
+  curl_slist* headers =
+      ::curl_slist_append(::curl_slist_append(nullptr, "Content-Type: application/xml; charset=UTF-8"),
+                          ("X-Exchange-Session: " + token).c_str());
   for (auto _ : state)
     for (const std::string& document : documents)
       if (!post("message", document, headers) || answer.find("0x00000000") == std::string::npos) {
@@ -423,8 +442,8 @@ public:
     static constexpr const char* kColumns[3] = {"XBH_MERES_AZONOSITO_S", "XBH_MERES_AZONOSITO_N",
                                                 "XBH_MERES_AZONOSITO_G"};
     for (int v = 0; v < 3; ++v) {
-      const std::string sql = std::string("SELECT XBH_BLOB_ADDR FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE ") + kColumns[v] +
-                              " = ?1";
+      const std::string sql =
+          std::string("SELECT XBH_BLOB_ADDR FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE ") + kColumns[v] + " = ?1";
       if (sqlite3_prepare_v2(file_.Db(), sql.c_str(), -1, &header_[v], nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("raw: ") + sqlite3_errmsg(file_.Db()));
     }
@@ -449,10 +468,11 @@ public:
     toUtf8_ = ::iconv_open("UTF-8", "WINDOWS-1250");
     if (toUtf8_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("raw: iconv");
     curl_ = ::curl_easy_init();
-    ::curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
-      static_cast<std::string*>(out)->append(data, size * count);
-      return size * count;
-    });
+    ::curl_easy_setopt(
+        curl_, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
+          static_cast<std::string*>(out)->append(data, size * count);
+          return size * count;
+        });
     ::curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer_);
     curl_slist* plain = ::curl_slist_append(nullptr, "Content-Type: application/xml; charset=UTF-8");
     if (!Post("session",
@@ -556,10 +576,14 @@ private:
         const size_t eq = line.find(" = ");
         if (eq == std::string_view::npos) continue;
         const std::string_view name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 3));
-        if (category == "ADATOK" && key == "ERTEKEK") fields_.emplace(name, value);
-        else if (category == "SZUBJEKTIV" && key == "MEZONEVEK") subjectiveFields_.emplace(name, value);
-        else if (category == "SZUBJEKTIV" && key == "ERTEKEK") subjectiveValues_.emplace(name, value);
-        else if (category == "TANUSITVANY_TIPUSA" && key == "AZONOSITO" && name == "ERTEK") kind_ = value;
+        if (category == "ADATOK" && key == "ERTEKEK")
+          fields_.emplace(name, value);
+        else if (category == "SZUBJEKTIV" && key == "MEZONEVEK")
+          subjectiveFields_.emplace(name, value);
+        else if (category == "SZUBJEKTIV" && key == "ERTEKEK")
+          subjectiveValues_.emplace(name, value);
+        else if (category == "TANUSITVANY_TIPUSA" && key == "AZONOSITO" && name == "ERTEK")
+          kind_ = value;
       } else if (line.substr(0, 2) == ".>") {
         key = trimmed(line.substr(2));
       } else if (!line.empty()) {
@@ -620,24 +644,37 @@ private:
     Plain(0, "RENDSZAM");
     Substring(1, "GYARTASI_EV", 2, 2, 1);
     Plain(2, "ALVAZSZAM");
-    if (const std::string* code = Field("MOTORKOD"); code != nullptr && !code->empty()) Put(3, *code);
-    else Plain(3, "MOTORSZAM");
+    if (const std::string* code = Field("MOTORKOD"); code != nullptr && !code->empty())
+      Put(3, *code);
+    else
+      Plain(3, "MOTORSZAM");
     Plain(4, "JARMUFAJTA");
     Substring(5, "HAJTOANYAG_ID", 22, 1, 1);
-    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
-             {6, "MOTOR_TELJESITMENY"}, {7, "GYARTMANY"}, {8, "TIPUS"}, {9, "KIVITEL"}, {10, "HENGERURTARTALOM"},
-             {11, "LEGNAGYOBB_OSSZES_TOMEG"}})
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{{6, "MOTOR_TELJESITMENY"},
+                                                                                       {7, "GYARTMANY"},
+                                                                                       {8, "TIPUS"},
+                                                                                       {9, "KIVITEL"},
+                                                                                       {10, "HENGERURTARTALOM"},
+                                                                                       {11, "LEGNAGYOBB_OSSZES_TOMEG"}})
       Plain(slot, name);
     Date(12, "ELSO_FORG_HELYEZES", false);
-    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
-             {13, "KORNYEZETVEDELMI_OSZTALY_KOD"}, {14, "GYARTO_KOD"}, {15, "TIPUS_KOD"},
-             {16, "KIVITEL_KEVEREKKEPZES_KOD"}, {17, "KM_ALLAS"}})
+    for (const auto& [slot, name] :
+         std::initializer_list<std::pair<int, const char*>>{{13, "KORNYEZETVEDELMI_OSZTALY_KOD"},
+                                                            {14, "GYARTO_KOD"},
+                                                            {15, "TIPUS_KOD"},
+                                                            {16, "KIVITEL_KEVEREKKEPZES_KOD"},
+                                                            {17, "KM_ALLAS"}})
       Plain(slot, name);
     if (const std::string* v = Field("HASZNALAT_MODJA_ID")) Put(18, IdNumber(*v) == 1 ? "1" : "0");
-    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
-             {19, "TULAJ_JOGI_SZEMELY"}, {20, "TULAJ_IRSZAM"}, {21, "TULAJ_VAROS"}, {22, "TARN_NEV"},
-             {23, "TARN_CIM_IRSZAM"}, {24, "TARN_CIM_TELEPULES"}, {25, "TARN_CIM_KOZTER"}, {26, "TARN_CIM_HAZSZAM"},
-             {27, "TARN_KOD"}})
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{{19, "TULAJ_JOGI_SZEMELY"},
+                                                                                       {20, "TULAJ_IRSZAM"},
+                                                                                       {21, "TULAJ_VAROS"},
+                                                                                       {22, "TARN_NEV"},
+                                                                                       {23, "TARN_CIM_IRSZAM"},
+                                                                                       {24, "TARN_CIM_TELEPULES"},
+                                                                                       {25, "TARN_CIM_KOZTER"},
+                                                                                       {26, "TARN_CIM_HAZSZAM"},
+                                                                                       {27, "TARN_KOD"}})
       Plain(slot, name);
     if (const std::string* v = Field("TANUSITVANYADO_NEV"); v != nullptr && !v->empty()) {
       const size_t blank = v->find(' ');
@@ -681,25 +718,35 @@ private:
     Plain(60, "ZARASSZOG_MIN");
     Plain(61, "ZARASSZOG_MAX");
     Mean(62, "ZARASSZOG_MIN", "ZARASSZOG_MAX", true);
-    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
-             {63, "ALAPJARATI_FORDULATSZAM_MIN"}, {64, "ALAPJARATI_FORDULATSZAM_MAX"}, {65, "ALAPJARATI_CO_MIN"},
-             {66, "ALAPJARATI_CO_MAX"}})
+    for (const auto& [slot, name] :
+         std::initializer_list<std::pair<int, const char*>>{{63, "ALAPJARATI_FORDULATSZAM_MIN"},
+                                                            {64, "ALAPJARATI_FORDULATSZAM_MAX"},
+                                                            {65, "ALAPJARATI_CO_MIN"},
+                                                            {66, "ALAPJARATI_CO_MAX"}})
       Plain(slot, name);
     Mean(67, "ALAPJARATI_CO_MIN", "ALAPJARATI_CO_MAX", false);
     Plain(69, "ALAPJARATI_CH_MAX");
     Mean(70, "GY_ALAPJARATI_CH_MIN", "ALAPJARATI_CH_MAX", true);
-    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
-             {71, "EMELT_URESJARATI_FORDULATSZAM_MIN"}, {72, "EMELT_URESJARATI_FORDULATSZAM_MAX"},
-             {73, "EMELT_URESJARATI_CO_MIN"}, {74, "EMELT_URESJARATI_CO_MAX"}})
+    for (const auto& [slot, name] :
+         std::initializer_list<std::pair<int, const char*>>{{71, "EMELT_URESJARATI_FORDULATSZAM_MIN"},
+                                                            {72, "EMELT_URESJARATI_FORDULATSZAM_MAX"},
+                                                            {73, "EMELT_URESJARATI_CO_MIN"},
+                                                            {74, "EMELT_URESJARATI_CO_MAX"}})
       Plain(slot, name);
     Mean(75, "EMELT_URESJARATI_CO_MIN", "EMELT_URESJARATI_CO_MAX", false);
     Plain(76, "ADATBAZIS");
     flags_[0] = flags_[1] = flags_[2] = true;
-    for (const auto& [slot, name, group] : std::initializer_list<std::tuple<int, const char*, int>>{
-             {78, "SZUB_KIPUFOGO_TOMITETTSEG", 2}, {79, "SZUB_KIPUFOGO_VISSZAVEZETO", 1}, {80, "SZUB_LEGSZURO", 0},
-             {81, "SZUB_SZEKUNDER_LEVEGO_RENDSZER", 1}, {82, "SZUB_KARTERGAZ_VISSZAVEZETES", 1},
-             {83, "SZUB_EGYEB_ERZEKELOK", 1}, {84, "SZUB_OLAJSZIVARGAS", 2}, {85, "SZUB_HUTOVIZ", 2},
-             {86, "SZUB_LEGKONDICIONALO", 2}, {87, "SZUB_EGYEB", 2}})
+    for (const auto& [slot, name, group] :
+         std::initializer_list<std::tuple<int, const char*, int>>{{78, "SZUB_KIPUFOGO_TOMITETTSEG", 2},
+                                                                  {79, "SZUB_KIPUFOGO_VISSZAVEZETO", 1},
+                                                                  {80, "SZUB_LEGSZURO", 0},
+                                                                  {81, "SZUB_SZEKUNDER_LEVEGO_RENDSZER", 1},
+                                                                  {82, "SZUB_KARTERGAZ_VISSZAVEZETES", 1},
+                                                                  {83, "SZUB_EGYEB_ERZEKELOK", 1},
+                                                                  {84, "SZUB_OLAJSZIVARGAS", 2},
+                                                                  {85, "SZUB_HUTOVIZ", 2},
+                                                                  {86, "SZUB_LEGKONDICIONALO", 2},
+                                                                  {87, "SZUB_EGYEB", 2}})
       Subjective(slot, name, group);
     Put(90, flags_[1] ? "1" : "0");
     Put(91, flags_[2] ? "1" : "0");
@@ -711,9 +758,10 @@ private:
 
   // The message document in the station's code page, then converted to UTF-8 in one pass.
   void Render(long id) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>"
-                       "<measurementMessage xmlns=\"urn:stavelo:xmlexchange\" measurementId=\"" +
-                       std::to_string(id) + "\" sendMode=\"1\" version=\"1\">";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>"
+        "<measurementMessage xmlns=\"urn:stavelo:xmlexchange\" measurementId=\"" +
+        std::to_string(id) + "\" sendMode=\"1\" version=\"1\">";
     for (const auto& [slot, value] : slots_) {
       text += "<slot number=\"" + std::to_string(slot) + "\">";
       for (const char c : value) {

@@ -165,7 +165,8 @@ void BM_PageRowLookups(benchmark::State& state) {
   for (int g = 1; g <= 5; ++g)
     for (int t = 1; t <= kTypesPerTable; ++t) {
       std::vector<std::string> fields;
-      for (int c = 1; c <= kColumns; ++c) fields.push_back("F" + std::to_string(((g - 1) * kTypesPerTable + t - 1) * kColumns + c));
+      for (int c = 1; c <= kColumns; ++c)
+        fields.push_back("F" + std::to_string(((g - 1) * kTypesPerTable + t - 1) * kColumns + c));
       rows.push_back(fields);
     }
   for (auto _ : state) {
@@ -190,9 +191,10 @@ BENCHMARK(BM_PageRowLookups)->Unit(benchmark::kMillisecond);
 // page of eight times the rows costs at most twice as much per row (16 times the page).
 int main(int argc, char** argv) {
   for (int types = 8; types <= kMostTypes; types *= 2)
-    benchmark::RegisterBenchmark(("BM_PageAt" + std::to_string(types) + "Types").c_str(),
-                                 [types](benchmark::State& state) { PageAtTypes(state, types); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_PageAt" + std::to_string(types) + "Types").c_str(), [types](
+                                                                                              benchmark::State& state) {
+      PageAtTypes(state, types);
+    })->Unit(benchmark::kMillisecond);
   return qeltest::RunWithRatios(argc, argv,
                                 {{"BM_PageFromMap", "BM_PageFromIndex", 0},
                                  {"BM_PageRowLookups", "BM_PageFromMap", 0},

@@ -17,8 +17,7 @@ using savetest::Id;
 
 class BlobHeader : public savetest::SaveTest {
 protected:
-  int Header(const std::string& tanId, const std::string& gjId, long n, long g, long s, int* xbhId,
-             std::string* err) {
+  int Header(const std::string& tanId, const std::string& gjId, long n, long g, long s, int* xbhId, std::string* err) {
     int address = 7, size = 9, type = 0, status = 2;
     return map.WriteXmlBlobHeader(&address, &size, tanId, gjId, "B0001", &type, &status, n, g, s, xbhId, err);
   }

@@ -39,7 +39,9 @@ public:
   bool au = false, throwOnGet = false, throwOnSet = false;
 };
 
-AutoDataSt Line(int code, const std::string& factory, const std::string& own) { return {0, "tetel", code, factory, own}; }
+AutoDataSt Line(int code, const std::string& factory, const std::string& own) {
+  return {0, "tetel", code, factory, own};
+}
 
 using Queue = std::vector<std::pair<int, std::string>>;
 Queue Stored(const FakeLink& link) {
@@ -83,23 +85,23 @@ TEST_F(CarData, TheWriteBackQueuesDifferingValuesInNameAndLineOrder) {
   Field("GY_ALAPELOGYUJTAS_MAX", 3, "12,5 ");  // as a reading leaves it
   Field("GY_ALAPJARAT_MIN", 2, "700");
   Field("GY_ALAPJARATI_FORDULATSZAM_MIN", 3, "800");
-  Field("GY_ZARASSZOG_MIN", 1, "5");          // type 1 never takes part
+  Field("GY_ZARASSZOG_MIN", 1, "5");  // type 1 never takes part
   Field("GY_ZARASSZOG_MAX", 2, "1.2.3");
   Field("GY_ALAPJARATI_CO_MIN", 2, "");
   Field("GY_MOTORHOMERSEKLET", 2, "80");
   Field("GY_GYORSITASOK_SZAMA_MIN", 2, "4");  // no item: code 0
-  link.lines = {Line(33, "9", "8"),     Line(1033, "", "12,5 "), Line(55, "", "700"), Line(55, "x", "701"),
-                Line(29, "", "1"),      Line(1029, "", "1,2,3"), Line(57, "", "0,5"), Line(64, "80", ""),
-                Line(0, "", "own"),     Line(64, "", "80 ")};
+  link.lines = {Line(33, "9", "8"), Line(1033, "", "12,5 "), Line(55, "", "700"), Line(55, "x", "701"),
+                Line(29, "", "1"),  Line(1029, "", "1,2,3"), Line(57, "", "0,5"), Line(64, "80", ""),
+                Line(0, "", "own"), Line(64, "", "80 ")};
   const ModelMap before = map;
   map.SaveCarDataLimits();
   EXPECT_EQ((std::vector<std::string>{"GetDataList GJ1 0", "IsAUModell GJ1", "SetDataList GJ1"}), link.calls);
   // "I" sorts before "_": the idle-speed minimum comes before the idle minimum.
   // "I" sorts before "_": the idle-speed minimum comes before the idle minimum; "12,5 " keeps its
   // blank and so equals its own value.
-  EXPECT_EQ((Queue{{33, "10"}, {57, ""}, {55, "800"}, {55, "800"}, {55, "700"}, {64, "80"}, {64, "80"},
-                   {1029, "1.2.3"}}),
-            Stored(link));
+  EXPECT_EQ(
+      (Queue{{33, "10"}, {57, ""}, {55, "800"}, {55, "800"}, {55, "700"}, {64, "80"}, {64, "80"}, {1029, "1.2.3"}}),
+      Stored(link));
   EXPECT_EQ(*before.FindKey("ADATOK", "ERTEKEK"), *map.FindKey("ADATOK", "ERTEKEK"));
 }
 
@@ -150,14 +152,13 @@ TEST_F(CarData, ReadingFillsCheckedFieldsOfTypesTwoAndThree) {
        {"GY_SZAMITOTT_LAMBDA_1_MIN", 2},
        {"GY_GYORSITASOK_SZAMA_MIN", 2}});
   for (const char* f : {"GY_ALAPELOGYUJTAS_MIN", "GY_ZARASSZOG_MIN", "GY_ALAPJARAT_MIN"}) map.SetHashMark(f, true);
-  link.lines = {Line(33, "12.5 V", ""),    Line(1033, "9", "0.45 V"), Line(57, " 1.5", ""),
-                Line(1057, "1.2.3", ""),   Line(29, "7", ""),         Line(1029, "", ""),
-                Line(55, "1", ""),         Line(55, "2", ""),          Line(505, "0.9", ""),
-                Line(0, "semmi", "")};
+  link.lines = {Line(33, "12.5 V", ""), Line(1033, "9", "0.45 V"), Line(57, " 1.5", ""), Line(1057, "1.2.3", ""),
+                Line(29, "7", ""),      Line(1029, "", ""),        Line(55, "1", ""),    Line(55, "2", ""),
+                Line(505, "0.9", ""),   Line(0, "semmi", "")};
   map.ApplyLambdaCarDataLimits(false);
   const std::vector<std::pair<const char*, const char*>> expected = {
-      {"GY_ALAPELOGYUJTAS_MIN", "12,5 "}, {"GY_ALAPELOGYUJTAS_MAX", "0,45 "}, {"GY_ALAPJARATI_CO_MIN", " "},
-      {"GY_ALAPJARATI_CO_MAX", "1,2,3"},  {"GY_ZARASSZOG_MIN", "regi"},       {"GY_ZARASSZOG_MAX", ""},
+      {"GY_ALAPELOGYUJTAS_MIN", "12,5 "}, {"GY_ALAPELOGYUJTAS_MAX", "0,45 "},   {"GY_ALAPJARATI_CO_MIN", " "},
+      {"GY_ALAPJARATI_CO_MAX", "1,2,3"},  {"GY_ZARASSZOG_MIN", "regi"},         {"GY_ZARASSZOG_MAX", ""},
       {"GY_ALAPJARAT_MIN", "2"},          {"GY_SZAMITOTT_LAMBDA_1_MIN", "0,9"}, {"GY_GYORSITASOK_SZAMA_MIN", "regi"}};
   for (const auto& [field, value] : expected) {
     SCOPED_TRACE(field);

@@ -134,8 +134,8 @@ std::vector<std::string> Lines(const std::string& path) {
 
 TEST(FuelGroup, EveryFuelIdPaddedAndUnpadded) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {Id(1), 3}, {Id(2), 3}, {Id(3), 3}, {Id(8), 3}, {Id(4), 4}, {Id(5), 4},        {Id(6), 5},
-      {Id(7), 5}, {Id(9), -1}, {"", -1},  {"1", -1},  {"8", -1},  {Id(1) + " ", -1}, {" " + Id(1).substr(1), -1}};
+      {Id(1), 3}, {Id(2), 3},  {Id(3), 3}, {Id(8), 3}, {Id(4), 4}, {Id(5), 4},        {Id(6), 5},
+      {Id(7), 5}, {Id(9), -1}, {"", -1},   {"1", -1},  {"8", -1},  {Id(1) + " ", -1}, {" " + Id(1).substr(1), -1}};
   for (const auto& [fuel, group] : cases) {
     SCOPED_TRACE("'" + fuel + "'");
     EXPECT_EQ(group, QelTanusBase::GetFuelGroup(fuel));
@@ -375,7 +375,11 @@ protected:
   // A rule matching fuel, class, use and proof-sheet type 1 with design 1, its conditions given.
   void Rule(int erk, int erv, int years, std::vector<std::pair<std::string, int>> conditions, bool design = true) {
     Add(map.dbNaplo, "ERVENYES_KAPCS",
-        {{"ERK_ID", Id(erk)}, {"ERV_ID", Id(erv)}, {"IGT_ID", Id(1)}, {"KVO_ID", Id(1)}, {"HA_ID", Id(1)},
+        {{"ERK_ID", Id(erk)},
+         {"ERV_ID", Id(erv)},
+         {"IGT_ID", Id(1)},
+         {"KVO_ID", Id(1)},
+         {"HA_ID", Id(1)},
          {"SZH_ID", Id(1)}});
     if (design) Add(map.dbNaplo, "MOTKEV_ERVKAP", {{"MKK_ID", Id(1)}, {"ERK_ID", Id(erk)}});
     Add(map.dbNaplo, "ERVENYESSEG", {{"ERV_ID", Id(erv)}, {"ERV_EV", std::to_string(years)}});
@@ -387,9 +391,7 @@ protected:
       if (bound >= 0) Add(map.dbNaplo, "ELETKOR", {{"ELK_ID", Id(erek)}, {"ELK_EV", std::to_string(bound)}});
     }
   }
-  int Calc(int firstYear, int* years) {
-    return map.CalcValidity(firstYear, Id(1), Id(1), Id(1), Id(1), Id(1), years);
-  }
+  int Calc(int firstYear, int* years) { return map.CalcValidity(firstYear, Id(1), Id(1), Id(1), Id(1), Id(1), years); }
 };
 
 TEST_F(ValidityTest, RelationsAgainstAge) {
@@ -401,15 +403,15 @@ TEST_F(ValidityTest, RelationsAgainstAge) {
     int rc;
   };
   const std::vector<Case> cases = {
-      {"age 0, at most 0", "3", 0, 2008, 0},        {"age 0, above 0", "1", 0, 2008, 10002},
-      {"age 10, above 10", "1", 10, 1998, 10002},   {"age 11, above 10", "1", 10, 1997, 0},
-      {"age 3, below 4", "2", 4, 2005, 0},          {"age 4, below 4", "2", 4, 2004, 10002},
-      {"relation 4", "4", 0, 2008, 10002},          {"missing bound", "3", -1, 2008, 10002},
+      {"age 0, at most 0", "3", 0, 2008, 0},      {"age 0, above 0", "1", 0, 2008, 10002},
+      {"age 10, above 10", "1", 10, 1998, 10002}, {"age 11, above 10", "1", 10, 1997, 0},
+      {"age 3, below 4", "2", 4, 2005, 0},        {"age 4, below 4", "2", 4, 2004, 10002},
+      {"relation 4", "4", 0, 2008, 10002},        {"missing bound", "3", -1, 2008, 10002},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* table : {"ERVENYES_KAPCS", "MOTKEV_ERVKAP", "ERVRELKAP_ERVKAP", "ERV_REL_KAPCS", "ELETKOR",
-                              "ERVENYESSEG"}) {
+    for (const char* table :
+         {"ERVENYES_KAPCS", "MOTKEV_ERVKAP", "ERVRELKAP_ERVKAP", "ERV_REL_KAPCS", "ELETKOR", "ERVENYESSEG"}) {
       RdmTable t(map.dbNaplo, table);
       t.TruncateTable();
     }
@@ -463,10 +465,17 @@ TEST_F(SubjTest, GroupTablesOfEveryKind) {
     std::vector<std::string> rows;
   };
   // Check 22 fails, check 20 is the third result, every other check passes.
-  const std::vector<Case> cases = {
-      {1, {"1:1", "2:1"}},          {13, {"1:1", "2:1"}},         {2, {"1:1", "2:1", "3:2"}},
-      {3, {"1:0", "2:1", "3:2", "4:0"}}, {4, {"1:1", "2:1", "3:1", "4:0"}}, {5, {"5:0", "6:1", "7:1", "8:0"}},
-      {6, {}}, {7, {}}, {12, {}}, {14, {}}, {16, {}}};
+  const std::vector<Case> cases = {{1, {"1:1", "2:1"}},
+                                   {13, {"1:1", "2:1"}},
+                                   {2, {"1:1", "2:1", "3:2"}},
+                                   {3, {"1:0", "2:1", "3:2", "4:0"}},
+                                   {4, {"1:1", "2:1", "3:1", "4:0"}},
+                                   {5, {"5:0", "6:1", "7:1", "8:0"}},
+                                   {6, {}},
+                                   {7, {}},
+                                   {12, {}},
+                                   {14, {}},
+                                   {16, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind));
     RdmTable(map.dbNaplo, "SZUBJEKTIV").TruncateTable();
@@ -492,11 +501,11 @@ TEST_F(SubjTest, StatusRule) {
     std::string status;
   };
   const std::vector<Case> cases = {
-      {"general, no results", 1, {}, "1"},         {"general 0 2 1", 2, {"0", "2", "1"}, "0"},
-      {"general 0 2", 5, {"0", "2"}, "1"},         {"general other", 6, {"7"}, "1"},
-      {"one-to-one 1", 3, {"1"}, "0"},             {"one-to-one 0", 4, {"0"}, "1"},
-      {"one-to-one 2", 8, {"2"}, "2"},             {"one-to-one other", 3, {"7"}, "0"},
-      {"one-to-one none", 4, {}, "0"},             {"one-to-one last decides", 8, {"1", "0"}, "1"},
+      {"general, no results", 1, {}, "1"}, {"general 0 2 1", 2, {"0", "2", "1"}, "0"},
+      {"general 0 2", 5, {"0", "2"}, "1"}, {"general other", 6, {"7"}, "1"},
+      {"one-to-one 1", 3, {"1"}, "0"},     {"one-to-one 0", 4, {"0"}, "1"},
+      {"one-to-one 2", 8, {"2"}, "2"},     {"one-to-one other", 3, {"7"}, "0"},
+      {"one-to-one none", 4, {}, "0"},     {"one-to-one last decides", 8, {"1", "0"}, "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,11 +16,20 @@ using modeltest::ModelBuilder;
 
 namespace {
 
-const char* const kCopied[] = {"MUSZER_GYARTO_VERZIO",        "MUSZER_GYARTO",           "MUSZER_VERZIO",
-                               "MUSZER_CRC",                  "MUSZER_ALKALMAS",         "MUSZER_JOVAHAGYASI_SZAM",
-                               "MUSZER_KFF_ENGEDELYSZAM",     "MUSZER_HITELESITES_ERVENYES",
-                               "MUSZER_HITELESITES_NEV",      "MUSZER_HITELESITES_CIM",  "MUSZER_HITELESITES_VEGEZTE",
-                               "MUSZER_PONTOSSAG_NEV",        "MUSZER_PONTOSSAG_CIM",    "MUSZER_PONTOSSAG_VEGEZTE",
+const char* const kCopied[] = {"MUSZER_GYARTO_VERZIO",
+                               "MUSZER_GYARTO",
+                               "MUSZER_VERZIO",
+                               "MUSZER_CRC",
+                               "MUSZER_ALKALMAS",
+                               "MUSZER_JOVAHAGYASI_SZAM",
+                               "MUSZER_KFF_ENGEDELYSZAM",
+                               "MUSZER_HITELESITES_ERVENYES",
+                               "MUSZER_HITELESITES_NEV",
+                               "MUSZER_HITELESITES_CIM",
+                               "MUSZER_HITELESITES_VEGEZTE",
+                               "MUSZER_PONTOSSAG_NEV",
+                               "MUSZER_PONTOSSAG_CIM",
+                               "MUSZER_PONTOSSAG_VEGEZTE",
                                "MUSZER_PONTOSSAG_ERVENYES"};
 
 // 2026-07-02 00:30 local time, still the 1st in UTC: the dates are judged in local time.
@@ -43,11 +52,21 @@ protected:
   void TearDown() override { win::SetSystemClock(nullptr); }
 
   static std::map<std::string, std::string> Valid() {
-    return {{"MUS_AKTIV", "1"},        {"MUS_HITELERV", "2026.07.03."}, {"MUS_KALIB_VEG", "2026.12.31."},
-            {"MUS_ALK", "11111111"},   {"MUS_GYART", "Gyártó"},         {"MUS_TIP", "T-9"},
-            {"MUS_CHK", "CRC1"},       {"MUS_JOVHSZ", "J1"},            {"MUS_KFFENGSZ", "K1"},
-            {"MUS_HITINTEZET", "H1"},  {"MUS_HIT_CIM", "Cím 1"},        {"MUS_HITVEGZO", "V1"},
-            {"MUS_PONTCEG", "P1"},     {"MUS_PONT_CIM", "Cím 2"},       {"MUS_PONTVEGZO", "V2"}};
+    return {{"MUS_AKTIV", "1"},
+            {"MUS_HITELERV", "2026.07.03."},
+            {"MUS_KALIB_VEG", "2026.12.31."},
+            {"MUS_ALK", "11111111"},
+            {"MUS_GYART", "Gyártó"},
+            {"MUS_TIP", "T-9"},
+            {"MUS_CHK", "CRC1"},
+            {"MUS_JOVHSZ", "J1"},
+            {"MUS_KFFENGSZ", "K1"},
+            {"MUS_HITINTEZET", "H1"},
+            {"MUS_HIT_CIM", "Cím 1"},
+            {"MUS_HITVEGZO", "V1"},
+            {"MUS_PONTCEG", "P1"},
+            {"MUS_PONT_CIM", "Cím 2"},
+            {"MUS_PONTVEGZO", "V2"}};
   }
   int Check(const std::string& serial, int kind) {
     map.CreateValue("TANUSITVANY_TIPUSA", "AZONOSITO", "ERTEK") = kind ? Id(kind) : "";
@@ -145,15 +164,21 @@ TEST_F(CheckInstrumentTest, CopiesTheRegisterDataInOrder) {
     order.push_back(line.substr(start, line.find(']', start) - start));
   }
   EXPECT_EQ(std::vector<std::string>(std::begin(kCopied), std::end(kCopied)), order);
-  const std::vector<std::pair<const char*, std::string>> expected = {
-      {"MUSZER_GYARTO_VERZIO", "Gyártó/"}, {"MUSZER_GYARTO", "Gyártó"},
-      {"MUSZER_VERZIO", ""},               {"MUSZER_CRC", "CRC1"},
-      {"MUSZER_ALKALMAS", "11111111"},     {"MUSZER_JOVAHAGYASI_SZAM", "J1"},
-      {"MUSZER_KFF_ENGEDELYSZAM", "K1"},   {"MUSZER_HITELESITES_ERVENYES", "2026.07.03."},
-      {"MUSZER_HITELESITES_NEV", "H1"},    {"MUSZER_HITELESITES_CIM", "Cím 1"},
-      {"MUSZER_HITELESITES_VEGEZTE", "V1"}, {"MUSZER_PONTOSSAG_NEV", "P1"},
-      {"MUSZER_PONTOSSAG_CIM", "Cím 2"},   {"MUSZER_PONTOSSAG_VEGEZTE", "V2"},
-      {"MUSZER_PONTOSSAG_ERVENYES", "2026.12.31."}};
+  const std::vector<std::pair<const char*, std::string>> expected = {{"MUSZER_GYARTO_VERZIO", "Gyártó/"},
+                                                                     {"MUSZER_GYARTO", "Gyártó"},
+                                                                     {"MUSZER_VERZIO", ""},
+                                                                     {"MUSZER_CRC", "CRC1"},
+                                                                     {"MUSZER_ALKALMAS", "11111111"},
+                                                                     {"MUSZER_JOVAHAGYASI_SZAM", "J1"},
+                                                                     {"MUSZER_KFF_ENGEDELYSZAM", "K1"},
+                                                                     {"MUSZER_HITELESITES_ERVENYES", "2026.07.03."},
+                                                                     {"MUSZER_HITELESITES_NEV", "H1"},
+                                                                     {"MUSZER_HITELESITES_CIM", "Cím 1"},
+                                                                     {"MUSZER_HITELESITES_VEGEZTE", "V1"},
+                                                                     {"MUSZER_PONTOSSAG_NEV", "P1"},
+                                                                     {"MUSZER_PONTOSSAG_CIM", "Cím 2"},
+                                                                     {"MUSZER_PONTOSSAG_VEGEZTE", "V2"},
+                                                                     {"MUSZER_PONTOSSAG_ERVENYES", "2026.12.31."}};
   for (const auto& [field, value] : expected) {
     SCOPED_TRACE(field);
     EXPECT_EQ(value, *map.FindValue("ADATOK", "ERTEKEK", field));

@@ -55,7 +55,8 @@ protected:
   // `started`) with an internal id, nothing sent yet.
   void Restart(bool started) {
     map.Clear();
-    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
+    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS",
+                     {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
     Prepared(started);
     map.SetValue("BELSO_MERESAZON", "11", nullptr);
     sender.sent.clear();

@@ -90,9 +90,15 @@ protected:
     std::vector<Header> headers;
     RdmTable t(map.dbMuszer, "XML_BLOB_HEADER");
     t.Select("", 5);
-    const char* columns[] = {"XBH_BLOB_ADDR",         "XBH_BLOB_SIZE",         "GJ_ID",
-                             "TAN_ID",                "XBH_TYPE",              "XBH_STATUS",
-                             "XBH_MERES_AZONOSITO_N", "XBH_MERES_AZONOSITO_G", "XBH_MERES_AZONOSITO_S"};
+    const char* columns[] = {"XBH_BLOB_ADDR",
+                             "XBH_BLOB_SIZE",
+                             "GJ_ID",
+                             "TAN_ID",
+                             "XBH_TYPE",
+                             "XBH_STATUS",
+                             "XBH_MERES_AZONOSITO_N",
+                             "XBH_MERES_AZONOSITO_G",
+                             "XBH_MERES_AZONOSITO_S"};
     while (t.Fetch()) {
       Header h;
       for (const char* c : columns) h.row[c] = static_cast<std::string>(t[c]);

@@ -1,7 +1,7 @@
 // The end of an instrument test on the real library: the close with its end result (refusals,
 // the dwell-angle mean, the end time, an instrument lapsed since it was accepted passed over, another
-// workplace's lock leaving nothing written and the map as it was) and the drop of a broken-off test's data into a stored
-// measurement (its header, the posts after the commit, the row created when missing).
+// workplace's lock leaving nothing written and the map as it was) and the drop of a broken-off test's data into a
+// stored measurement (its header, the posts after the commit, the row created when missing).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -252,7 +252,8 @@ TEST_F(Close, AnotherWorkplacesTestIsNeitherClosedNorDropped) {
   for (int drop = 0; drop < 2; ++drop) {
     SCOPED_TRACE(drop ? "drop" : "close");
     err.clear();
-    EXPECT_EQ(20002, drop ? map.CallDropDatas(kComplete, kIssuer, false, false, &err) : map.CloseTanusitvany(Id(1), kComplete, 1, false, &err));
+    EXPECT_EQ(20002, drop ? map.CallDropDatas(kComplete, kIssuer, false, false, &err)
+                          : map.CloseTanusitvany(Id(1), kComplete, 1, false, &err));
     EXPECT_EQ(kInUse, err);
     EXPECT_TRUE(withId == map);
     EXPECT_EQ(held, map.GetMeresId());
@@ -329,7 +330,8 @@ TEST_F(Drop, ATestWithoutARowGetsOneWithThePlaceholderSerial) {
   for (const Case& c : {Case{"kept ids", false}, Case{"a new start", true}}) {
     SCOPED_TRACE(c.name);
     map.Clear();
-    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
+    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS",
+                     {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
     LoadKind(1);
     map.SetValue("MEGJEGYZES", "régi", nullptr);
     map.SetValue("BELSO_MERESAZON", "11", nullptr);
@@ -365,7 +367,9 @@ TEST_F(Drop, FailuresRollBackAndLeaveTheMapAsItWas) {
       {"the blob cannot be written, no row", false, [this] { map.fieldValueBlob = RdmFileBlobFld(); }, 10002,
        "A blobba mentés nem sikerült!"},
       {"the vehicle is unknown to the header", true,
-       [this] { kindtest::Change(map.dbNaplo, "MUSZER_TANUSITVANY", "MTT_ID", {{"MTT_ID", map.GetMeresId()}}, "GJ_ID", Id(99)); },
+       [this] {
+         kindtest::Change(map.dbNaplo, "MUSZER_TANUSITVANY", "MTT_ID", {{"MTT_ID", map.GetMeresId()}}, "GJ_ID", Id(99));
+       },
        10002, "A keresett gépjármű nem található!"},
       {"the creation fails", false,
        [this] { map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK").erase("BELSO_MERESAZON_SZUBJ"); }, 10002,
@@ -393,7 +397,8 @@ TEST_F(Drop, FailuresRollBackAndLeaveTheMapAsItWas) {
       EXPECT_EQ(0, Rows("MUSZER_TANUSITVANY"));
     }
     map.fieldValueBlob = RdmFileBlobFld(map.fieldValueTable, "NOXMUSZER", "", "", true);
-    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
+    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS",
+                     {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
     kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", Id(99)}, {"MTT_STATUS", "0"}});
   }
 }

@@ -38,7 +38,10 @@ TEST(DumpMap, LineBreaksInNamesAndValuesBecomeTheModelLineEnd) {
   QelTanusBase().LoadFromText(back, text.c_str());
   EXPECT_EQ("első\xFF\xFF..>RENDSZAM = HAMIS\xFF\xFF>BETOLAKODO", *back.FindValue("ADATOK", "ERTEKEK", "MEGJEGYZES"));
   EXPECT_EQ("ABC123", *back.FindValue("ADATOK", "ERTEKEK", "RENDSZAM"));
-  EXPECT_EQ("1", *back.FindValue("ADATOK", "ERTEK\xFF" "EK", "X"));
+  EXPECT_EQ("1", *back.FindValue("ADATOK",
+                                 "ERTEK\xFF"
+                                 "EK",
+                                 "X"));
   EXPECT_EQ(1u, back.Categories().size());
 }
 
@@ -170,9 +173,8 @@ TEST(SplitDateTime, Parts) {
     SCOPED_TRACE(c.text + (c.dateOnly ? " (date only)" : ""));
     QelTanusBase::DateTimeParts parts = {{"ZZ", "régi"}, {"YEAR", "1999"}};
     QelTanusBase::SplitDateTime(c.text, parts, c.dateOnly);
-    const QelTanusBase::DateTimeParts expected = {{"YEAR", c.parts[0]},   {"MONTH", c.parts[1]},
-                                                  {"DAY", c.parts[2]},    {"HOUR", c.parts[3]},
-                                                  {"MINUTE", c.parts[4]}, {"SECOND", c.parts[5]}};
+    const QelTanusBase::DateTimeParts expected = {{"YEAR", c.parts[0]}, {"MONTH", c.parts[1]},  {"DAY", c.parts[2]},
+                                                  {"HOUR", c.parts[3]}, {"MINUTE", c.parts[4]}, {"SECOND", c.parts[5]}};
     EXPECT_EQ(expected, parts);
   }
 }

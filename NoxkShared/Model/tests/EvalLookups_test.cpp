@@ -160,15 +160,24 @@ TEST(SetCellEid, EveryTypedDictionaryFieldBehindTheCellTakesTheResult) {
     std::vector<std::pair<std::string, std::string>> companions;  // companion -> value afterwards
   };
   const std::vector<Case> cases = {
-      {"types 6 and 18 set, type 1 left", {{"A_F", 6, true}, {"B_F", 18, true}, {"C_F", 1, true}}, Id(10), Id(5),
-       Id(3), true, {{"A_F_EID", Id(3)}, {"B_F_EID", Id(3)}, {"C_F_EID", "elozo"}}},
-      {"an untyped field does not stop the others", {{"A_F", 6, true}, {"B_F", -1, true}, {"C_F", 18, true}},
-       Id(10), Id(5), Id(1), false, {{"A_F_EID", Id(1)}, {"B_F_EID", "elozo"}, {"C_F_EID", Id(1)}}},
+      {"types 6 and 18 set, type 1 left",
+       {{"A_F", 6, true}, {"B_F", 18, true}, {"C_F", 1, true}},
+       Id(10),
+       Id(5),
+       Id(3),
+       true,
+       {{"A_F_EID", Id(3)}, {"B_F_EID", Id(3)}, {"C_F_EID", "elozo"}}},
+      {"an untyped field does not stop the others",
+       {{"A_F", 6, true}, {"B_F", -1, true}, {"C_F", 18, true}},
+       Id(10),
+       Id(5),
+       Id(1),
+       false,
+       {{"A_F_EID", Id(1)}, {"B_F_EID", "elozo"}, {"C_F_EID", Id(1)}}},
       {"a type-18 field without a companion", {{"A_F", 18, false}}, Id(10), Id(5), Id(1), false, {}},
       {"no field of type 6 or 18", {{"A_F", 3, true}}, Id(10), Id(5), Id(1), false, {{"A_F_EID", "elozo"}}},
       {"a companion refusing the item id", {{"A_F", 6, true}}, Id(10), Id(5), Id(7), false, {{"A_F_EID", "elozo"}}},
-      {"a type that is no row of the group", {{"A_F", 6, true}}, Id(11), Id(5), Id(1), false,
-       {{"A_F_EID", "elozo"}}},
+      {"a type that is no row of the group", {{"A_F", 6, true}}, Id(11), Id(5), Id(1), false, {{"A_F_EID", "elozo"}}},
       {"a column the group lacks", {{"A_F", 6, true}}, Id(10), Id(8), Id(1), false, {{"A_F_EID", "elozo"}}},
   };
   for (const Case& c : cases) {
@@ -211,8 +220,12 @@ TEST(CheckedFields, OnlyTheFlagOneIsChecked) {
     bool checked;
   };
   const std::vector<Case> cases = {
-      {"flag 1", "A", true},        {"flag 0", "B", false},       {"a blank after the digit", "C", false},
-      {"a leading zero", "D", false}, {"an empty flag", "E", false}, {"another letter case", "a", false},
+      {"flag 1", "A", true},
+      {"flag 0", "B", false},
+      {"a blank after the digit", "C", false},
+      {"a leading zero", "D", false},
+      {"an empty flag", "E", false},
+      {"another letter case", "a", false},
       {"an unknown field", "X", false},
   };
   for (const Case& c : cases) {

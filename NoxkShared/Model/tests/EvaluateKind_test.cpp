@@ -58,12 +58,12 @@ TEST_F(KindTest, TheKindsOwnConfigurationDecidesTheFuelCheckAndTheVerdict) {
     bool passes;
     std::string text;
   };
-  for (const Case& c : std::vector<Case>{
-           {"2,5", true, ""},
-           {"1,0", true, ""},
-           {"0,5", false,
-            "A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\n"
-            "A normál mért érték kisebb a minimum határértéknél (CO alapjáraton)\r\n"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"2,5", true, ""},
+                         {"1,0", true, ""},
+                         {"0,5", false,
+                          "A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\n"
+                          "A normál mért érték kisebb a minimum határértéknél (CO alapjáraton)\r\n"}}) {
     SCOPED_TRACE(c.value);
     map.CreateValue("2_1", "CELLAMEZOK_ADATAI", "N_CO") = c.value;
     text.clear();

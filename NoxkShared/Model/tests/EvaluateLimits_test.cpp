@@ -137,19 +137,37 @@ TEST_F(EvaluateLimits, TheTenRowsAndTheirConditions) {
        .ok = false,
        .text = Line(kRow8),
        .normalFailed = true});
-  add({.name = "row 9", .cells = {{"GY_X_MAX", "10"}, {"N_X", "11"}}, .normalId = "", .ok = false,
-       .text = Line(kRow9), .normalFailed = true});
+  add({.name = "row 9",
+       .cells = {{"GY_X_MAX", "10"}, {"N_X", "11"}},
+       .normalId = "",
+       .ok = false,
+       .text = Line(kRow9),
+       .normalFailed = true});
   add({.name = "rows 8 and 9 skipped for fuel group 4",
        .cells = {{"N_X", "-1"}, {"G_X", "1"}},
        .normalId = "",
        .fuel = Id(4)});
-  add({.name = "row 7", .cells = {{"GY_X_MAX", "10"}, {"G_X", "11"}}, .normalId = "", .fuel = Id(4), .ok = false,
-       .text = Line(kRow7), .gasFailed = true});
-  add({.name = "row 10", .cells = {{"F_X_MIN", "3"}, {"G_X", "2"}}, .normalId = "", .fuel = Id(4), .ok = false,
-       .text = Line(kRow10), .gasFailed = true});
-  add({.name = "both ids empty, no fuel: no row runs", .cells = {{"F_X_MIN", "3"}, {"N_X", "-2"}}, .normalId = "",
+  add({.name = "row 7",
+       .cells = {{"GY_X_MAX", "10"}, {"G_X", "11"}},
+       .normalId = "",
+       .fuel = Id(4),
+       .ok = false,
+       .text = Line(kRow7),
+       .gasFailed = true});
+  add({.name = "row 10",
+       .cells = {{"F_X_MIN", "3"}, {"G_X", "2"}},
+       .normalId = "",
+       .fuel = Id(4),
+       .ok = false,
+       .text = Line(kRow10),
+       .gasFailed = true});
+  add({.name = "both ids empty, no fuel: no row runs",
+       .cells = {{"F_X_MIN", "3"}, {"N_X", "-2"}},
+       .normalId = "",
        .fuel = ""});
-  add({.name = "both ids empty, another fuel: no row runs", .cells = {{"F_X_MIN", "3"}}, .normalId = "",
+  add({.name = "both ids empty, another fuel: no row runs",
+       .cells = {{"F_X_MIN", "3"}},
+       .normalId = "",
        .fuel = Id(9)});
   // Mended rows.
   add({.name = "both minimums filled: the factory minimum holds, not the joined text",

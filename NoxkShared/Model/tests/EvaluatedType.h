@@ -26,10 +26,10 @@ inline void AddEvaluatedType(QelMuszMap& m, modeltest::ModelBuilder& b, const st
                     {"cg" + s, "4", {{"G_" + s, Id(3)}, {"G_" + s + "_M", Id(3)}}, Id(7)},
                     {"cr" + s, "5", {{"N_" + s + "_ERT", Id(6)}, {"G_" + s + "_ERT", Id(6)}}, Id(6)}});
   m.CreateValue(key, "ELLENORZES", "ERTEK") = "1";
-  const std::pair<std::string, int> codes[] = {
-      {"F_" + s + "_MIN", 0}, {"GY_" + s + "_MIN", 2}, {"F_" + s + "_MAX", 1}, {"GY_" + s + "_MAX", 3},
-      {"N_" + s, 4},          {"G_" + s, 5},           {"N_" + s + "_M", 8},   {"G_" + s + "_M", 8},
-      {"N_" + s + "_ERT", 6}, {"G_" + s + "_ERT", 6}};
+  const std::pair<std::string, int> codes[] = {{"F_" + s + "_MIN", 0},  {"GY_" + s + "_MIN", 2}, {"F_" + s + "_MAX", 1},
+                                               {"GY_" + s + "_MAX", 3}, {"N_" + s, 4},           {"G_" + s, 5},
+                                               {"N_" + s + "_M", 8},    {"G_" + s + "_M", 8},    {"N_" + s + "_ERT", 6},
+                                               {"G_" + s + "_ERT", 6}};
   for (const auto& [field, code] : codes) {
     b.Register(field, code);
     m.CreateValue("ELLENORIZENDO", "MEZONEVEK", field) = code < 6 ? "1" : "0";

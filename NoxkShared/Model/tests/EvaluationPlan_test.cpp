@@ -34,8 +34,8 @@ void BuildKind(QelMuszMap& m) {
            {"HAJTOANYAG_ID", Id(6)}, {"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", "12"}})
     b.DataField(field, 1, value);
   b.Code(Id(1), "Megfelelt").Code(Id(3), "Nem felelt meg");
-  const std::pair<int, std::string> types[] = {{1, "MOTORHOMERSEKLET_T"}, {5, "ALAPJARATI_CO"}, {101, "T1"},
-                                               {102, "T2"},               {103, "T3"},            {104, "T4"}};
+  const std::pair<int, std::string> types[] = {
+      {1, "MOTORHOMERSEKLET_T"}, {5, "ALAPJARATI_CO"}, {101, "T1"}, {102, "T2"}, {103, "T3"}, {104, "T4"}};
   int t = 0;
   for (const auto& [mtip, s] : types) {
     const int group = 1 + t % 2;
@@ -127,14 +127,14 @@ TEST_F(EvaluationPlan, ABuiltKindEditedBetweenCalls) {
       {"the factory maximum emptied", [](QelMuszMap& m) { m.SetValue("GY_T3_MAX", "", nullptr); }},
       {"a limit field no longer checked",
        [](QelMuszMap& m) { m.CreateValue("ELLENORIZENDO", "MEZONEVEK", "F_T4_MIN") = "0"; }},
-      {"a data field checked", [](QelMuszMap& m) { m.CreateValue("ELLENORIZENDO", "MEZONEVEK", "BELSO_MERESAZON") = "1"; }},
+      {"a data field checked",
+       [](QelMuszMap& m) { m.CreateValue("ELLENORIZENDO", "MEZONEVEK", "BELSO_MERESAZON") = "1"; }},
       {"the checked data field emptied", [](QelMuszMap& m) { m.SetValue("BELSO_MERESAZON", "", nullptr); }},
       {"the data field filled again", [](QelMuszMap& m) { m.SetValue("BELSO_MERESAZON", "11", nullptr); }},
       {"a type's minimum emptied", [](QelMuszMap& m) { m.SetValue("GY_T4_MIN", "", nullptr); }},
       {"its maximum as well", [](QelMuszMap& m) { m.SetValue("GY_T4_MAX", "", nullptr); }},
       {"a type's check switched off", [](QelMuszMap& m) { m.CreateValue("03_2", "ELLENORZES", "ERTEK") = "0"; }},
-      {"the fail text gone from the dictionary",
-       [](QelMuszMap& m) { m.FindKey("SZOTARAK", "ERTEKEK")->erase(Id(3)); }},
+      {"the fail text gone from the dictionary", [](QelMuszMap& m) { m.FindKey("SZOTARAK", "ERTEKEK")->erase(Id(3)); }},
       {"a cell's type a wrong definition", [](QelMuszMap& m) { m.CreateValue("02_2", "CELLAK", "cmaxT2") = Id(1); }},
       {"a type hidden", [](QelMuszMap& m) { m.SetMeasureTypeVisible(Id(101), true); }},
       {"another kind", [](QelMuszMap& m) { m.CreateValue("TANUSITVANY_TIPUSA", "AZONOSITO", "ERTEK") = Id(7); }},

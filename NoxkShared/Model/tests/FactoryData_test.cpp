@@ -42,9 +42,9 @@ TEST(FactoryDataLines, TheExamplesOfBothSourcesAndBothFuelGroups) {
   petrol.idleCoMax = 1.5;
   EXPECT_EQ((Lines{{55, "800"}, {1055, "900"}, {33, "8"}, {1033, "12"}, {29, ""}, {57, "0.50"}, {1057, "1.50"}}),
             Of(petrol, true, false));
-  EXPECT_EQ((Lines{{2020, "800"}, {2520, "900"}, {2018, "8"}, {2518, "12"}, {2019, ""}, {2022, "0.50"},
-                   {2522, "1.50"}}),
-            Of(petrol, true, true));
+  EXPECT_EQ(
+      (Lines{{2020, "800"}, {2520, "900"}, {2018, "8"}, {2518, "12"}, {2019, ""}, {2022, "0.50"}, {2522, "1.50"}}),
+      Of(petrol, true, true));
 
   TechnicalFactoryData diesel;
   diesel.engineTemperature = 80;
@@ -60,8 +60,12 @@ TEST(FactoryDataLines, IntervalTextsSplitAtTheirFirstDash) {
     Lines lines;
   };
   const Case cases[] = {
-      {"10", {{33, "10"}}},   {"-12", {{1033, "12"}}},           {"8-", {{33, "8"}}},
-      {"", {{33, ""}}},       {" 8 - 12", {{33, " 8 "}, {1033, " 12"}}}, {"8-12-14", {{33, "8"}, {1033, "12-14"}}},
+      {"10", {{33, "10"}}},
+      {"-12", {{1033, "12"}}},
+      {"8-", {{33, "8"}}},
+      {"", {{33, ""}}},
+      {" 8 - 12", {{33, " 8 "}, {1033, " 12"}}},
+      {"8-12-14", {{33, "8"}, {1033, "12-14"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -89,13 +93,35 @@ TEST(FactoryDataLines, EveryGivenFieldInTheTablesOrderAndNoZeroField) {
   d.probeSize = 'K';
   d.lambdaMax = 1.03;
   d.calculatedLambdaMin = 0.97;
-  EXPECT_EQ((Lines{{64, "-5"}, {33, ""}, {29, ""}, {1060, "120.00"}, {138, "2500"}, {1139, "0.30"}, {1024, "5200"},
-                   {139, "2.00"}, {501, "10.00"}, {115, "0.500"}, {140, "A"}, {141, "K"}, {1140, "1.030"},
+  EXPECT_EQ((Lines{{64, "-5"},
+                   {33, ""},
+                   {29, ""},
+                   {1060, "120.00"},
+                   {138, "2500"},
+                   {1139, "0.30"},
+                   {1024, "5200"},
+                   {139, "2.00"},
+                   {501, "10.00"},
+                   {115, "0.500"},
+                   {140, "A"},
+                   {141, "K"},
+                   {1140, "1.030"},
                    {505, "0.970"}}),
             Of(d, true, false));
-  EXPECT_EQ((Lines{{2014, "-5"}, {2018, ""}, {2019, ""}, {2544, "120.00"}, {2023, "2500"}, {2525, "0.30"},
-                   {3530, "5200"}, {3031, "2.00"}, {2021, "10.00"}, {3035, "0.500"}, {3032, "A"}, {3029, "K"},
-                   {2524, "1.030"}, {2040, "0.970"}}),
+  EXPECT_EQ((Lines{{2014, "-5"},
+                   {2018, ""},
+                   {2019, ""},
+                   {2544, "120.00"},
+                   {2023, "2500"},
+                   {2525, "0.30"},
+                   {3530, "5200"},
+                   {3031, "2.00"},
+                   {2021, "10.00"},
+                   {3035, "0.500"},
+                   {3032, "A"},
+                   {3029, "K"},
+                   {2524, "1.030"},
+                   {2040, "0.970"}}),
             Of(d, true, true));
 }
 
@@ -133,8 +159,11 @@ TEST(ReadFactoryData, IntervalPartsAreJoinedWhateverTheLinesOrder) {
       {"AUTODATA maximum first", {Factory(1029, "52"), Factory(29, "48")}, false, "", "48-52"},
       {"the other source's parts are not joined", {Factory(33, "5"), Factory(2518, "12")}, true, "-12", ""},
       {"AUDATA parts of an AUTODATA model", {Factory(2018, "8"), Factory(2518, "12")}, false, "", ""},
-      {"a join cut at 30 characters", {Factory(2018, long16), Factory(2518, long16)}, true,
-       long16 + "-" + std::string(13, '1'), ""},
+      {"a join cut at 30 characters",
+       {Factory(2018, long16), Factory(2518, long16)},
+       true,
+       long16 + "-" + std::string(13, '1'),
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,14 +21,18 @@ protected:
     Column(m, kGrid, Id(1), "3", "Gyári");
     Member(m, "1_1", kGrid, 11, "1", "1",
            {{"iv", "1", {{"MIN", Id(1)}, {"MAX", Id(2)}, {"PL", Id(4)}}, Id(3)},
-            {"ls", "2", {{"L9", Id(5)}, {"L10", Id(5)}, {"L11", Id(5)}, {"L12", Id(5)}, {"L13", Id(5)}, {"L3", Id(5)}},
+            {"ls",
+             "2",
+             {{"L9", Id(5)}, {"L10", Id(5)}, {"L11", Id(5)}, {"L12", Id(5)}, {"L13", Id(5)}, {"L3", Id(5)}},
              Id(5)},
             {"pl", "3", {{"P1", Id(1)}, {"P2", Id(2)}, {"PA", Id(4)}, {"PB", Id(4)}}, Id(4)}});
     for (const char* f : {"L9", "L10", "L11", "L12", "L13"})
       m.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", f) = std::string(f).substr(1);
     m.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", "L3") = "3";
   }
-  void Set(const std::string& field, const std::string& value) { m.CreateValue("1_1", "CELLAMEZOK_ADATAI", field) = value; }
+  void Set(const std::string& field, const std::string& value) {
+    m.CreateValue("1_1", "CELLAMEZOK_ADATAI", field) = value;
+  }
   void Mask(const std::string& mask) { m.CreateValue("1_1", "ERTEK_MASZK", "ERTEK") = mask; }
   QelMuszMap m;
 };
@@ -131,8 +135,8 @@ TEST_F(GridEditing, MasksFollowTheColumnKindAndTheShownRows) {
     std::string mask;
   };
   const std::vector<Case> cases = {
-      {1, 1, "gya"}, {2, 1, "fua"}, {3, 1, "erta"}, {4, 1, "erta"}, {5, 1, ""}, {0, 1, ""},
-      {1, 2, "gyc"}, {3, 2, "ertc"}, {1, 3, ""}, {1, 0, ""}, {9, 1, ""},
+      {1, 1, "gya"}, {2, 1, "fua"},  {3, 1, "erta"}, {4, 1, "erta"}, {5, 1, ""}, {0, 1, ""},
+      {1, 2, "gyc"}, {3, 2, "ertc"}, {1, 3, ""},     {1, 0, ""},     {9, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
@@ -210,9 +214,10 @@ TEST(GridClassRule, TheFourTechnicalGroupsLockTypesByClassAndUsage) {
     bool editable;
   };
   const std::vector<Case> cases = {
-      {5, 9, Id(1), "", false},   {5, 9, Id(10), "", true},   {6, 5, Id(13), "", false},  {7, 5, Id(10), "", false},
-      {11, 5, Id(2), Id(1), true}, {5, 6, Id(2), Id(1), false}, {5, 6, Id(2), Id(2), true}, {6, 6, Id(13), Id(2), false},
-      {5, 9, "9", "", true}, {1, 9, Id(1), Id(1), true}, {4, 6, Id(10), Id(1), true},
+      {5, 9, Id(1), "", false},   {5, 9, Id(10), "", true},     {6, 5, Id(13), "", false},
+      {7, 5, Id(10), "", false},  {11, 5, Id(2), Id(1), true},  {5, 6, Id(2), Id(1), false},
+      {5, 6, Id(2), Id(2), true}, {6, 6, Id(13), Id(2), false}, {5, 9, "9", "", true},
+      {1, 9, Id(1), Id(1), true}, {4, 6, Id(10), Id(1), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.group) + "/" + std::to_string(c.mtip) + "/" + c.envClass + "/" + c.usage);
@@ -235,8 +240,8 @@ TEST_F(GridCells, TheDashSplitsAnIntervalAfterALeadingSign) {
     std::string text, low, high;
   };
   const std::vector<Case> cases = {
-      {"12-15", "12", "15"}, {"-5-10", "-5", "10"}, {"-5", "-5", "-5"},   {"-10", "-10", "-10"},
-      {"-", "", ""},         {"5-", "5", ""},       {"1-2-3", "1", "2-3"}, {" 12 - 15 ", "12", "15"},
+      {"12-15", "12", "15"}, {"-5-10", "-5", "10"}, {"-5", "-5", "-5"},     {"-10", "-10", "-10"},
+      {"-", "", ""},         {"5-", "5", ""},       {"1-2-3", "1", "2-3"},  {" 12 - 15 ", "12", "15"},
       {"", "", ""},          {"12", "12", "12"},    {"\t7 ", "\t7", "\t7"},
   };
   for (const Case& c : cases) {

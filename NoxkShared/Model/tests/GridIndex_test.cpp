@@ -1,7 +1,7 @@
 // The grid's index against the walks it replaces: a clerk's whole pass over every grid of each
 // seeded kind (layout, texts, masks, editability, cells found by type and column, the rows of their
-// fields, the print tables as a page reads them, the missing-data check and the evaluation) gives the same answers and leaves byte for byte the same map with the
-// index as without it, also when the map is changed between passes.
+// fields, the print tables as a page reads them, the missing-data check and the evaluation) gives the same answers and
+// leaves byte for byte the same map with the index as without it, also when the map is changed between passes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -70,7 +70,8 @@ std::string ClerksPass(QelMuszMap& map) {
     for (const auto& [table, items] : *print) tables.push_back(table);
   for (const std::string& table : tables) {
     int count = 0;
-    line("table " + table + " " + std::to_string(map.GetPrintTableRowCount(table, count)) + " " + std::to_string(count));
+    line("table " + table + " " + std::to_string(map.GetPrintTableRowCount(table, count)) + " " +
+         std::to_string(count));
     for (int r = 0; r <= count; ++r) {
       std::string caption;
       line("caption " + std::to_string(map.GetPrintTableRowCaption(table, r, caption)) + caption);
@@ -152,7 +153,8 @@ TEST_F(GridIndex, AChangeBetweenPassesIsSeenByTheNextOne) {
              keys["CELLA_SOR_POZICIOK"].begin()->second = "5";
        }},
       {"a field value set", [](QelMuszMap& m) { m.SetValue("N_CO_EID", Id(1), nullptr); }},
-      {"a cell made editable", [](QelMuszMap& m) {
+      {"a cell made editable",
+       [](QelMuszMap& m) {
          for (auto& [key, keys] : m.Categories())
            if (!QelTanusBase::IsCategory(key))
              for (auto& [cell, editable] : keys["CELLAK_SZERKESZTHETOSEGE"]) editable = "1";

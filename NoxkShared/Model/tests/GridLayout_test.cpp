@@ -19,7 +19,7 @@ struct Scenario {
   std::string name;
   std::string posA, posB, posC;
   std::string shownB;
-  std::vector<std::string> rowCaptions;  // rows 1..3
+  std::vector<std::string> rowCaptions;                // rows 1..3
   std::vector<std::pair<std::string, int>> fieldRows;  // field -> FindFieldRow (0: false)
   int rowCount;
 };
@@ -37,8 +37,14 @@ const std::vector<Scenario> kScenarios = {
     // Rows are numbered by their stored positions, so the type behind the gap is found at row 3.
     {"1 and 3 with a gap", "1", "", "3", "x", {"Mérés 11", "", "Mérés 13"}, {{"FA", 1}, {"FC", 3}}, 2},
     // The fields of both types at a shared position stand behind its cell.
-    {"equal positions: the later key takes the row", "1", "1", "2", "1", {"Mérés 12", "Mérés 13", ""},
-     {{"FA", 1}, {"FB", 1}, {"FC", 2}}, 3},
+    {"equal positions: the later key takes the row",
+     "1",
+     "1",
+     "2",
+     "1",
+     {"Mérés 12", "Mérés 13", ""},
+     {{"FA", 1}, {"FB", 1}, {"FC", 2}},
+     3},
     {"2abc reads as 2", "2abc", "1", "", "1", {"Mérés 12", "Mérés 11", ""}, {{"FA", 2}, {"FB", 1}}, 2},
     {"an empty position reads as 0", "", "1", "", "1", {"Mérés 12", "", ""}, {{"FA", 0}, {"FB", 1}}, 2},
     {"a leading zero", "01", "2", "", "1", {"Mérés 11", "Mérés 12", ""}, {{"FA", 1}, {"FB", 2}}, 2},
@@ -145,15 +151,17 @@ protected:
     Column(m, G, Id(3), "3", "Érték");
     Column(m, G, Id(4), "3", "Gáz");
     Member(m, "1_1", G, 11, "1", "1",
-           {{"m1", "1", {{"F1", Id(4)}}}, {"m2", "2", {{"F2", Id(4)}}}, {"m3", "3", {{"F3", Id(4)}}},
+           {{"m1", "1", {{"F1", Id(4)}}},
+            {"m2", "2", {{"F2", Id(4)}}},
+            {"m3", "3", {{"F3", Id(4)}}},
             {"m4", "4", {{"F4", Id(4)}}}});
   }
   QelMuszMap m;
 };
 
 TEST_F(GridColumns, CaptionsReadPositionsAsNumbersAndTheSmallerIdWinsASharedPosition) {
-  const std::vector<std::pair<int, std::string>> cases = {
-      {0, "Csoport"}, {1, "Gyári"}, {2, "Fu"}, {3, "Érték"}, {4, ""}, {-1, ""}};
+  const std::vector<std::pair<int, std::string>> cases = {{0, "Csoport"}, {1, "Gyári"}, {2, "Fu"},
+                                                          {3, "Érték"},   {4, ""},      {-1, ""}};
   for (const auto& [position, caption] : cases) {
     SCOPED_TRACE(position);
     EXPECT_EQ(caption, m.GetColumnCaption(G, position));

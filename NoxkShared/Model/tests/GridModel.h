@@ -15,7 +15,7 @@ using modeltest::ModelBuilder;
 
 struct CellSpec {
   std::string cell;
-  std::string column;  // position text under CELLA_OSZLOP_POZICIOK
+  std::string column;                                       // position text under CELLA_OSZLOP_POZICIOK
   std::vector<std::pair<std::string, std::string>> fields;  // field, field type
   std::string cellType = Id(4);
   std::string shown = "1";
@@ -54,9 +54,7 @@ inline void Column(ModelMap& m, const std::string& group, const std::string& col
 inline bool Has(const ModelMap& m, const std::string& c, const std::string& k, const std::string& s) {
   return m.FindValue(c, k, s) != nullptr;
 }
-inline bool HasKey(const ModelMap& m, const std::string& c, const std::string& k) {
-  return m.FindKey(c, k) != nullptr;
-}
+inline bool HasKey(const ModelMap& m, const std::string& c, const std::string& k) { return m.FindKey(c, k) != nullptr; }
 inline std::string Val(const ModelMap& m, const std::string& c, const std::string& k, const std::string& s) {
   const std::string* v = m.FindValue(c, k, s);
   return v ? *v : "<nincs>";

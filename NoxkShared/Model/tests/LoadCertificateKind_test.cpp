@@ -84,7 +84,10 @@ TEST_F(KindTest, EveryMissingConfigurationRowAnswers10002AndLeavesThePartialMap)
   const std::vector<MissingCase> cases = {
       {"unknown kind", [](QelTanusBase&) {}, Id(77), bad + "TAN_FAJTA.TAF_ID=" + Id(77) + ")",
        [](const KindTest*, const QelMuszMap& m) { EXPECT_TRUE(m.IsEmpty()); }},
-      {"data field caption", [](QelTanusBase& t) { Remove(t.dbMuszer, "ADAT_NEVEK", "AN_ID", {{"AN_ID", Id(1)}}); },
+      {"data field caption",
+       [](QelTanusBase& t) {
+         Remove(t.dbMuszer, "ADAT_NEVEK", "AN_ID", {{"AN_ID", Id(1)}});
+       },
        Id(1), bad + "ADAT_NEVEK.AN_ID=" + Id(1) + ")",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_TRUE(has(m, "ADATOK", "ERTEKEK", "RENDSZAM"));
@@ -92,20 +95,27 @@ TEST_F(KindTest, EveryMissingConfigurationRowAnswers10002AndLeavesThePartialMap)
          EXPECT_EQ(1u, m.Categories().size());
        }},
       {"data field definition",
-       [](QelTanusBase& t) { Remove(t.dbNaplo, "MUSZERTAN_MEZOK", "MTM_NAME", {{"MTM_NAME", "RENDSZAM"}}); }, Id(1),
-       bad + "MUSZERTAN_MEZOK.MTM_NAME=RENDSZAM)",
+       [](QelTanusBase& t) {
+         Remove(t.dbNaplo, "MUSZERTAN_MEZOK", "MTM_NAME", {{"MTM_NAME", "RENDSZAM"}});
+       },
+       Id(1), bad + "MUSZERTAN_MEZOK.MTM_NAME=RENDSZAM)",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_TRUE(has(m, "ADATOK", "AZONOSITOK", "RENDSZAM"));
          EXPECT_EQ(nullptr, m.FindCategory("ELLENORIZENDO"));
        }},
       {"check type of the first check in order",
-       [](QelTanusBase& t) { Remove(t.dbNaplo, "SZUBJ_VIZS_TIP", "SVT_ID", {{"SVT_ID", Id(2)}}); }, Id(1),
-       bad + "SZUBJ_VIZS_TIP.SVT_ID=" + Id(2) + ")",
+       [](QelTanusBase& t) {
+         Remove(t.dbNaplo, "SZUBJ_VIZS_TIP", "SVT_ID", {{"SVT_ID", Id(2)}});
+       },
+       Id(1), bad + "SZUBJ_VIZS_TIP.SVT_ID=" + Id(2) + ")",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_TRUE(has(m, "ELLENORIZENDO", "MEZONEVEK", "TARN_CIM"));
          EXPECT_EQ(nullptr, m.FindCategory("SZUBJEKTIV"));
        }},
-      {"field of the second check", [](QelTanusBase& t) { Remove(t.dbMuszer, "SZUBJ_ADATOK", "SVT_ID", {{"SVT_ID", Id(1)}}); },
+      {"field of the second check",
+       [](QelTanusBase& t) {
+         Remove(t.dbMuszer, "SZUBJ_ADATOK", "SVT_ID", {{"SVT_ID", Id(1)}});
+       },
        Id(1), bad + "SZUBJ_ADATOK.SVT_ID=" + Id(1) + ")",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_TRUE(has(m, "SZUBJEKTIV", "AZONOSITOK", Id(2)));
@@ -114,16 +124,20 @@ TEST_F(KindTest, EveryMissingConfigurationRowAnswers10002AndLeavesThePartialMap)
          EXPECT_EQ(nullptr, m.FindKey("SZUBJEKTIV", "SZOTARELEMEK"));
        }},
       {"definition of a check's field",
-       [](QelTanusBase& t) { Remove(t.dbNaplo, "MUSZERTAN_MEZOK", "MTM_NAME", {{"MTM_NAME", "SZ_FEK"}}); }, Id(1),
-       bad + "MUSZERTAN_MEZOK.MTM_NAME=SZ_FEK)",
+       [](QelTanusBase& t) {
+         Remove(t.dbNaplo, "MUSZERTAN_MEZOK", "MTM_NAME", {{"MTM_NAME", "SZ_FEK"}});
+       },
+       Id(1), bad + "MUSZERTAN_MEZOK.MTM_NAME=SZ_FEK)",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_TRUE(has(m, "SZUBJEKTIV", "MEZONEVEK", "SZ_FEK"));
          EXPECT_TRUE(has(m, "SZUBJEKTIV", "SORREND", Id(1)));
          EXPECT_FALSE(has(m, "ELLENORIZENDO", "MEZONEVEK", "SZ_FEK"));
        }},
       {"measurement type of the second position",
-       [](QelTanusBase& t) { Remove(t.dbNaplo, "MERES_TIPUS", "MTIP_ID", {{"MTIP_ID", Id(2)}}); }, Id(1),
-       bad + "MERES_TIPUS.MTIP_ID=" + Id(2) + ")",
+       [](QelTanusBase& t) {
+         Remove(t.dbNaplo, "MERES_TIPUS", "MTIP_ID", {{"MTIP_ID", Id(2)}});
+       },
+       Id(1), bad + "MERES_TIPUS.MTIP_ID=" + Id(2) + ")",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_TRUE(has(m, "TANUSITVANY_TIPUSA", "CAPTION", "ERTEK"));
          EXPECT_TRUE(has(m, "2_1", "CELLAMEZOK_ADATAI", "N_CO_ERT"));
@@ -133,8 +147,10 @@ TEST_F(KindTest, EveryMissingConfigurationRowAnswers10002AndLeavesThePartialMap)
          EXPECT_EQ(nullptr, m.FindCategory("1_3"));
        }},
       {"column of a cell",
-       [](QelTanusBase& t) { Remove(t.dbMuszer, "MUSZERTAN_OSZLOPOK", "MO_ID", {{"MO_ID", Id(3)}}); }, Id(1),
-       bad + "MUSZERTAN_OSZLOPOK.MO_ID=" + Id(3) + ")",
+       [](QelTanusBase& t) {
+         Remove(t.dbMuszer, "MUSZERTAN_OSZLOPOK", "MO_ID", {{"MO_ID", Id(3)}});
+       },
+       Id(1), bad + "MUSZERTAN_OSZLOPOK.MO_ID=" + Id(3) + ")",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_TRUE(has(m, "10_1", "CELLAK", Id(22)));
          EXPECT_TRUE(has(m, "1_3", "CAPTION", "ERTEK"));
@@ -142,8 +158,10 @@ TEST_F(KindTest, EveryMissingConfigurationRowAnswers10002AndLeavesThePartialMap)
          EXPECT_EQ(nullptr, m.FindKey("1_3", "MERES_TIPUS_CSOPORT"));
        }},
       {"definition of a cell's second field",
-       [](QelTanusBase& t) { Remove(t.dbNaplo, "MUSZERTAN_MEZOK", "MTM_NAME", {{"MTM_NAME", "N_CO_ERT"}}); }, Id(1),
-       bad + "MUSZERTAN_MEZOK.MTM_NAME=N_CO_ERT)",
+       [](QelTanusBase& t) {
+         Remove(t.dbNaplo, "MUSZERTAN_MEZOK", "MTM_NAME", {{"MTM_NAME", "N_CO_ERT"}});
+       },
+       Id(1), bad + "MUSZERTAN_MEZOK.MTM_NAME=N_CO_ERT)",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_EQ("2", *m.FindValue("ELLENORIZENDO", "NYOMTATASI_TIPUSOK", "N_CO"));
          EXPECT_TRUE(has(m, "2_1", "CELLAMEZOK_ADATAI", "N_CO_ERT"));
@@ -152,8 +170,10 @@ TEST_F(KindTest, EveryMissingConfigurationRowAnswers10002AndLeavesThePartialMap)
          EXPECT_EQ(nullptr, m.FindCategory("10_1"));
        }},
       {"site of the station",
-       [](QelTanusBase& t) { Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(102)}}); }, Id(1),
-       "A telephely adatai nem taláhatóak!",
+       [](QelTanusBase& t) {
+         Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(102)}});
+       },
+       Id(1), "A telephely adatai nem taláhatóak!",
        [&](const KindTest*, const QelMuszMap& m) {
          EXPECT_EQ("", *m.FindValue("ADATOK", "ERTEKEK", "TARN_CIM_IRSZAM"));
          EXPECT_TRUE(has(m, "1_3", "CELLAMEZOK_ADATAI", "G_FUST"));
@@ -162,10 +182,17 @@ TEST_F(KindTest, EveryMissingConfigurationRowAnswers10002AndLeavesThePartialMap)
       {"a station field the kind lacks",
        [](QelTanusBase& t) {
          Remove(t.dbMuszer, "TANF_ADATOK", "TAF_ID", {{"TAF_ID", Id(1)}});
-         for (const auto& [an, field] : std::vector<std::pair<int, const char*>>{
-                  {1, "RENDSZAM"}, {2, "MERESVEZERLO_PRG_SORSZAM"}, {3, "TARN_CIM_IRSZAM"}, {4, "TARN_CIM_TELEPULES"},
-                  {5, "TARN_CIM_KOZTER"}, {6, "TARN_CIM_HAZSZAM"}, {7, "TARN_NEV"}, {8, "MEGYE"},
-                  {9, "KOZLEKEDESI_FELUGYELET"}, {11, "TARN_SZAM"}, {12, "TARN_CIM"}})
+         for (const auto& [an, field] : std::vector<std::pair<int, const char*>>{{1, "RENDSZAM"},
+                                                                                 {2, "MERESVEZERLO_PRG_SORSZAM"},
+                                                                                 {3, "TARN_CIM_IRSZAM"},
+                                                                                 {4, "TARN_CIM_TELEPULES"},
+                                                                                 {5, "TARN_CIM_KOZTER"},
+                                                                                 {6, "TARN_CIM_HAZSZAM"},
+                                                                                 {7, "TARN_NEV"},
+                                                                                 {8, "MEGYE"},
+                                                                                 {9, "KOZLEKEDESI_FELUGYELET"},
+                                                                                 {11, "TARN_SZAM"},
+                                                                                 {12, "TARN_CIM"}})
            Add(t.dbMuszer, "TANF_ADATOK", {{"TAF_ID", Id(1)}, {"AN_ID", Id(an)}, {"MTM_NAME", field}});
        },
        Id(1), "Ismeretlen virtuális mezőnév!",

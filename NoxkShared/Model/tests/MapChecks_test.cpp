@@ -45,7 +45,7 @@ TEST_F(LimitCheck, BoundsCompareAsNumbersWhateverTheProcessLocale) {
   const std::vector<Case> cases = {
       {"10 with an empty maximum", "10", "", false}, {"both empty", "", "", true},
       {"1,5 against 1.5", "1,5", "1.5", true},       {"2 against 1,9", "2", "1,9", false},
-      {"a word reads as 0", "abc", "0", true},        {"12abc against 12", "12abc", "12", true},
+      {"a word reads as 0", "abc", "0", true},       {"12abc against 12", "12abc", "12", true},
       {"-5 against -10", "-5", "-10", false},
   };
   for (const Case& c : cases) {
@@ -111,9 +111,8 @@ TEST(StrToDouble, ReadsTheLongestLeadingNumberAfterTheFirstComma) {
   HungarianNumeric hungarian;
   ASSERT_TRUE(hungarian.Active());
   const std::vector<std::pair<std::string, long double>> cases = {
-      {"", 0},       {"abc", 0},      {"3,5", 3.5},   {"3.5", 3.5},     {"12abc", 12},  {"1,2,3", 1.2},
-      {"1e2", 100},  {"  7,25", 7.25}, {"-1,5", -1.5}, {"+2", 2},        {"--2", 0},     {",5", 0.5},
-      {"1e999", HUGE_VAL}, {"1e-999", 0},
+      {"", 0},          {"abc", 0},     {"3,5", 3.5}, {"3.5", 3.5}, {"12abc", 12}, {"1,2,3", 1.2},      {"1e2", 100},
+      {"  7,25", 7.25}, {"-1,5", -1.5}, {"+2", 2},    {"--2", 0},   {",5", 0.5},   {"1e999", HUGE_VAL}, {"1e-999", 0},
   };
   for (const auto& [text, value] : cases) {
     SCOPED_TRACE("[" + text + "]");

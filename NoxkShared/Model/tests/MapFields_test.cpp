@@ -33,7 +33,9 @@ protected:
     Flag("SZOKOZ", "1 ");
     Flag("NULLAS", "01");
   }
-  void Flag(const std::string& field, const std::string& flag) { m.CreateValue("ELLENORIZENDO", "MEZONEVEK", field) = flag; }
+  void Flag(const std::string& field, const std::string& flag) {
+    m.CreateValue("ELLENORIZENDO", "MEZONEVEK", field) = flag;
+  }
   QelMuszMap m;
 };
 
@@ -44,9 +46,9 @@ TEST_F(FieldLists, KindsFlagsAndListMembershipComeFromTheListsAlone) {
     bool checked, listed;
   };
   const std::vector<Case> cases = {
-      {"RENDSZAM", 0, true, true},    {"SZ_FEK", 2, true, true},    {"N_CO", 1, false, true},
-      {"SZOKOZ", 1, false, true},     {"NULLAS", 1, false, true},   {"rendszam", -1, false, false},
-      {"Sz_fek", -1, false, false},   {"ISMERETLEN", -1, false, false},
+      {"RENDSZAM", 0, true, true},  {"SZ_FEK", 2, true, true},        {"N_CO", 1, false, true},
+      {"SZOKOZ", 1, false, true},   {"NULLAS", 1, false, true},       {"rendszam", -1, false, false},
+      {"Sz_fek", -1, false, false}, {"ISMERETLEN", -1, false, false},
   };
   const ModelMap before = m;
   for (const Case& c : cases) {
@@ -152,10 +154,10 @@ TEST(FieldCaptions, EachKindOfFieldTakesItsCaptionFromItsOwnPlace) {
   };
   const std::vector<Case> cases = {
       {"KOZOS", true, "Mérés 7"},  // "10_1" sorts before "9_1"
-      {"NEVTELEN", true, ""},      {"SZ_FEK", true, "Ellenőrzés 01"},
-      {"SZ_ARVA", true, ""},       {"KOTOJEL", true, ""},
-      {"ELEJEN", true, "-x"},      {"VEGEN", true, "x-"},
-      {"FOGLALT", false, ""},      {"kozos", false, ""},
+      {"NEVTELEN", true, ""},     {"SZ_FEK", true, "Ellenőrzés 01"},
+      {"SZ_ARVA", true, ""},      {"KOTOJEL", true, ""},
+      {"ELEJEN", true, "-x"},     {"VEGEN", true, "x-"},
+      {"FOGLALT", false, ""},     {"kozos", false, ""},
       {"ISMERETLEN", false, ""},
   };
   for (const Case& c : cases) {
@@ -194,8 +196,8 @@ TEST(FieldCaptions, AnEmptyModelGainsTheLevelsOnTheWayOnly) {
 
 TEST(SubjectiveOrder, PositionsFindTheirOrderNumbersAndNothingIsCreated) {
   QelMuszMap m;
-  for (const auto& [id, number] : std::vector<std::pair<int, std::string>>{
-           {1, "1"}, {4, "2"}, {3, "2"}, {2, " 3"}, {6, "5"}})
+  for (const auto& [id, number] :
+       std::vector<std::pair<int, std::string>>{{1, "1"}, {4, "2"}, {3, "2"}, {2, " 3"}, {6, "5"}})
     m.CreateValue("SZUBJEKTIV", "SORREND", Id(id)) = number;
   const ModelMap before = m;
   struct Case {
@@ -204,9 +206,9 @@ TEST(SubjectiveOrder, PositionsFindTheirOrderNumbersAndNothingIsCreated) {
     std::string id;
   };
   const std::vector<Case> cases = {
-      {0, 0, Id(1)},      {1, 0, Id(3)},  // equal numbers: the smaller id
-      {2, 0, Id(2)},      {3, 10002, ""},  // a gap
-      {4, 0, Id(6)},      {5, 10002, ""},  // past the end
+      {0, 0, Id(1)},   {1, 0, Id(3)},   // equal numbers: the smaller id
+      {2, 0, Id(2)},   {3, 10002, ""},  // a gap
+      {4, 0, Id(6)},   {5, 10002, ""},  // past the end
       {-1, 10002, ""},
   };
   for (const Case& c : cases) {
@@ -304,7 +306,8 @@ TEST_F(CellById, TheIdsNameTheCellAndTheLogTellsTheOutcome) {
         continue;
       }
       const std::string params = TarnMgLogger::ParamLine(
-          2, "", "", 0, ("Paraméterek: MTCS_ID=" + c.group + " MTIP_ID=" + Id(c.mtip) + " MO_ID=" + Id(c.column)).c_str());
+          2, "", "", 0,
+          ("Paraméterek: MTCS_ID=" + c.group + " MTIP_ID=" + Id(c.mtip) + " MO_ID=" + Id(c.column)).c_str());
       ASSERT_EQ(0u, log.find(header + params)) << log;
       const std::string rest = log.substr(header.size() + params.size());
       if (c.found) {

@@ -26,17 +26,19 @@ void KindWithLimits(QelMuszMap& m, const std::string& kind = Id(1)) {
 struct Case {
   const char* name = "";
   std::string kind = Id(1);
-  Values plain{};      // checked plain fields
-  Values data{};       // unchecked data fields
-  Values cells{};      // values of type 7's cells
+  Values plain{};  // checked plain fields
+  Values data{};   // unchecked data fields
+  Values cells{};  // values of type 7's cells
   bool typeHidden = false;
   bool ok = true;
   std::string text{};
 };
 
 TEST(CheckMissingData, CheckedFieldsTypesAndPairs) {
-  const Values b1Pairs = {{"F_GYORSITASOK_SZAMA_MIN", "3"}, {"F_N_MAX_MERESI_IDO_MIN", "2"},
-                          {"F_FORDULATONTARTAS", "1"},      {"F_MERESI_MODUSZ", "A"},
+  const Values b1Pairs = {{"F_GYORSITASOK_SZAMA_MIN", "3"},
+                          {"F_N_MAX_MERESI_IDO_MIN", "2"},
+                          {"F_FORDULATONTARTAS", "1"},
+                          {"F_MERESI_MODUSZ", "A"},
                           {"F_SZONDA_MERET", "1"}};
   auto without = [&b1Pairs](const char* field, Values more) {
     Values all;
@@ -47,33 +49,58 @@ TEST(CheckMissingData, CheckedFieldsTypesAndPairs) {
   };
   const Values filled = {{"F_X_MIN", "1"}};
   const std::vector<Case> cases = {
-      {.name = "a plain field of spaces", .plain = {{"P_A", "   "}}, .cells = filled, .ok = false,
+      {.name = "a plain field of spaces",
+       .plain = {{"P_A", "   "}},
+       .cells = filled,
+       .ok = false,
        .text = "Hiányzó P_A adat!"},
-      {.name = "a plain field of a dash", .plain = {{"P_A", "-"}}, .cells = filled, .ok = false,
+      {.name = "a plain field of a dash",
+       .plain = {{"P_A", "-"}},
+       .cells = filled,
+       .ok = false,
        .text = "Hiányzó P_A adat!"},
       {.name = "a plain field of a comma passes", .plain = {{"P_A", ","}}, .cells = filled},
-      {.name = "an exempt field may stay empty", .plain = {{"N_ALAPJARATI_CO", ""}, {"G_ALAPJARATI_CH", ""}},
+      {.name = "an exempt field may stay empty",
+       .plain = {{"N_ALAPJARATI_CO", ""}, {"G_ALAPJARATI_CH", ""}},
        .cells = filled},
-      {.name = "of two empty fields the first name is reported", .plain = {{"P_B", ""}, {"P_A", ""}},
-       .ok = false, .text = "Hiányzó P_A adat!"},
-      {.name = "an empty plain field comes before an incomplete type", .plain = {{"P_Z", ""}}, .ok = false,
+      {.name = "of two empty fields the first name is reported",
+       .plain = {{"P_B", ""}, {"P_A", ""}},
+       .ok = false,
+       .text = "Hiányzó P_A adat!"},
+      {.name = "an empty plain field comes before an incomplete type",
+       .plain = {{"P_Z", ""}},
+       .ok = false,
        .text = "Hiányzó P_Z adat!"},
       {.name = "a visible type with all limit fields empty", .ok = false, .text = "Hiányzó Mérés 7 adat!"},
       {.name = "a visible type with one field filled", .cells = {{"GY_X_MAX", "-"}}},
       {.name = "a hidden type with all fields empty", .typeHidden = true},
-      {.name = "a value of code 4 does not complete the type", .cells = {{"N_X", "5"}}, .ok = false,
+      {.name = "a value of code 4 does not complete the type",
+       .cells = {{"N_X", "5"}},
+       .ok = false,
        .text = "Hiányzó Mérés 7 adat!"},
       {.name = "B1 with every pair", .kind = Id(5), .data = b1Pairs, .cells = filled},
-      {.name = "B1: the factory limit alone fills a pair", .kind = Id(5),
-       .data = without("F_FORDULATONTARTAS", {{"GY_FORDULATONTARTAS", "1"}}), .cells = filled},
-      {.name = "B1: a comma counts as empty in the pairs", .kind = Id(5),
-       .data = without("F_GYORSITASOK_SZAMA_MIN", {{"GY_GYORSITASOK_SZAMA_MIN", ","}}), .cells = filled,
-       .ok = false, .text = "Hiányzó 'Kond. gyorsítások száma (db)' határérték adat!"},
-      {.name = "B1: the mode check comes before the pairs", .kind = Id(5),
-       .data = without("F_SZONDA_MERET", {{"GY_SZONDA_MERET", ","}}), .cells = filled, .ok = false,
+      {.name = "B1: the factory limit alone fills a pair",
+       .kind = Id(5),
+       .data = without("F_FORDULATONTARTAS", {{"GY_FORDULATONTARTAS", "1"}}),
+       .cells = filled},
+      {.name = "B1: a comma counts as empty in the pairs",
+       .kind = Id(5),
+       .data = without("F_GYORSITASOK_SZAMA_MIN", {{"GY_GYORSITASOK_SZAMA_MIN", ","}}),
+       .cells = filled,
+       .ok = false,
+       .text = "Hiányzó 'Kond. gyorsítások száma (db)' határérték adat!"},
+      {.name = "B1: the mode check comes before the pairs",
+       .kind = Id(5),
+       .data = without("F_SZONDA_MERET", {{"GY_SZONDA_MERET", ","}}),
+       .cells = filled,
+       .ok = false,
        .text = "A szonda méret csak 1 vagy 2 értékű lehet!\r\n"},
-      {.name = "B1: both probe sizes empty", .kind = Id(5), .data = without("F_SZONDA_MERET", {}), .cells = filled,
-       .ok = false, .text = "Hiányzó 'Szonda méret' határérték adat!"},
+      {.name = "B1: both probe sizes empty",
+       .kind = Id(5),
+       .data = without("F_SZONDA_MERET", {}),
+       .cells = filled,
+       .ok = false,
+       .text = "Hiányzó 'Szonda méret' határérték adat!"},
       {.name = "another kind never looks at the pairs", .kind = Id(6), .cells = filled},
   };
   for (const Case& c : cases) {

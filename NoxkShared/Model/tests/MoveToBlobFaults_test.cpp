@@ -87,15 +87,23 @@ int SaveAndHang(qeltest::ChildProcess& self, const std::vector<std::string>&) {
   if (map.Init(connection) != 0) return 3;
   modeltest::ModelBuilder b(map);
   b.Kind(Id(1));
-  for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
-           {"HAJTOANYAG_ID", Id(1)}, {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)}, {"HASZNALAT_MODJA_ID", Id(1)},
-           {"KIVITEL_KEVEREKKEPZES_ID", Id(1)}, {"ELSO_FORG_HELYEZES", "2001.03.01."}, {"OSSZESEN_EREDMENY_ID", Id(3)},
-           {"SORSZAM", "2008/000124"}, {"DATUM", ""}, {"ERVENYESSEG_IDO", "2012.06.15."}, {"PLAKETT_SZIN_ID", Id(1)},
-           {"VIZSGALATI_NAPLOSZAM", ""}, {"BELSO_MERESAZON", "11"}})
+  for (const auto& [field, value] :
+       std::vector<std::pair<const char*, std::string>>{{"HAJTOANYAG_ID", Id(1)},
+                                                        {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)},
+                                                        {"HASZNALAT_MODJA_ID", Id(1)},
+                                                        {"KIVITEL_KEVEREKKEPZES_ID", Id(1)},
+                                                        {"ELSO_FORG_HELYEZES", "2001.03.01."},
+                                                        {"OSSZESEN_EREDMENY_ID", Id(3)},
+                                                        {"SORSZAM", "2008/000124"},
+                                                        {"DATUM", ""},
+                                                        {"ERVENYESSEG_IDO", "2012.06.15."},
+                                                        {"PLAKETT_SZIN_ID", Id(1)},
+                                                        {"VIZSGALATI_NAPLOSZAM", ""},
+                                                        {"BELSO_MERESAZON", "11"}})
     b.DataField(field, 1, value);
   map.SetMeresId("MTT1");
-  Params p = {{"CSAK_MERES", "0"},    {"GJ_ID", Id(21)}, {"UGYINTEZO_ID", Id(11)}, {"PLAKETT_SZIN_ID", Id(1)},
-              {"PLASZ_ID", Id(1)},    {"IGAZOLOLAPSZAM", "B0001"}, {"TAN_ID", "T1"}};
+  Params p = {{"CSAK_MERES", "0"}, {"GJ_ID", Id(21)},           {"UGYINTEZO_ID", Id(11)}, {"PLAKETT_SZIN_ID", Id(1)},
+              {"PLASZ_ID", Id(1)}, {"IGAZOLOLAPSZAM", "B0001"}, {"TAN_ID", "T1"}};
   g_self = &self;
   QelTransBase::SetServerClock(StopInsideTheSave);
   int xbhId = 0;

@@ -35,8 +35,8 @@ void PrintTo(const Road& r, std::ostream* os) {
 std::string RoadName(const ::testing::TestParamInfo<Road>& info) {
   const Road& r = info.param;
   std::string overall = r.overall.empty() ? "Empty" : "Result" + r.overall.substr(22);
-  return std::string("Csak") + (r.saveKind ? r.saveKind : "Missing") + "_" + overall + (r.recordFlag ? "_Own" : "_Host") +
-         "_Kind" + std::to_string(r.kind);
+  return std::string("Csak") + (r.saveKind ? r.saveKind : "Missing") + "_" + overall +
+         (r.recordFlag ? "_Own" : "_Host") + "_Kind" + std::to_string(r.kind);
 }
 
 std::vector<Road> AllRoads() {
@@ -75,9 +75,10 @@ TEST_P(SaveRoads, RunTheStepsOfTheirRoad) {
 
   if (!accepted) {
     EXPECT_EQ(10002, rc);
-    EXPECT_EQ("A műszeres tanúsítvány archiválása nem sikerült,\r\nmert a CSAK_MERES paraméter csak 1 és 0 értéket "
-              "vehet fel!",
-              err);
+    EXPECT_EQ(
+        "A műszeres tanúsítvány archiválása nem sikerült,\r\nmert a CSAK_MERES paraméter csak 1 és 0 értéket "
+        "vehet fel!",
+        err);
     EXPECT_EQ(1u, p.count("CSAK_MERES")) << "read, so left in the caller's map";
     EXPECT_EQ(before, Fingerprint());
     EXPECT_TRUE(sender.sent.empty());
@@ -116,8 +117,9 @@ TEST_P(SaveRoads, RunTheStepsOfTheirRoad) {
   }
 
   // Blob and header.
-  const auto headers = Rows(map.dbMuszer, "XML_BLOB_HEADER", {"XBH_ID", "TAN_ID", "XBH_STATUS", "XBH_MERES_AZONOSITO_N",
-                                                              "XBH_MERES_AZONOSITO_G", "XBH_MERES_AZONOSITO_S"});
+  const auto headers = Rows(
+      map.dbMuszer, "XML_BLOB_HEADER",
+      {"XBH_ID", "TAN_ID", "XBH_STATUS", "XBH_MERES_AZONOSITO_N", "XBH_MERES_AZONOSITO_G", "XBH_MERES_AZONOSITO_S"});
   ASSERT_EQ(1u, headers.size());
   EXPECT_EQ(1, xbhId);
   EXPECT_EQ(tanId, headers[0].at("TAN_ID"));
@@ -183,33 +185,85 @@ TEST_F(SaveFailures, EveryFailureLeavesTheStationAsItWasAndSendsNothing) {
   };
   // The last case takes the replacement log away for good.
   const std::vector<Case> cases = {
-      {"no new measurement id", "3", 10, true, {"BELSO_MERESAZON_SZUBJ"}, [](Params&) {}, 10002,
+      {"no new measurement id",
+       "3",
+       10,
+       true,
+       {"BELSO_MERESAZON_SZUBJ"},
+       [](Params&) {},
+       10002,
        "A tanúsítvány nem tartalmaz szubjektív mérésazonosítót."},
-      {"the clerk is no clerk", "1", 1, true, {}, [](Params& p) { p["UGYINTEZO_ID"] = Id(99); }, 10002,
+      {"the clerk is no clerk",
+       "1",
+       1,
+       true,
+       {},
+       [](Params& p) { p["UGYINTEZO_ID"] = Id(99); },
+       10002,
        "Sikertelen tanúsítvány létrehozás!"},
       {"the certificate row is missing", "0", 1, true, {}, [](Params& p) { p["TAN_ID"] = "NINCS"; }, 10002, ""},
-      {"the blob cannot be written", "0", 1, true, {}, [this](Params&) { map.fieldValueBlob = RdmFileBlobFld(); },
-       2015, ""},
-      {"the overall result cannot be read", "0", 1, true, {"OSSZESEN_EREDMENY_ID"}, [](Params&) {}, 10002,
+      {"the blob cannot be written",
+       "0",
+       1,
+       true,
+       {},
+       [this](Params&) { map.fieldValueBlob = RdmFileBlobFld(); },
+       2015,
+       ""},
+      {"the overall result cannot be read",
+       "0",
+       1,
+       true,
+       {"OSSZESEN_EREDMENY_ID"},
+       [](Params&) {},
+       10002,
        "Nem található összeredmény!"},
-      {"the header finds no certificate", "1", 6, false, {}, [](Params& p) { p["TAN_ID"] = "NINCS"; }, 10002,
+      {"the header finds no certificate",
+       "1",
+       6,
+       false,
+       {},
+       [](Params& p) { p["TAN_ID"] = "NINCS"; },
+       10002,
        "A keresett tanúsítvány nem található!"},
-      {"the sheet is not on hand", "0", 1, true, {}, [](Params& p) { p["IGAZOLOLAPSZAM"] = "B0009"; }, 10002,
+      {"the sheet is not on hand",
+       "0",
+       1,
+       true,
+       {},
+       [](Params& p) { p["IGAZOLOLAPSZAM"] = "B0009"; },
+       10002,
        "Nincs tétel elég készleten."},
-      {"the instrument certificate cannot be dropped", "0", 1, true, {},
-       [this](Params&) { map.SetMeresId(std::string(40, 'M')); }, 10016, ""},
-      {"a foreign exception", "0", 1, true, {},
+      {"the instrument certificate cannot be dropped",
+       "0",
+       1,
+       true,
+       {},
+       [this](Params&) { map.SetMeresId(std::string(40, 'M')); },
+       10016,
+       ""},
+      {"a foreign exception",
+       "0",
+       1,
+       true,
+       {},
        [](Params&) {
          QelTransBase::SetServerClock(ThrowingClock);
          g_clockThrows = true;
        },
-       10044, "Ismeretlen hibakód!"},
-      {"no replacement log", "1", 1, true, {},
+       10044,
+       "Ismeretlen hibakód!"},
+      {"no replacement log",
+       "1",
+       1,
+       true,
+       {},
        [this](Params&) {
          kindtest::Remove(map.dbNaplo, "NAPLO", "NAP_ID", {{"NAP_ID", "NP3"}});
          kindtest::Remove(map.dbNaplo, "MEGYEKOD", "MEK_ID", {{"MEK_ID", Id(1)}});
        },
-       10002, "A pótlónapló egyedi azonosítójának elkérése sikertelen!"},
+       10002,
+       "A pótlónapló egyedi azonosítójának elkérése sikertelen!"},
   };
   StationCertificate("T1");
   for (const Case& c : cases) {
@@ -294,9 +348,7 @@ TEST_F(SaveFailures, PostsLeaveAfterTheCommitOnly) {
       return RecordingSender::SendRecord(id, s, err, mode, flag);
     }
   } watching;
-  watching.onSend = [&] {
-    committedHeaders = savetest::CommittedRows(station.File(), "NOXKMUSZER$XML_BLOB_HEADER");
-  };
+  watching.onSend = [&] { committedHeaders = savetest::CommittedRows(station.File(), "NOXKMUSZER$XML_BLOB_HEADER"); };
   QelMuszMap2Xml::SetCurrent(&watching);
   int xbhId = 0;
   std::string err;

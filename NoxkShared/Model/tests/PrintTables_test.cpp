@@ -34,8 +34,8 @@ void Fixture(QelMuszMap& m) {
   b.MeasureType("3_1", 3, 1).Cell("3_1", "c32", 2, 2, 3, "N_NOX", 1);
   b.MeasureType("1_2", 4, 2).Cell("1_2", "c41", 3, 1, 1, "G_FUST", 1).Cell("1_2", "c42", 4, 2, 1, "G_OWN", 9);
   const std::pair<const char*, const char*> cells[] = {{"N_CO_GY", "0,3"}, {"N_CO", "0,5"}, {"N_CO_MAX", "0,9"},
-                                                        {"N_HC", "120"},   {"N_NOX", "40"}, {"G_FUST", "1,2"},
-                                                        {"G_OWN", "saját"}};
+                                                       {"N_HC", "120"},    {"N_NOX", "40"}, {"G_FUST", "1,2"},
+                                                       {"G_OWN", "saját"}};
   for (const auto& [field, value] : cells) {
     for (auto& [key, keys] : m.Categories())
       if (keys.count("CELLAMEZOK") != 0 && keys["CELLAMEZOK"].count(field) != 0)
@@ -124,14 +124,15 @@ TEST_F(PrintTables, AnEmptyRowInsideTheCountHasNoCaption) {
 }
 
 TEST_F(PrintTables, TheFirstFieldOfARowDecidesWhatItShows) {
-  Table(map, "4", {{"A_DATA", "1,1"},
-                   {"N_CO", "1,1"},
-                   {"N_HC", "1,2"},
-                   {"RENDSZAM", "1,2"},
-                   {"SZ_FEK", "1,3"},
-                   {"N_NOX", "1,4"},
-                   {"SZ_NINCS", "1,5"},
-                   {"N_CO_GY", "1,6"}});
+  Table(map, "4",
+        {{"A_DATA", "1,1"},
+         {"N_CO", "1,1"},
+         {"N_HC", "1,2"},
+         {"RENDSZAM", "1,2"},
+         {"SZ_FEK", "1,3"},
+         {"N_NOX", "1,4"},
+         {"SZ_NINCS", "1,5"},
+         {"N_CO_GY", "1,6"}});
   struct Case {
     const char* name;
     int row;
@@ -219,8 +220,8 @@ TEST_F(PrintTables, AFieldRowsCaptionIsFoundAndTheMapStaysAsItWas) {
 }
 
 TEST_F(PrintTables, ColumnCaptionsPreferTheGridColumnAskedFor) {
-  Table(map, "5", {{"A_DATA", "1,1"}, {"N_CO", "1,1"}, {"N_CO_GY", "1,2"}, {"G_FUST", "2,1"}, {"N_NOX", "3"},
-                   {"N_HC", "02,1"}});
+  Table(map, "5",
+        {{"A_DATA", "1,1"}, {"N_CO", "1,1"}, {"N_CO_GY", "1,2"}, {"G_FUST", "2,1"}, {"N_NOX", "3"}, {"N_HC", "02,1"}});
   struct Case {
     const char* name;
     std::string group, preferred;
@@ -279,17 +280,18 @@ TEST_F(PrintTables, TheHashMarkOfACellIsThePreferredOrTheLastVisibleFields) {
 }
 
 TEST_F(PrintTables, ACellPrintsThePreferredOrTheLastTakenFieldsText) {
-  Table(map, "7", {{"G_PAIR", "1,1"},
-                   {"N_PAIR", "1,1"},
-                   {"N_MINOSITES_ALAPJA_KOD", "2,1"},
-                   {"N_HC", "3,1"},
-                   {"N_CO", " 1,02"},
-                   {"N_CO_GY", "1,2"},
-                   {"G_OWN", "4,1"},
-                   {"NO_TYPE", "5,1"},
-                   {"RENDSZAM", "5,1"},
-                   {"N_NOX", "6,1"},
-                   {"OWN_NINE", "7,1"}});
+  Table(map, "7",
+        {{"G_PAIR", "1,1"},
+         {"N_PAIR", "1,1"},
+         {"N_MINOSITES_ALAPJA_KOD", "2,1"},
+         {"N_HC", "3,1"},
+         {"N_CO", " 1,02"},
+         {"N_CO_GY", "1,2"},
+         {"G_OWN", "4,1"},
+         {"NO_TYPE", "5,1"},
+         {"RENDSZAM", "5,1"},
+         {"N_NOX", "6,1"},
+         {"OWN_NINE", "7,1"}});
   const std::string nox = map.GetCellData(Id(1), 2, 2);
   const std::string co = map.GetCellData(Id(1), 2, 1);
   const std::string coFactory = map.GetCellData(Id(1), 1, 1);

@@ -227,8 +227,8 @@ TEST_F(FieldsTest, HashMarkAndTypeOfAnUndefinedFieldCreateNothing) {
 }
 
 TEST_F(FieldsTest, FieldTypeIsTheLeadingNumberOfItsText) {
-  const std::vector<std::pair<std::string, int>> cases = {{"8", 8}, {"08", 8}, {"12abc", 12}, {"abc", 0}, {"", 0},
-                                                          {"-1", -1}, {"+3", 3}};
+  const std::vector<std::pair<std::string, int>> cases = {{"8", 8}, {"08", 8},  {"12abc", 12}, {"abc", 0},
+                                                          {"", 0},  {"-1", -1}, {"+3", 3}};
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE("'" + text + "'");
     map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", "RENDSZAM") = text;
@@ -276,14 +276,14 @@ TEST_F(FieldsTest, UnknownInstrumentSerialIsRefusedAndThePreviousSerialKept) {
   EXPECT_TRUE(map.instrumentFailed);
 
   // An accepted serial clears the state (no copied field exists here, so copy the first field).
-  map.instruments["M1"] = {{"MUS_AKTIV", "1"}, {"MUS_HITELERV", "2027.01.01."}, {"MUS_KALIB_VEG", "2027.01.01."},
-                           {"MUS_ALK", "11111111"}};
+  map.instruments["M1"] = {
+      {"MUS_AKTIV", "1"}, {"MUS_HITELERV", "2027.01.01."}, {"MUS_KALIB_VEG", "2027.01.01."}, {"MUS_ALK", "11111111"}};
   ModelBuilder b(map);
-  for (const char* f : {"MUSZER_GYARTO_VERZIO", "MUSZER_GYARTO", "MUSZER_VERZIO", "MUSZER_CRC", "MUSZER_ALKALMAS",
-                        "MUSZER_JOVAHAGYASI_SZAM", "MUSZER_KFF_ENGEDELYSZAM", "MUSZER_HITELESITES_ERVENYES",
-                        "MUSZER_HITELESITES_NEV", "MUSZER_HITELESITES_CIM", "MUSZER_HITELESITES_VEGEZTE",
-                        "MUSZER_PONTOSSAG_NEV", "MUSZER_PONTOSSAG_CIM", "MUSZER_PONTOSSAG_VEGEZTE",
-                        "MUSZER_PONTOSSAG_ERVENYES"})
+  for (const char* f :
+       {"MUSZER_GYARTO_VERZIO", "MUSZER_GYARTO", "MUSZER_VERZIO", "MUSZER_CRC", "MUSZER_ALKALMAS",
+        "MUSZER_JOVAHAGYASI_SZAM", "MUSZER_KFF_ENGEDELYSZAM", "MUSZER_HITELESITES_ERVENYES", "MUSZER_HITELESITES_NEV",
+        "MUSZER_HITELESITES_CIM", "MUSZER_HITELESITES_VEGEZTE", "MUSZER_PONTOSSAG_NEV", "MUSZER_PONTOSSAG_CIM",
+        "MUSZER_PONTOSSAG_VEGEZTE", "MUSZER_PONTOSSAG_ERVENYES"})
     b.DataField(f);
   EXPECT_TRUE(map.SetValue("MUSZER_GYARISZAM", "M1", &err)) << err;
   EXPECT_FALSE(map.IsInstrumentUnregistered(&text));
@@ -291,7 +291,6 @@ TEST_F(FieldsTest, UnknownInstrumentSerialIsRefusedAndThePreviousSerialKept) {
   EXPECT_EQ("M1", Read("MUSZER_GYARISZAM"));
   win::SetSystemClock(nullptr);
 }
-
 
 // While the checks keep what a field read found, every way a field's value can change is seen by
 // the next read: each case reads the field, changes the map, and reads it again, and the second

@@ -22,10 +22,10 @@ using mtttest::kComplete;
 using mtttest::kIssuer;
 using mtttest::ReadRow;
 
-const std::vector<const char*> kColumns = {"MTT_ID",      "MTT_TYPE",         "DOL_ID",          "GJ_ID",
-                                           "MTT_FORM",    "MTT_STATUS",       "MTT_RESULT",      "MTT_CREATED",
+const std::vector<const char*> kColumns = {"MTT_ID",           "MTT_TYPE",           "DOL_ID",      "GJ_ID",
+                                           "MTT_FORM",         "MTT_STATUS",         "MTT_RESULT",  "MTT_CREATED",
                                            "MTT_MUNKALAPSZAM", "MTT_PLAKETTSZIN_ID", "MTT_KMALLAS", "BSZ_EMISZIO",
-                                           "DSZ_TOLTES",  "MTT_CLOSED"};
+                                           "DSZ_TOLTES",       "MTT_CLOSED"};
 // 2008-06-15 12:00:00 UTC, the pinned server clock.
 const char kNoonStamp[] = "20080615120000";
 // An id of the model's form whose last nine digits are lock number 777.
@@ -38,8 +38,12 @@ protected:
   }
   void AddTest(const std::string& id, const std::string& vehicle, long status) {
     Add(map.dbNaplo, "MUSZER_TANUSITVANY",
-        {{"MTT_ID", id}, {"GJ_ID", vehicle}, {"DOL_ID", Id(99)}, {"MTT_FORM", Id(2)},
-         {"MTT_STATUS", std::to_string(status)}, {"MTT_CREATED", "20010101000000"}});
+        {{"MTT_ID", id},
+         {"GJ_ID", vehicle},
+         {"DOL_ID", Id(99)},
+         {"MTT_FORM", Id(2)},
+         {"MTT_STATUS", std::to_string(status)},
+         {"MTT_CREATED", "20010101000000"}});
   }
   bool Lockable(const std::string& id) { return mtttest::Lockable(station, id); }
 };
@@ -92,8 +96,10 @@ TEST_F(MttRecord, StartsAsTheVehiclesRowsAndTheSubjectiveIdDecide) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "MTT_ID", {{"MTT_ID", kOpenId}});
-    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
-    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "1"}});
+    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS",
+                     {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
+    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS",
+                     {{"GJ_ID", kComplete}, {"MTT_STATUS", "1"}});
     LoadKind(1);
     c.before();
     ASSERT_EQ(0, map.CreateMtt(kComplete, kIssuer));
@@ -149,7 +155,10 @@ TEST_F(MttRecord, ClosingWritesTheEndAndReleasesTheLock) {
   };
   const std::vector<Case> cases = {
       {"held and present", [](const std::string&) {}, 0, true},
-      {"the row gone", [&](const std::string& id) { kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "MTT_ID", {{"MTT_ID", id}}); },
+      {"the row gone",
+       [&](const std::string& id) {
+         kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "MTT_ID", {{"MTT_ID", id}});
+       },
        10002, false},
       {"the lock already released",
        [&](const std::string& id) {
@@ -249,8 +258,8 @@ TEST_F(MttRecord, AVehicleIsCompleteOnlyWithEveryFieldItsOwnerAndAValidFirstDay)
       {"no owner link", mtttest::kOwnerless, nullptr, "", false, "elozo"},
       {"no vehicle", Id(39), nullptr, "", false, "elozo"},
   };
-  for (const char* field : {"GJ_RENDSZAM", "GJ_ALVAZSZAM", "GJ_MOTORSZAM", "HA_ID", "GJF_ID", "GJ_GYARTMANY", "GJ_TIPUS",
-                            "GJ_MODELL", "KVO_ID", "SZH_ID", "GJ_MOTORKOD", "BES_ID"})
+  for (const char* field : {"GJ_RENDSZAM", "GJ_ALVAZSZAM", "GJ_MOTORSZAM", "HA_ID", "GJF_ID", "GJ_GYARTMANY",
+                            "GJ_TIPUS", "GJ_MODELL", "KVO_ID", "SZH_ID", "GJ_MOTORKOD", "BES_ID"})
     cases.push_back({std::string(field) + " empty", kComplete, field, "", false, vehicleText});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -177,11 +177,16 @@ TEST_F(FieldStore, MarksTravelWithTheRowsAndTheDataSourceFieldsFollowTheDelivera
   using D = ModelDeliverable;
   // The XML library's empty version numbers get the mark: its in-memory rule runs last.
   const std::vector<Case> cases = {
-      {D::InstrumentLibrary, "ADATBAZIS", "AUTODATAC", "0"}, {D::InstrumentLibrary, "ADATBAZIS", "SAJAT", "0"},
-      {D::InstrumentLibrary, "VERZIOSZAM", "", "0"},         {D::InstrumentLibrary, "VERZIOSZAM", "7", "0"},
-      {D::XmlLibrary, "ADATBAZIS", "AUTODATAC", "0"},        {D::XmlLibrary, "ADATBAZIS", "SAJAT", "1"},
-      {D::XmlLibrary, "VERZIOSZAM", "", "1"},                {D::XmlLibrary, "VERZIOSZAM", "7", "0"},
-      {D::XmlLibrary, "GK_AZONOSITO_SZAM", "", "1"},         {D::XmlLibrary, "GK_AZONOSITO_SZAM", "K9", "0"},
+      {D::InstrumentLibrary, "ADATBAZIS", "AUTODATAC", "0"},
+      {D::InstrumentLibrary, "ADATBAZIS", "SAJAT", "0"},
+      {D::InstrumentLibrary, "VERZIOSZAM", "", "0"},
+      {D::InstrumentLibrary, "VERZIOSZAM", "7", "0"},
+      {D::XmlLibrary, "ADATBAZIS", "AUTODATAC", "0"},
+      {D::XmlLibrary, "ADATBAZIS", "SAJAT", "1"},
+      {D::XmlLibrary, "VERZIOSZAM", "", "1"},
+      {D::XmlLibrary, "VERZIOSZAM", "7", "0"},
+      {D::XmlLibrary, "GK_AZONOSITO_SZAM", "", "1"},
+      {D::XmlLibrary, "GK_AZONOSITO_SZAM", "K9", "0"},
   };
   const std::string id = Started();
   for (const Case& c : cases) {
@@ -286,7 +291,8 @@ TEST_F(FieldStore, SaveStoresTheHeldCheckedFieldsAllOrNone) {
     EXPECT_EQ(std::string(r.name) + "|0", Stored(map.dbNaplo, id, "RENDSZAM"));
     EXPECT_EQ(1, map.GetStateFlag());
     EXPECT_EQ(0, map.trans.Depth());
-    EXPECT_EQ(int(names.size()) - 1, mtttest::CountRows(map.dbNaplo, "MUSZERTAN_TAN_MEZO")) << "a stored field got a row again";
+    EXPECT_EQ(int(names.size()) - 1, mtttest::CountRows(map.dbNaplo, "MUSZERTAN_TAN_MEZO"))
+        << "a stored field got a row again";
   }
   // A field stored before the save keeps its one row; the fields without one get theirs.
   map.FindKey("ADATOK", "ERTEKEK")->erase("RENDSZAM");
@@ -343,7 +349,8 @@ TEST_F(FieldStore, AStoredCertificateReloadsAsItsRowsSay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    kindtest::Remove(map.dbNaplo, "MUSZERTAN_TAN_MEZO", "MTT_NAME", {{"MTT_ID", id}, {"MTM_NAME", "G_MEGJEGYZES_MUSZERES"}});
+    kindtest::Remove(map.dbNaplo, "MUSZERTAN_TAN_MEZO", "MTT_NAME",
+                     {{"MTT_ID", id}, {"MTM_NAME", "G_MEGJEGYZES_MUSZERES"}});
     Add(map.dbNaplo, "MUSZERTAN_TAN_MEZO",
         {{"MTT_ID", id}, {"MTM_NAME", "G_MEGJEGYZES_MUSZERES"}, {"MTTM_ERTEK", c.stored}, {"HASHMARK", "0"}});
     std::string err;

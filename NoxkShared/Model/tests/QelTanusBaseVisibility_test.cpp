@@ -30,9 +30,7 @@ protected:
   }
 
   std::string Visible(int type) { return *map.FindValue(keys[type], "LATHATO", "ERTEK"); }
-  std::string Value(int type) {
-    return *map.FindValue(keys[type], "CELLAMEZOK_ADATAI", "N_" + std::to_string(type));
-  }
+  std::string Value(int type) { return *map.FindValue(keys[type], "CELLAMEZOK_ADATAI", "N_" + std::to_string(type)); }
 
   QelMuszMap map;
   std::map<int, std::string> keys;

@@ -43,7 +43,9 @@ TEST(RegulationLimits, NameEachFilledLimitsTypeOnceInByteOrder) {
   };
   const std::vector<Case> cases = {
       {"types 0 and 1 only",
-       {{"A_MIN", 0, "Bé mérés", "5"}, {"B_MAX", 1, "Cé mérés", "7"}, {"C_GYARI", 2, "Dé mérés", "5"},
+       {{"A_MIN", 0, "Bé mérés", "5"},
+        {"B_MAX", 1, "Cé mérés", "7"},
+        {"C_GYARI", 2, "Dé mérés", "5"},
         {"D_MERT", 4, "Eé mérés", "5"}},
        "Rendeleti határértékek: Bé mérés, Cé mérés.\r\nrégi\r\n"},
       {"empty and comma values are not filled",
@@ -111,9 +113,8 @@ TEST(LimitRemarks, IdleCoLinesGoInFrontInTheirOrder) {
     QelMuszMap m;
     evaltest::MeasuredColumns(m, {"N_ALAPJARATI_CO", "N_EMELT_URESJARATI_CO"}, {});
     WithRemark(m, "régi");
-    evaltest::SetData(m, {{"BELSO_MERESAZON", "7"},
-                          {"GY_ALAPJARATI_CO_MIN", "0,5"},
-                          {"GY_EMELT_URESJARATI_CO_MIN", "0,5"}});
+    evaltest::SetData(
+        m, {{"BELSO_MERESAZON", "7"}, {"GY_ALAPJARATI_CO_MIN", "0,5"}, {"GY_EMELT_URESJARATI_CO_MIN", "0,5"}});
     evaltest::SetCell(m, "N_ALAPJARATI_CO", c.idle);
     evaltest::SetCell(m, "N_EMELT_URESJARATI_CO", c.raised);
     m.AddLimitRemarks(m);
@@ -135,7 +136,8 @@ TEST(TemperatureRemarks, LinesStandInTheirOrderAndOnlyForTheirTriggers) {
   };
   const std::vector<Case> cases = {
       {"every line", ModelDeliverable::InstrumentLibrary, "régi", "90", "5 fok", Id(2), true,
-       obd + "Kivételkezelés oka: nyomatékváltóval szerelt jármű.\r\n5 fok\r\nAlternatív motorhőmérséklet: 90\r\nrégi\r\n"},
+       obd +
+           "Kivételkezelés oka: nyomatékváltóval szerelt jármű.\r\n5 fok\r\nAlternatív motorhőmérséklet: 90\r\nrégi\r\n"},
       {"built before 1980", ModelDeliverable::Station, "", "", "", Id(3), false,
        "Kivételkezelés oka: 1980. előtt gyártott jármű.\r\n"},
       {"normal handling adds nothing", ModelDeliverable::Station, "régi", "", "", Id(1), false, "régi\r\n"},

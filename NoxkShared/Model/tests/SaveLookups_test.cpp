@@ -19,14 +19,17 @@ class SaveLookups : public savetest::SaveTest {
 protected:
   void SetUp() override {
     SaveTest::SetUp();
-    for (const auto& [tan, log] : std::vector<std::pair<const char*, const char*>>{
-             {"T1", "NA1"}, {"T2", "NA1"}, {"T9", "NA2"}})
+    for (const auto& [tan, log] :
+         std::vector<std::pair<const char*, const char*>>{{"T1", "NA1"}, {"T2", "NA1"}, {"T9", "NA2"}})
       Add(map.dbNaplo, "TANUSITVANY", {{"TAN_ID", tan}, {"NAP_ID", log}});
     // On hand: K1, K2; not: K3 issued, K4 empty, K5 negative.
     for (const auto& [kel, store, quantity] : std::vector<std::tuple<const char*, int, const char*>>{
              {"K1", 4, "1"}, {"K2", 4, "1"}, {"K3", 5, "1"}, {"K4", 4, "0"}, {"K5", 4, "-1"}})
       Add(map.dbRakt, "KESZLET_LEIRO",
-          {{"KEL_ID", kel}, {"CIK_ID", Id(1)}, {"RAK_ID", Id(store)}, {"KEL_EGYAZON", std::string("N") + (kel + 1)},
+          {{"KEL_ID", kel},
+           {"CIK_ID", Id(1)},
+           {"RAK_ID", Id(store)},
+           {"KEL_EGYAZON", std::string("N") + (kel + 1)},
            {"KEL_MENNYI", quantity}});
   }
   void Link(const std::string& tan, const std::string& kel) {
@@ -50,10 +53,16 @@ TEST_F(SaveLookups, StockItemsOfALog) {
   const std::vector<Case> cases = {
       {"a sheet on hand", {{"T1", "K1"}}, {entry("T1", "N1", "K1")}, 0, "elozo"},
       {"issued, empty and negative pieces are not on hand", {{"T1", "K3"}, {"T1", "K4"}, {"T2", "K5"}}, {}, 0, "elozo"},
-      {"the first link on hand counts", {{"T1", "K4"}, {"T1", "K1"}, {"T1", "K2"}}, {entry("T1", "N1", "K1")}, 0,
+      {"the first link on hand counts",
+       {{"T1", "K4"}, {"T1", "K1"}, {"T1", "K2"}},
+       {entry("T1", "N1", "K1")},
+       0,
        "elozo"},
-      {"a dangling link is named, the others still listed", {{"T1", "KX"}, {"T2", "K2"}}, {entry("T2", "N2", "K2")},
-       10002, dangling + "KX)"},
+      {"a dangling link is named, the others still listed",
+       {{"T1", "KX"}, {"T2", "K2"}},
+       {entry("T2", "N2", "K2")},
+       10002,
+       dangling + "KX)"},
       {"of two dangling links the last is named", {{"T1", "KX"}, {"T2", "KY"}}, {}, 10002, dangling + "KY)"},
       {"another log's certificate is not looked at", {{"T9", "K1"}}, {}, 0, "elozo"},
   };
@@ -82,7 +91,8 @@ TEST_F(SaveLookups, LogsOfAKind) {
   Link("TZ", "K2");
   Link("T9", "K3");
   auto log = [](const char* id, const char* number) {
-    return std::pair<const std::string, std::map<std::string, std::string>>{id, {{"NAP_ID", id}, {"NAPLOSZAM", number}}};
+    return std::pair<const std::string, std::map<std::string, std::string>>{id,
+                                                                            {{"NAP_ID", id}, {"NAPLOSZAM", number}}};
   };
   const std::string unknown = "A megadott tanúsítványfajta ismeretlen (TAF_ID=";
   struct Case {

@@ -153,16 +153,15 @@ protected:
   }
   // The save parameters of a frame: vehicle, clerk, plaque colour 1, a petrol sheet on hand.
   Params Base(const char* saveKind) {
-    Params p = {{"GJ_ID", Id(21)},          {"UGYINTEZO_ID", Id(11)},    {"PLAKETT_SZIN_ID", Id(1)},
-                {"PLASZ_ID", Id(1)},        {"IGAZOLOLAPSZAM", "B0001"}, {"NAP_ID", "NA1"},
-                {"MIN_ID", Id(1)}};
+    Params p = {{"GJ_ID", Id(21)},           {"UGYINTEZO_ID", Id(11)}, {"PLAKETT_SZIN_ID", Id(1)}, {"PLASZ_ID", Id(1)},
+                {"IGAZOLOLAPSZAM", "B0001"}, {"NAP_ID", "NA1"},        {"MIN_ID", Id(1)}};
     if (saveKind != nullptr) p["CSAK_MERES"] = saveKind;
     return p;
   }
   // A certificate row made beforehand, as the station's own flows make it.
   void StationCertificate(const std::string& tanId) {
-    kindtest::Add(map.dbNaplo, "TANUSITVANY", {{"TAN_ID", tanId}, {"TAN_RENDSZAM", "ABC123"},
-                                               {"TAN_ALVAZSZAM", "TMB123"}, {"NAP_ID", "NA1"}});
+    kindtest::Add(map.dbNaplo, "TANUSITVANY",
+                  {{"TAN_ID", tanId}, {"TAN_RENDSZAM", "ABC123"}, {"TAN_ALVAZSZAM", "TMB123"}, {"NAP_ID", "NA1"}});
   }
   int Save(Params& p, char recordFlag, int* xbhId = nullptr, std::string* err = nullptr) {
     int id = -1;
@@ -177,7 +176,7 @@ protected:
     return t.Size();
   }
   std::vector<std::map<std::string, std::string>> Rows(DbDescription& db, const char* table,
-                                                        const std::vector<std::string>& columns) {
+                                                       const std::vector<std::string>& columns) {
     RdmTable t(db, table);
     t.Select("", 5);
     std::vector<std::map<std::string, std::string>> rows;

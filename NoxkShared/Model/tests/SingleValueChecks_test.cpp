@@ -87,9 +87,11 @@ const std::string kNoPlace = "Az alapelőgyújtás helye nem található!\r\n";
 const std::string kNoMode = "Az alapelőgyújtás mérési módja nem található!\r\n";
 const std::string kNoNormalPlace = "Az Alapelőgyújtás helye nem található! (műszer)\r\n";
 const std::string kNoGasPlace = "Az alapelőgyújtás helye nem található! (műszer)\r\n";
-const std::string kNormalNotSet = "Az alapelőgyújtás helye adat (normál) nem lett beállítva a műszeres mérés során!\r\n";
+const std::string kNormalNotSet =
+    "Az alapelőgyújtás helye adat (normál) nem lett beállítva a műszeres mérés során!\r\n";
 const std::string kGasNotSet = "Az alapelőgyújtás helye adat (gázos) nem lett beállítva a műszeres mérés során!\r\n";
-const std::string kNormalDiffers = "Az alapelőgyújtás helye nem egyezik meg a műszer által visszaadott normál hellyel!\r\n";
+const std::string kNormalDiffers =
+    "Az alapelőgyújtás helye nem egyezik meg a műszer által visszaadott normál hellyel!\r\n";
 const std::string kGasDiffers = "Az alapelőgyújtás helye nem egyezik meg a műszer által visszaadott gázos hellyel!\r\n";
 const std::string kNotMeasurableFactory =
     "Nem mérhető alapelőgyújtás esetén ne adjon meg gyári alapelőgyújtás határértéket!\r\n";
@@ -106,8 +108,8 @@ TEST(CheckIgnitionTiming, PlaceModeAndLimitsFitTogetherInBothVariants) {
     bool ok, evaluate, gasMismatch, normalMismatch;
     std::string added;
   };
-  const Values good = {{"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)},
-                       {"GY_ALAPELOGYUJTAS_MIN", "5"}};
+  const Values good = {
+      {"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)}, {"GY_ALAPELOGYUJTAS_MIN", "5"}};
   const auto S = ModelDeliverable::Station;
   const auto X = ModelDeliverable::XmlLibrary;
   const std::vector<Case> cases = {
@@ -136,31 +138,71 @@ TEST(CheckIgnitionTiming, PlaceModeAndLimitsFitTogetherInBothVariants) {
                    {"G_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P3"}}),
        false, true, true, true, kNormalDiffers + kGasDiffers},
       {"no internal ids: places not compared", S, false, good, true, true, false, false, ""},
-      {"not measurable with both limits, factory first", S, true,
+      {"not measurable with both limits, factory first",
+       S,
+       true,
        {{"ALAPELOGYUJTAS_FHP_ID", "P1"},
         {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(3)},
         {"GY_ALAPELOGYUJTAS_MAX", "9"},
         {"F_ALAPELOGYUJTAS_MIN", "1"}},
-       false, false, false, false, kNotMeasurableFactory + kNotMeasurableRegulation},
-      {"not measurable without limits", S, true,
-       {{"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(3)}}, true, false, false, false, ""},
-      {"measurable without limits: appended, flag set", S, true,
-       {{"ALAPELOGYUJTAS_FHP_ID", ""}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)}}, false, true, false, false,
+       false,
+       false,
+       false,
+       false,
+       kNotMeasurableFactory + kNotMeasurableRegulation},
+      {"not measurable without limits",
+       S,
+       true,
+       {{"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(3)}},
+       true,
+       false,
+       false,
+       false,
+       ""},
+      {"measurable without limits: appended, flag set",
+       S,
+       true,
+       {{"ALAPELOGYUJTAS_FHP_ID", ""}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)}},
+       false,
+       true,
+       false,
+       false,
        kNoPlace + kNeedLimits},
-      {"empty mode and no limits", S, true, {{"ALAPELOGYUJTAS_FHP_ID", "P1"}}, false, true, false, false,
+      {"empty mode and no limits",
+       S,
+       true,
+       {{"ALAPELOGYUJTAS_FHP_ID", "P1"}},
+       false,
+       true,
+       false,
+       false,
        kNoMode + kNeedLimits},
-      {"only a regulation limit counts as limits", S, true,
+      {"only a regulation limit counts as limits",
+       S,
+       true,
        {{"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(2)}, {"F_ALAPELOGYUJTAS_MAX", "3"}},
-       true, true, false, false, ""},
+       true,
+       true,
+       false,
+       false,
+       ""},
       {"xml: a held empty place is a mismatch", X, false,
        With(good, {{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", ""}}), false, true, false, true,
        kNormalDiffers},
       {"xml: a place not held is reported, then compared", X, false, With(good, {{"BELSO_MERESAZON_GAZOS", "8"}}),
        false, true, true, false, kNoGasPlace + kGasDiffers},
-      {"xml: not held against an empty entered place", X, false,
-       {{"ALAPELOGYUJTAS_FHP_ID", ""}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)}, {"GY_ALAPELOGYUJTAS_MIN", "5"},
+      {"xml: not held against an empty entered place",
+       X,
+       false,
+       {{"ALAPELOGYUJTAS_FHP_ID", ""},
+        {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)},
+        {"GY_ALAPELOGYUJTAS_MIN", "5"},
         {"BELSO_MERESAZON", "7"}},
-       false, true, false, false, kNoPlace + kNoNormalPlace},
+       false,
+       true,
+       false,
+       false,
+       kNoPlace + kNoNormalPlace},
       {"xml: equal places pass", X, false,
        With(good, {{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P1"}}), true, true, false, false,
        ""},
@@ -184,7 +226,8 @@ TEST(CheckIgnitionTiming, PlaceModeAndLimitsFitTogetherInBothVariants) {
 
 TEST(CheckIgnitionTiming, TheMismatchFlagsAreOnlyEverSet) {
   QelMuszMap m;
-  SetData(m, {{"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)}, {"GY_ALAPELOGYUJTAS_MIN", "5"}});
+  SetData(m,
+          {{"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)}, {"GY_ALAPELOGYUJTAS_MIN", "5"}});
   std::string text;
   bool evaluate = false, gas = true, normal = true;
   EXPECT_TRUE(m.CheckIgnitionTiming(text, false, evaluate, gas, normal));
@@ -202,9 +245,15 @@ TEST(CheckDwellAngleLimits, AMeasuredAngleNeedsALimit) {
   const std::vector<Case> cases = {
       {"a limit without a measured angle", {{"GY_ZARASSZOG_MIN", "30"}}, true, true, ""},
       {"neither limit nor angle", {{"N_ZARASSZOG", ""}}, true, false, ""},
-      {"a normal angle without limits", {{"N_ZARASSZOG", "45"}}, false, false,
+      {"a normal angle without limits",
+       {{"N_ZARASSZOG", "45"}},
+       false,
+       false,
        "Mért zárásszög esetén adjon meg határértéket!\r\n"},
-      {"a gas angle without limits", {{"G_ZARASSZOG", "0"}}, false, false,
+      {"a gas angle without limits",
+       {{"G_ZARASSZOG", "0"}},
+       false,
+       false,
        "Mért zárásszög esetén adjon meg határértéket!\r\n"},
       {"a gas angle with a regulation maximum", {{"G_ZARASSZOG", "45"}, {"F_ZARASSZOG_MAX", "50"}}, true, true, ""},
   };
@@ -236,9 +285,19 @@ TEST(CheckMeasureTypeLimits, MeasuredValuesAndLimitsComeTogether) {
       {"a regulation maximum with a gas value", 50, {{"F_ALAP_MAX", "9"}, {"G_ALAP", "5"}}, false, true, true, ""},
       {"a factory minimum alone, data entry", 50, {{"GY_ALAP_MIN", "1"}}, true, true, false, ""},
       {"a factory minimum alone, evaluation", 50, {{"GY_ALAP_MIN", "1"}}, false, false, false, kNeedMeasurement},
-      {"a lone comma between blanks is no limit", 50, {{"GY_ALAP_MAX", " , "}, {"N_ALAP", "5"}}, false, false, false,
+      {"a lone comma between blanks is no limit",
+       50,
+       {{"GY_ALAP_MAX", " , "}, {"N_ALAP", "5"}},
+       false,
+       false,
+       false,
        kNeedLimit},
-      {"a lone comma is no measured value", 50, {{"GY_ALAP_MAX", "3"}, {"G_ALAP", ","}}, false, false, false,
+      {"a lone comma is no measured value",
+       50,
+       {{"GY_ALAP_MAX", "3"}, {"G_ALAP", ","}},
+       false,
+       false,
+       false,
        kNeedMeasurement},
       {"a measured 0 is given", 50, {{"F_ALAP_MIN", "1"}, {"N_ALAP", "0"}}, false, true, true, ""},
       {"a type no category carries", 51, {{"N_ALAP", "5"}, {"F_ALAP_MIN", "1"}}, false, false, false, kUnknownType},

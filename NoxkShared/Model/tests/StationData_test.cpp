@@ -23,10 +23,10 @@ std::vector<std::string> Keys(const std::map<std::string, std::string>& row) {
 }
 
 const std::vector<std::string> kPartnerKeys = {
-    "CIM_HAZSZAM",      "CIM_ID",         "CIM_IRSZAM",     "CIM_KOZTER",      "CIM_TELEPULES",  "MEK_ID",
-    "MEK_MEGYE",        "MEK_NEV",        "MEK_RKOD",       "PAR_AZONOSITO",   "PAR_FELHASZNALO", "PAR_FELVITEL",
-    "PAR_ID",           "PAR_MUNKALAPSZAM", "PAR_NEEDUPDATE", "PAR_NEV",       "PAR_PAR_ID",     "PAR_PENZFORGSZ",
-    "PAR_SZAMLASZAM",   "PAR_TANSZAM",    "PAR_TOROLT",     "PAR_UZENETSZAM",  "PAR_UZSZAMBE",   "PAT_ID"};
+    "CIM_HAZSZAM",    "CIM_ID",           "CIM_IRSZAM",     "CIM_KOZTER",     "CIM_TELEPULES",   "MEK_ID",
+    "MEK_MEGYE",      "MEK_NEV",          "MEK_RKOD",       "PAR_AZONOSITO",  "PAR_FELHASZNALO", "PAR_FELVITEL",
+    "PAR_ID",         "PAR_MUNKALAPSZAM", "PAR_NEEDUPDATE", "PAR_NEV",        "PAR_PAR_ID",      "PAR_PENZFORGSZ",
+    "PAR_SZAMLASZAM", "PAR_TANSZAM",      "PAR_TOROLT",     "PAR_UZENETSZAM", "PAR_UZSZAMBE",    "PAT_ID"};
 
 std::vector<std::string> Without(std::vector<std::string> keys, const std::vector<std::string>& gone) {
   for (const std::string& g : gone) keys.erase(std::find(keys.begin(), keys.end(), g));
@@ -41,14 +41,30 @@ TEST_F(KindTest, StationAndSiteCarryTheirPartnerCountyAndAddressColumns) {
   const auto& site = data["TELEPHELY"];
   EXPECT_EQ(kPartnerKeys, Keys(station));
   EXPECT_EQ(kPartnerKeys, Keys(site));
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"PAR_ID", Id(101)}, {"CIM_ID", Id(1)}, {"PAR_PAR_ID", ""}, {"PAT_ID", Id(2)},
-      {"PAR_NEV", "Próba Vizsgálóállomás"}, {"PAR_AZONOSITO", "S01"}, {"PAR_MUNKALAPSZAM", "12"},
-      {"PAR_UZENETSZAM", "-34"}, {"PAR_TOROLT", ""}, {"PAR_FELVITEL", "20240101"}, {"PAR_FELHASZNALO", "ADMIN"},
-      {"PAR_PENZFORGSZ", "11111111-22222222"}, {"MEK_ID", Id(1)}, {"PAR_UZSZAMBE", "5"}, {"PAR_SZAMLASZAM", "6"},
-      {"PAR_NEEDUPDATE", "1"}, {"PAR_TANSZAM", "1234"}, {"MEK_RKOD", "B1"}, {"MEK_MEGYE", "Budapest"},
-      {"MEK_NEV", "Budapesti Közlekedési Felügyelet"}, {"CIM_IRSZAM", "1111"}, {"CIM_TELEPULES", "Budapest"},
-      {"CIM_KOZTER", "Fő utca"}, {"CIM_HAZSZAM", "1."}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"PAR_ID", Id(101)},
+                                                                     {"CIM_ID", Id(1)},
+                                                                     {"PAR_PAR_ID", ""},
+                                                                     {"PAT_ID", Id(2)},
+                                                                     {"PAR_NEV", "Próba Vizsgálóállomás"},
+                                                                     {"PAR_AZONOSITO", "S01"},
+                                                                     {"PAR_MUNKALAPSZAM", "12"},
+                                                                     {"PAR_UZENETSZAM", "-34"},
+                                                                     {"PAR_TOROLT", ""},
+                                                                     {"PAR_FELVITEL", "20240101"},
+                                                                     {"PAR_FELHASZNALO", "ADMIN"},
+                                                                     {"PAR_PENZFORGSZ", "11111111-22222222"},
+                                                                     {"MEK_ID", Id(1)},
+                                                                     {"PAR_UZSZAMBE", "5"},
+                                                                     {"PAR_SZAMLASZAM", "6"},
+                                                                     {"PAR_NEEDUPDATE", "1"},
+                                                                     {"PAR_TANSZAM", "1234"},
+                                                                     {"MEK_RKOD", "B1"},
+                                                                     {"MEK_MEGYE", "Budapest"},
+                                                                     {"MEK_NEV", "Budapesti Közlekedési Felügyelet"},
+                                                                     {"CIM_IRSZAM", "1111"},
+                                                                     {"CIM_TELEPULES", "Budapest"},
+                                                                     {"CIM_KOZTER", "Fő utca"},
+                                                                     {"CIM_HAZSZAM", "1."}};
   for (const auto& [key, value] : expected) EXPECT_EQ(value, station.at(key)) << key;
   EXPECT_EQ("N", site.at("PAR_TOROLT"));
   EXPECT_EQ("", site.at("PAR_NEEDUPDATE"));
@@ -71,15 +87,37 @@ TEST_F(KindTest, EachMissingRowOfTheStationEndsOrNotAsItShould) {
   const std::vector<std::string> address = {"CIM_HAZSZAM", "CIM_IRSZAM", "CIM_KOZTER", "CIM_TELEPULES"};
   const auto partnerOnly = Without(kPartnerKeys, address);
   const std::vector<StationCase> cases = {
-      {"no station", [](QelTanusBase& t) { Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(101)}}); }, 10002, {}, {}},
-      {"no station address", [](QelTanusBase& t) { Remove(t.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(1)}}); }, 10002,
-       partnerOnly, {}},
-      {"no site", [](QelTanusBase& t) { Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(102)}}); }, 10002,
-       kPartnerKeys, {}},
-      {"no site address", [](QelTanusBase& t) { Remove(t.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(2)}}); }, 10002,
-       kPartnerKeys, partnerOnly},
-      {"no station county", [](QelTanusBase& t) { Remove(t.dbNaplo, "MEGYEKOD", "MEK_ID", {{"MEK_ID", Id(1)}}); }, 0,
-       Without(kPartnerKeys, county), kPartnerKeys},
+      {"no station",
+       [](QelTanusBase& t) {
+         Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(101)}});
+       },
+       10002,
+       {},
+       {}},
+      {"no station address",
+       [](QelTanusBase& t) {
+         Remove(t.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(1)}});
+       },
+       10002,
+       partnerOnly,
+       {}},
+      {"no site",
+       [](QelTanusBase& t) {
+         Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(102)}});
+       },
+       10002,
+       kPartnerKeys,
+       {}},
+      {"no site address",
+       [](QelTanusBase& t) {
+         Remove(t.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(2)}});
+       },
+       10002, kPartnerKeys, partnerOnly},
+      {"no station county",
+       [](QelTanusBase& t) {
+         Remove(t.dbNaplo, "MEGYEKOD", "MEK_ID", {{"MEK_ID", Id(1)}});
+       },
+       0, Without(kPartnerKeys, county), kPartnerKeys},
   };
   for (const StationCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,10 +128,14 @@ TEST_F(KindTest, EachMissingRowOfTheStationEndsOrNotAsItShould) {
     QelTanusBase::StationData data{{"REGI", {{"A", "1"}}}};
     EXPECT_EQ(c.result, model.LoadStationData(data));
     EXPECT_EQ(0u, data.count("REGI"));
-    if (c.stationKeys.empty()) EXPECT_EQ(0u, data.count("FELULVIZSGALOHELY"));
-    else EXPECT_EQ(c.stationKeys, Keys(data["FELULVIZSGALOHELY"]));
-    if (c.siteKeys.empty()) EXPECT_EQ(0u, data.count("TELEPHELY"));
-    else EXPECT_EQ(c.siteKeys, Keys(data["TELEPHELY"]));
+    if (c.stationKeys.empty())
+      EXPECT_EQ(0u, data.count("FELULVIZSGALOHELY"));
+    else
+      EXPECT_EQ(c.stationKeys, Keys(data["FELULVIZSGALOHELY"]));
+    if (c.siteKeys.empty())
+      EXPECT_EQ(0u, data.count("TELEPHELY"));
+    else
+      EXPECT_EQ(c.siteKeys, Keys(data["TELEPHELY"]));
   }
 }
 
@@ -134,8 +176,12 @@ TEST_F(KindTest, ADateThatIsNoDayIsEmptyAndALaterActiveRowOfTheSameSerialOverwri
   Change(map.dbNaplo, "MUSZER", "MUS_ID", {{"MUS_ID", Id(2)}}, "MUS_HITELERV", "20230230");
   Change(map.dbNaplo, "MUSZER", "MUS_ID", {{"MUS_ID", Id(2)}}, "MUS_KALIB_VEG", "20231301");
   Add(map.dbNaplo, "MUSZER",
-      {{"MUS_ID", Id(3)}, {"MUS_GYARISZ", "100"}, {"MUS_GYART", "Másik Kft."}, {"MUS_AKTIV", "1"},
-       {"MUS_HITELERV", "20991231"}, {"MUS_PONT_CIM", Id(4)}});
+      {{"MUS_ID", Id(3)},
+       {"MUS_GYARISZ", "100"},
+       {"MUS_GYART", "Másik Kft."},
+       {"MUS_AKTIV", "1"},
+       {"MUS_HITELERV", "20991231"},
+       {"MUS_PONT_CIM", Id(4)}});
   QelTanusBase::InstrumentTable table;
   ASSERT_EQ(0, map.LoadInstruments(table));
   EXPECT_EQ("", table["99"].at("MUS_HITELERV"));
@@ -151,7 +197,8 @@ TEST_F(KindTest, ADateThatIsNoDayIsEmptyAndALaterActiveRowOfTheSameSerialOverwri
 
 // A retired row of a serial, before or after the active one, never hides the instrument in use.
 TEST_F(KindTest, AnInactiveRowOfASerialDoesNotShadowItsActiveRow) {
-  Add(map.dbNaplo, "MUSZER", {{"MUS_ID", Id(3)}, {"MUS_GYARISZ", "100"}, {"MUS_GYART", "Régi Kft."}, {"MUS_AKTIV", "0"}});
+  Add(map.dbNaplo, "MUSZER",
+      {{"MUS_ID", Id(3)}, {"MUS_GYARISZ", "100"}, {"MUS_GYART", "Régi Kft."}, {"MUS_AKTIV", "0"}});
   Add(map.dbNaplo, "MUSZER", {{"MUS_ID", Id(4)}, {"MUS_GYARISZ", "99"}, {"MUS_GYART", "Új Kft."}, {"MUS_AKTIV", "1"}});
   QelTanusBase::InstrumentTable table;
   ASSERT_EQ(0, map.LoadInstruments(table));
@@ -253,7 +300,8 @@ TEST_F(KindTest, LineEndsOfEveryKindAndAnEqualsSignInAValueReadBack) {
     SCOPED_TRACE(std::strlen(end));
     const std::string e = end;
     ModelMap m;
-    ASSERT_TRUE(map.LoadFromText(m, ">K" + e + ".>A" + e + "..>X = B=C" + e + e + ">L" + e + ".>B" + e + "..>Y = " + e));
+    ASSERT_TRUE(
+        map.LoadFromText(m, ">K" + e + ".>A" + e + "..>X = B=C" + e + e + ">L" + e + ".>B" + e + "..>Y = " + e));
     EXPECT_EQ("B=C", *m.FindValue("K", "A", "X"));
     EXPECT_EQ("", *m.FindValue("L", "B", "Y"));
     EXPECT_EQ(2u, m.Categories().size());
@@ -277,7 +325,7 @@ TEST(Trim, OnlyBlanksAreTrimmedTabsAreText) {
     const char* right;
     const char* left;
   };
-  const Case cases[] = {{"ab  ", "ab", "ab  "},   {"   ", "", ""},        {"ab \t", "ab \t", "ab \t"},
+  const Case cases[] = {{"ab  ", "ab", "ab  "},      {"   ", "", ""},         {"ab \t", "ab \t", "ab \t"},
                         {"  a b ", "  a b", "a b "}, {"\ta ", "\ta", "\ta "}, {"", "", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);

@@ -16,9 +16,7 @@ using savetest::Id;
 
 class StockBooking : public savetest::SaveTest {
 protected:
-  int Book(QelTanusBase::GiveOutRequest& request, std::string* err) {
-    return map.OldGiveOut(Id(5), &request, err);
-  }
+  int Book(QelTanusBase::GiveOutRequest& request, std::string* err) { return map.OldGiveOut(Id(5), &request, err); }
   std::vector<std::map<std::string, std::string>> Links() {
     return Rows(map.dbRakt, "MOZGTET_KESZLEI", {"MTKL_ID", "MZT_ID", "KEL_ID", "MTKL_MENNYI"});
   }
@@ -103,7 +101,8 @@ TEST_F(StockBooking, SevenPlaquesTakeFiveThenTwoAndPassOverEmptyDescriptors) {
   std::string err;
   ASSERT_EQ(0, Book(request, &err)) << err;
   EXPECT_EQ("0", request["0"]["EGYEDIAZON"]);
-  const std::vector<std::pair<const char*, double>> left = {{"LPA", 0}, {"LPB", -2}, {"LPC", 0}, {"LPD", 8}, {"LPE", 3}};
+  const std::vector<std::pair<const char*, double>> left = {
+      {"LPA", 0}, {"LPB", -2}, {"LPC", 0}, {"LPD", 8}, {"LPE", 3}};
   for (const auto& [kel, quantity] : left) {
     SCOPED_TRACE(kel);
     EXPECT_EQ(quantity, Quantity("KESZLET_LEIRO", "KEL_ID", kel, "KEL_MENNYI"));
@@ -175,8 +174,7 @@ TEST_F(StockBooking, ColourAndSheetNumberNameTheArticles) {
     SCOPED_TRACE(c.name);
     RdmTable(map.dbRakt, "TANUS_KESZLEI").TruncateTable();
     std::string err = "elozo";
-    ASSERT_EQ(0, map.WriteStockItems(Id(5), c.colour, "T-" + std::string(c.name).substr(0, 10), c.sheet, &err))
-        << err;
+    ASSERT_EQ(0, map.WriteStockItems(Id(5), c.colour, "T-" + std::string(c.name).substr(0, 10), c.sheet, &err)) << err;
     EXPECT_EQ("elozo", err);
     std::vector<std::string> articles;
     for (const auto& link : Rows(map.dbRakt, "TANUS_KESZLEI", {"KEL_ID", "TAN_ID"})) {

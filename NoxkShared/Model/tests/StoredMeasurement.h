@@ -23,8 +23,7 @@ inline void StoreMeasurement(QelTanusBase& base, QelMuszMap& m, const std::strin
   int address = base.fieldValueBlob.Write(text.data(), size);
   int status = 1;
   std::string err;
-  ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", gjId, sheet, &type, &status, 0, 0, 0, xbhId, &err))
-      << err;
+  ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", gjId, sheet, &type, &status, 0, 0, 0, xbhId, &err)) << err;
   // A header written without a certificate carries no proof-sheet number of its own.
   RdmTable t(base.dbMuszer, "XML_BLOB_HEADER");
   t["XBH_ID"] = std::to_string(*xbhId);

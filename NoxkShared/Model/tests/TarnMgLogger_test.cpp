@@ -38,7 +38,7 @@ TEST_F(LoggerTest, LevelSelectsLinesByKindAndCallerClass) {
     const char* name;
     int kind, cls;  // kind 0: a text line
   };
-  const std::vector<Line> lines = {{"GET 8", 2, 8},  {"SET 8", 4, 8},    {"GET 16", 2, 16},
+  const std::vector<Line> lines = {{"GET 8", 2, 8},   {"SET 8", 4, 8},    {"GET 16", 2, 16},
                                    {"SET 16", 4, 16}, {"KIND 6 8", 6, 8}, {"TEXT", 0, 0}};
   struct Case {
     int level;
@@ -61,8 +61,10 @@ TEST_F(LoggerTest, LevelSelectsLinesByKindAndCallerClass) {
     std::string expected;
     for (const Line& l : lines) {
       std::filesystem::remove(dir.Path(TarnMgLogger::kFileName));
-      if (l.kind == 0) logger.LogText(l.name);
-      else logger.LogParam(l.kind, l.name, "v", l.cls, 0, "");
+      if (l.kind == 0)
+        logger.LogText(l.name);
+      else
+        logger.LogParam(l.kind, l.name, "v", l.cls, 0, "");
       const bool written = std::find(c.written.begin(), c.written.end(), std::string(l.name)) != c.written.end();
       EXPECT_EQ(written, LogExists()) << l.name;
     }
@@ -78,9 +80,11 @@ TEST_F(LoggerTest, LinesHaveTheirExactBytesAndAreAppended) {
   logger.LogText("Visszatérés:");
   const std::string expected = "[ GET_PARAM][" + std::string(40, 'N') + "][" + std::string(26, ' ') +
                                "értk][         0] szöveg marad egészben\r\n"
-                               "[ SET_PARAM][" + std::string(40, ' ') + "][" + std::string(30, ' ') +
+                               "[ SET_PARAM][" +
+                               std::string(40, ' ') + "][" + std::string(30, ' ') +
                                "][    -12345] \r\n"
-                               "[   UNKNOWN][" + std::string(39, ' ') + "A][" + std::string(30, 'v') +
+                               "[   UNKNOWN][" +
+                               std::string(39, ' ') + "A][" + std::string(30, 'v') +
                                "][1234567890] x\r\n"
                                "Visszatérés:\r\n";
   EXPECT_EQ(expected, Log());
@@ -104,14 +108,20 @@ TEST_F(LoggerTest, ModelFramesItsFieldCalls) {
   EXPECT_FALSE(map.GetValue("NINCS", &out));
   const std::string expected =
       "--- QelTanusBase::SetData --------------------------------------\r\n"
-      "[ SET_PARAM][" + std::string(32, ' ') + "RENDSZAM][" + std::string(24, ' ') + "ABC123][         0] \r\n"
+      "[ SET_PARAM][" +
+      std::string(32, ' ') + "RENDSZAM][" + std::string(24, ' ') +
+      "ABC123][         0] \r\n"
       "--- QelTanusBase::SetData Sikeres ------------------------------\r\n"
       "--- QelTanusBase::GetData --------------------------------------\r\n"
-      "[ GET_PARAM][" + std::string(32, ' ') + "RENDSZAM][" + std::string(30, ' ') + "][         0] \r\n"
+      "[ GET_PARAM][" +
+      std::string(32, ' ') + "RENDSZAM][" + std::string(30, ' ') +
+      "][         0] \r\n"
       "Visszatérés:\r\nABC123\r\n"
       "--- QelTanusBase::GetData Sikeres ------------------------------\r\n"
       "--- QelTanusBase::GetData --------------------------------------\r\n"
-      "[ GET_PARAM][" + std::string(35, ' ') + "NINCS][" + std::string(30, ' ') + "][         0] \r\n"
+      "[ GET_PARAM][" +
+      std::string(35, ' ') + "NINCS][" + std::string(30, ' ') +
+      "][         0] \r\n"
       "--- QelTanusBase::GetData Sikertelen ---------------------------\r\n";
   EXPECT_EQ(expected, Log());
 }

@@ -40,8 +40,7 @@ public:
     return !code.empty();
   }
   std::string GetTanusitvanyTipus() override { return type; }
-  int GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string nature,
-                                 AllowedKinds& out) override {
+  int GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string nature, AllowedKinds& out) override {
     askedFor = haId + "|" + kvoId + "|" + nature;
     out = kinds;
     return kindsResult;

@@ -25,8 +25,8 @@ using modeltest::Id;
 class RecordingSource : public MeasurementSource {
 public:
   static std::string ValueFor(const std::string& name) {
-    static const std::set<std::string> dates = {"DATUM", "ELSO_FORG_HELYEZES", "MUSZER_HITELESITES_ERVENYES",
-                                                "ERVENYESSEG_IDO", "FELULVIZSG_KEZDET", "MERES_KEZDET",
+    static const std::set<std::string> dates = {"DATUM",           "ELSO_FORG_HELYEZES", "MUSZER_HITELESITES_ERVENYES",
+                                                "ERVENYESSEG_IDO", "FELULVIZSG_KEZDET",  "MERES_KEZDET",
                                                 "FELULVIZSG_VEGE"};
     if (name == "KORNYEZETVEDELMI_OSZTALY_ID") return Id(4);
     if (name.size() > 3 && name.compare(name.size() - 3, 3, "_ID") == 0) return Id(1);
@@ -64,8 +64,7 @@ std::string DumpOf(const std::string& kind, const std::set<std::string>& fields,
   if (!kind.empty()) b.Kind(kind);
   for (const std::string& f : fields) {
     const std::string value = RecordingSource::ValueFor(f);
-    b.DataField(f, value.find('\xFF') != std::string::npos || f.find("MEGJEGYZES") != std::string::npos ? 8 : 1,
-                value);
+    b.DataField(f, value.find('\xFF') != std::string::npos || f.find("MEGJEGYZES") != std::string::npos ? 8 : 1, value);
   }
   int n = 100;
   for (const std::string& c : checks) {

@@ -46,9 +46,10 @@ TEST_F(FillTest, RemarksTextOfEachVariant) {
     EXPECT_EQ(c.built, sender.FillRemarks(c.source, text, c.variant));
     EXPECT_EQ(c.text, text);
   }
-  EXPECT_EQ("G_MEGJEGYZES_MUSZERES mező nincs a műszermap-ban.\r\n"
-            "G_MEGJEGYZES_MUSZERES mező nincs a műszermap-ban.\r\n",
-            Log());
+  EXPECT_EQ(
+      "G_MEGJEGYZES_MUSZERES mező nincs a műszermap-ban.\r\n"
+      "G_MEGJEGYZES_MUSZERES mező nincs a műszermap-ban.\r\n",
+      Log());
 }
 
 TEST_F(FillTest, FirstMissingRemarksFieldIsLoggedOncePerCall) {
@@ -57,9 +58,10 @@ TEST_F(FillTest, FirstMissingRemarksFieldIsLoggedOncePerCall) {
   EXPECT_FALSE(sender.FillRemarks(none, text, 2));
   MemorySource onlyCommon{{"MEGJEGYZES", "M"}};
   EXPECT_FALSE(sender.FillRemarks(onlyCommon, text, 2));
-  EXPECT_EQ("MEGJEGYZES mező nincs a műszermap-ban.\r\n"
-            "N_MEGJEGYZES_MUSZERES mező nincs a műszermap-ban.\r\n",
-            Log());
+  EXPECT_EQ(
+      "MEGJEGYZES mező nincs a műszermap-ban.\r\n"
+      "N_MEGJEGYZES_MUSZERES mező nincs a műszermap-ban.\r\n",
+      Log());
   EXPECT_TRUE(qeltest::IsPrivateFile(dir.Path(QelMuszMap2Xml::kLogFileName)));
   // A fill of a kind without remarks fields writes one line for its section.
   MemorySource a3;
@@ -71,9 +73,10 @@ TEST_F(FillTest, FirstMissingRemarksFieldIsLoggedOncePerCall) {
 
 TEST_F(FillTest, HeaderEntryHasItsExactBytes) {
   QelMuszMap2Xml::AppendLog(QelMuszMap2Xml::HeaderEntry("C:\\EMISSZIO\\2008\\06111335_0000000042.xml"));
-  EXPECT_EQ("\r\n\r\nC:\\EMISSZIO\\2008\\06111335_0000000042.xml: tanúsítvány\r\n"
-            "---------------------------------\r\n",
-            Log());
+  EXPECT_EQ(
+      "\r\n\r\nC:\\EMISSZIO\\2008\\06111335_0000000042.xml: tanúsítvány\r\n"
+      "---------------------------------\r\n",
+      Log());
 }
 
 TEST_F(FillTest, LinkInTheLogsPlaceIsNotFollowed) {

@@ -55,8 +55,8 @@ protected:
     real = std::make_unique<QelMuszMap2Xml>(s);
     std::string err;
     ASSERT_TRUE(real->BindLibrary(&err)) << err;
-    ASSERT_TRUE(real->InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, true, nullptr, nullptr,
-                                   0, nullptr, nullptr, nullptr, &err))
+    ASSERT_TRUE(real->InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, true, nullptr, nullptr, 0,
+                                   nullptr, nullptr, nullptr, &err))
         << err;
     QelMuszMap2Xml::SetCurrent(real.get());
     waits = 0;

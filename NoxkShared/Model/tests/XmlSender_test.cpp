@@ -60,8 +60,12 @@ protected:
     Instrument("00000000000000000000904", "DUP");
     // The placeholder of administrative certificates, fit for them alone.
     kindtest::Add(map.dbNaplo, "MUSZER",
-                  {{"MUS_ID", "00000000000000000000905"}, {"MUS_GYARISZ", "1111111"}, {"MUS_AKTIV", "1"},
-                   {"MUS_ALK", "00000001"}, {"MUS_HITELERV", "20301231"}, {"MUS_KALIB_VEG", "20301231"}});
+                  {{"MUS_ID", "00000000000000000000905"},
+                   {"MUS_GYARISZ", "1111111"},
+                   {"MUS_AKTIV", "1"},
+                   {"MUS_ALK", "00000001"},
+                   {"MUS_HITELERV", "20301231"},
+                   {"MUS_KALIB_VEG", "20301231"}});
   }
   ~SenderTest() override { win::ResetDataFolder(); }
 
@@ -100,8 +104,8 @@ protected:
     auto sender = std::make_unique<QelMuszMap2Xml>(Services());
     std::string err;
     EXPECT_TRUE(sender->BindLibrary(&err)) << err;
-    EXPECT_TRUE(sender->InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, true, nullptr,
-                                     nullptr, 0, nullptr, nullptr, base, &err))
+    EXPECT_TRUE(sender->InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, true, nullptr, nullptr,
+                                     0, nullptr, nullptr, base, &err))
         << err;
     return sender;
   }
@@ -186,8 +190,8 @@ protected:
 TEST_F(SenderTest, ANeverBoundSenderAnswersTrueAndCallsNothing) {
   QelMuszMap2Xml sender(Services());
   std::string err = "elozo", name = "nev";
-  EXPECT_TRUE(sender.InitExchange("http://127.0.0.1:1/", nullptr, nullptr, false, nullptr, false, nullptr, nullptr,
-                                  0, nullptr, nullptr, nullptr, &err));
+  EXPECT_TRUE(sender.InitExchange("http://127.0.0.1:1/", nullptr, nullptr, false, nullptr, false, nullptr, nullptr, 0,
+                                  nullptr, nullptr, nullptr, &err));
   EXPECT_TRUE(sender.SendRecord(4711, &name, &err, 2, 0));
   EXPECT_EQ(0, sender.Session());
   EXPECT_EQ("elozo", err);
@@ -266,8 +270,8 @@ TEST_F(SenderTest, TheSessionOpensOnceAndKeepsItsFirstSettings) {
                                    nullptr, 0, nullptr, nullptr, nullptr, &err));
   EXPECT_EQ(" Érvénytelen URL", err);
   EXPECT_EQ(0, sender.Session());
-  ASSERT_TRUE(sender.InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, false, nullptr, nullptr,
-                                  0, nullptr, nullptr, "elso", &err))
+  ASSERT_TRUE(sender.InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, false, nullptr, nullptr, 0,
+                                  nullptr, nullptr, "elso", &err))
       << err;
   const int32_t session = sender.Session();
   EXPECT_NE(0, session);
@@ -434,10 +438,10 @@ TEST_F(SenderTest, AnAdministrativeKindTakesThePlaceholderAndTheClock) {
   Fields fields = Measurement("");
   fields.erase("FELULVIZSG_KEZDET");
   // The instrument fields an administrative kind holds, filled from the placeholder's row.
-  for (const char* f : {"MUSZER_GYARTO_VERZIO", "MUSZER_CRC", "MUSZER_ALKALMAS", "MUSZER_JOVAHAGYASI_SZAM",
-                        "MUSZER_KFF_ENGEDELYSZAM", "MUSZER_HITELESITES_ERVENYES", "MUSZER_HITELESITES_NEV",
-                        "MUSZER_HITELESITES_CIM", "MUSZER_HITELESITES_VEGEZTE", "MUSZER_PONTOSSAG_NEV",
-                        "MUSZER_PONTOSSAG_CIM", "MUSZER_PONTOSSAG_VEGEZTE", "MUSZER_PONTOSSAG_ERVENYES"})
+  for (const char* f :
+       {"MUSZER_GYARTO_VERZIO", "MUSZER_CRC", "MUSZER_ALKALMAS", "MUSZER_JOVAHAGYASI_SZAM", "MUSZER_KFF_ENGEDELYSZAM",
+        "MUSZER_HITELESITES_ERVENYES", "MUSZER_HITELESITES_NEV", "MUSZER_HITELESITES_CIM", "MUSZER_HITELESITES_VEGEZTE",
+        "MUSZER_PONTOSSAG_NEV", "MUSZER_PONTOSSAG_CIM", "MUSZER_PONTOSSAG_VEGEZTE", "MUSZER_PONTOSSAG_ERVENYES"})
     fields[f] = "";
   Store(1, 6, fields, 0, 41, 0);
   clock = kJune11 + 86400 * 30 + 60;  // 11 July, 13:36
@@ -500,8 +504,8 @@ TEST_F(SenderTest, WithoutASessionThePostReopensOneFromTheStoredSettings) {
   ASSERT_NE(nullptr, lib);
   XmlExchangeFunctions fns;
   real = reinterpret_cast<XmlExchangeFn_InitLibrary*>(::dlsym(lib, "InitLibrary"));
-  fns.InitLibrary = [](uint32_t w, const char* u, const char* l, const char* p, uint8_t ls, const char* lp,
-                       uint8_t lan, const char* d, const char* pa, int32_t pp, const char* pu, const char* pw) {
+  fns.InitLibrary = [](uint32_t w, const char* u, const char* l, const char* p, uint8_t ls, const char* lp, uint8_t lan,
+                       const char* d, const char* pa, int32_t pp, const char* pu, const char* pw) {
     if (failures-- > 0) return -1;
     return real(w, u, l, p, ls, lp, lan, d, pa, pp, pu, pw);
   };
@@ -516,8 +520,8 @@ TEST_F(SenderTest, WithoutASessionThePostReopensOneFromTheStoredSettings) {
     ASSERT_TRUE(sender.BindLibrary(&err));
     sender.SetFunctions(fns);
     failures = failing;
-    EXPECT_FALSE(sender.InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, false, nullptr,
-                                     nullptr, 0, nullptr, nullptr, nullptr, &err));
+    EXPECT_FALSE(sender.InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, false, nullptr, nullptr,
+                                     0, nullptr, nullptr, nullptr, &err));
     EXPECT_EQ(0, sender.Session());
     err.clear();
     const bool sent = sender.SendRecord(12, &name, &err, 1, 0);

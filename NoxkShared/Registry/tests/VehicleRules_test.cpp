@@ -36,8 +36,8 @@ TEST(VehicleRules, DatesFollowMonthLengthsAndLeapYears) {
 
 TEST(VehicleRules, NumberEditsAcceptEmptyOrNonZero) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"", true},      {"     ", true}, {"1", true},     {"  1500 ", true},
-      {"0", false},    {"00000", false}, {"12a", false}, {"abc", false},
+      {"", true},   {"     ", true},  {"1", true},    {"  1500 ", true},
+      {"0", false}, {"00000", false}, {"12a", false}, {"abc", false},
   };
   for (const auto& [text, ok] : cases) {
     SCOPED_TRACE("'" + text + "'");
@@ -59,8 +59,14 @@ TEST(VehicleRules, ADateTextIsEmptyOrARealDay) {
 
 TEST(VehicleRules, ChassisCharactersAreDigitsAndCapitalsOnly) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"WVWZZZ1JZXW000001", true}, {"", true},        {"ABC 123", false},
-      {"ABC-123", false},          {"abc", false},     {"\xC1" "BC", false},  // accented capital
+      {"WVWZZZ1JZXW000001", true},
+      {"", true},
+      {"ABC 123", false},
+      {"ABC-123", false},
+      {"abc", false},
+      {"\xC1"
+       "BC",
+       false},  // accented capital
   };
   for (const auto& [text, ok] : cases) {
     SCOPED_TRACE(text);
@@ -83,8 +89,10 @@ struct Row {
 
 struct Tables {
   std::vector<registry::ValidPair> pairs = {
-      {"B", "E4", "P1"}, {"B", "E4", "P2"},  // the same pair twice
-      {"B", "E5", "P3"}, {"D", "E5", "P4"},
+      {"B", "E4", "P1"},
+      {"B", "E4", "P2"},  // the same pair twice
+      {"B", "E5", "P3"},
+      {"D", "E5", "P4"},
   };
   std::map<std::string, std::vector<std::string>> mixtures = {{"P1", {"M1", "M2"}}, {"P2", {"M2"}}, {"P3", {"M3"}}};
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> classifications = {
@@ -92,8 +100,8 @@ struct Tables {
       {{"", ""}, {"C2"}},
   };
   std::map<std::string, std::string> names = {{"E4", "4 Euro 4"}, {"E5", "5 Euro 5"}, {"M1", "1 Otto"},
-                                               {"M2", "2 Dízel"},  {"M3", "3 Gáz"},    {"C1", "Személy"},
-                                               {"C2", "Üres"}};
+                                              {"M2", "2 Dízel"},  {"M3", "3 Gáz"},    {"C1", "Személy"},
+                                              {"C2", "Üres"}};
 
   registry::NarrowingReads<Row, Row, Row> Reads() const {
     registry::NarrowingReads<Row, Row, Row> r;

@@ -38,10 +38,18 @@ std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 class HostBinary : public ::testing::Test {
 protected:
   std::vector<std::string> Env(const std::string& password) const {
-    return {"QT_QPA_PLATFORM=offscreen", "STAVELO_DATA=" + dir.Path("data"),
-            "STAVELO_CLIENTS=" + dir.Path("config/plvdbclients.ini"), "STAVELO_ADMIN_PASSWORD=" + password,
-            "STAVELO_SECURITY_CODE=", "STAVELO_SETTINGS_KEY=", "STAVELO_TOKEN_KEY=", "STAVELO_TOKEN_DIGITS=",
-            "STAVELO_COMPANY_DATA_KEY=", "STAVELO_ACCESS_CODE=", "QELDB_SERVER_DIR=", "QELDBCLI_LIBRARY=",
+    return {"QT_QPA_PLATFORM=offscreen",
+            "STAVELO_DATA=" + dir.Path("data"),
+            "STAVELO_CLIENTS=" + dir.Path("config/plvdbclients.ini"),
+            "STAVELO_ADMIN_PASSWORD=" + password,
+            "STAVELO_SECURITY_CODE=",
+            "STAVELO_SETTINGS_KEY=",
+            "STAVELO_TOKEN_KEY=",
+            "STAVELO_TOKEN_DIGITS=",
+            "STAVELO_COMPANY_DATA_KEY=",
+            "STAVELO_ACCESS_CODE=",
+            "QELDB_SERVER_DIR=",
+            "QELDBCLI_LIBRARY=",
             "STAVELO_ORMIDEX_LIBRARY="};
   }
   qeltest::TempDir dir{"hostbinary"};
@@ -95,7 +103,8 @@ TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigtermA
   EXPECT_TRUE(host.WaitUntilIdle());
   EXPECT_EQ(0, host.Terminate()) << host.Output();
   const std::string& out = host.Output();
-  EXPECT_NE(std::string::npos, out.find("KVQ_InitConnection(\"STAVELO\", \"ADMIN\", <ORMIDEX_HOST_PASSWORD>, 0) = 0")) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_InitConnection(\"STAVELO\", \"ADMIN\", <ORMIDEX_HOST_PASSWORD>, 0) = 0"))
+      << out;
   EXPECT_NE(std::string::npos, out.find("KVQ_DeInit() = 0")) << out;
   EXPECT_NE(std::string::npos, out.find("KVQ_CloseConnection() = 0")) << out;
   EXPECT_EQ(std::string::npos, out.find(kPassword)) << "the password is never written";

@@ -45,7 +45,10 @@ TEST(HostScript, ReadsEverySectionAndWord) {
   const auto& second = script.sections[1];
   EXPECT_EQ(0, second.result) << "no result line answers 0";
   ASSERT_EQ(1u, second.steps.size());
-  EXPECT_EQ("\xDC" "RES", second.steps[0].field);
+  EXPECT_EQ(
+      "\xDC"
+      "RES",
+      second.steps[0].field);
   EXPECT_EQ("", second.steps[0].value);
   EXPECT_EQ(2u, script.Sections("measurement").size());
 }
@@ -78,7 +81,8 @@ TEST(HostScript, EveryExampleIsRead) {
   for (const char* name : {"a1-pass.txt", "a1-not-passed.txt", "interrupted.txt", "issue-9000.txt"}) {
     HostScript script;
     ScriptError error;
-    EXPECT_TRUE(ormidexhost::LoadScript(std::string(EXAMPLES_DIR) + "/" + name, script, error)) << name << ": " << error.Text();
+    EXPECT_TRUE(ormidexhost::LoadScript(std::string(EXAMPLES_DIR) + "/" + name, script, error))
+        << name << ": " << error.Text();
   }
 }
 

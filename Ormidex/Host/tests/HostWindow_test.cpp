@@ -59,15 +59,21 @@ TEST_F(Window, WalksTheExportsInOrderAtStartAndClose) {
     std::vector<std::string> start;
     const char* note;
   } cases[] = {
-      {"not identified", false, true,
+      {"not identified",
+       false,
+       true,
        {"InitConnection STAVELO ADMIN jelszo-1 0", "Init app panel 1", "SetMuszerCallbackFn", "AlignToClient 1 1",
         "ShowFrame 1"},
        "not identified (no --identify)"},
-      {"identified", true, true,
+      {"identified",
+       true,
+       true,
        {"InitConnection STAVELO ADMIN jelszo-1 0", "Init app panel 1", "SetKey 20", "SetMuszerCallbackFn",
         "AlignToClient 1 1", "ShowFrame 1"},
        "KVQ_SetKey(<token>) = 0"},
-      {"identify without settings", true, false,
+      {"identify without settings",
+       true,
+       false,
        {"InitConnection STAVELO ADMIN jelszo-1 0", "Init app panel 1", "SetMuszerCallbackFn", "AlignToClient 1 1",
         "ShowFrame 1"},
        "token settings (TokenKey, TokenDigits) are missing or unfit; the host goes on unidentified"},
@@ -118,11 +124,16 @@ TEST_F(Window, TheXmlOptionReadiesTheSenderFromTheStationsSettingsAndOffersTheSe
     IniOptions writeOptions;
     writeOptions << ihAllowMissingFile;
     IniHandler* ini = IniHandler::Create(win::DataFile("Stavelo.ini"), writeOptions, nullptr, true);
-    const std::pair<const char*, const char*> values[] = {
-        {"URL", "https://xml.example/"}, {"LOGFILE_NEED", "1"},      {"LOG_PATH", "naplo"},
-        {"LAN_CONNECTION", "0"},         {"RAS_CONNECTION_NAME", "tárcsázó"}, {"PROXY_ADDR", "proxy.example"},
-        {"PROXY_PORT", "8080"},          {"PROXY_USER", "felhasznalo"}, {"PROXY_PSW", "titkos-jelszo"},
-        {"BASE_XML_PATH", "XMLMASOLAT"}};
+    const std::pair<const char*, const char*> values[] = {{"URL", "https://xml.example/"},
+                                                          {"LOGFILE_NEED", "1"},
+                                                          {"LOG_PATH", "naplo"},
+                                                          {"LAN_CONNECTION", "0"},
+                                                          {"RAS_CONNECTION_NAME", "tárcsázó"},
+                                                          {"PROXY_ADDR", "proxy.example"},
+                                                          {"PROXY_PORT", "8080"},
+                                                          {"PROXY_USER", "felhasznalo"},
+                                                          {"PROXY_PSW", "titkos-jelszo"},
+                                                          {"BASE_XML_PATH", "XMLMASOLAT"}};
     for (const auto& [key, value] : values) ini->SetValue("XML", key, value);
     ini->Save();
     IniHandler::Destroy(ini);
@@ -416,12 +427,13 @@ TEST_F(RealLibrary, AScriptThatWritesLogsInItselfAndItsRowsGoWithTheTransactionO
   const OrmidexFunctions& fn = host.Library();
   HostScript script;
   ScriptError error;
-  ASSERT_TRUE(ParseScript("[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1 INF_DATA \"sz\xC3\xA1mla\"\n"
-                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_2 INF_DATA x\nresult 9000\n"
-                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_3\nwrite NOXKALAP NINCS_ILYEN A B\n"
-                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_4 NINCS_MEZO B\n"
-                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1\n",
-                          script, error))
+  ASSERT_TRUE(
+      ParseScript("[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1 INF_DATA \"sz\xC3\xA1mla\"\n"
+                  "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_2 INF_DATA x\nresult 9000\n"
+                  "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_3\nwrite NOXKALAP NINCS_ILYEN A B\n"
+                  "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_4 NINCS_MEZO B\n"
+                  "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1\n",
+                  script, error))
       << error.Text();
   const HostOptions options = Options(KVQ_FRAME_CLIENT);
   HostWindow window(options, script, fn);
@@ -430,7 +442,8 @@ TEST_F(RealLibrary, AScriptThatWritesLogsInItselfAndItsRowsGoWithTheTransactionO
   const std::string status = window.Status()->toPlainText().toStdString();
   const int32_t connection = window.OwnConnection();
   ASSERT_NE(0, connection) << status;
-  EXPECT_NE(std::string::npos, status.find("KVQ_ConnectToConnection(" + std::to_string(connection) + ") = 0")) << status;
+  EXPECT_NE(std::string::npos, status.find("KVQ_ConnectToConnection(" + std::to_string(connection) + ") = 0"))
+      << status;
   EXPECT_EQ(std::string::npos, status.find("KVQ_InitConnection")) << status;
   EXPECT_EQ(nullptr, std::getenv(kPasswordVariable)) << "the password goes nowhere else";
 

@@ -59,7 +59,8 @@ TEST_F(Answerer, EachCallRunsTheNextSectionWithTheCallbacksId) {
   EXPECT_EQ(3, ScriptAnswerer::Callback("18", &answerer));
   EXPECT_EQ(1, ScriptAnswerer::Callback("19", &answerer));
   const std::vector<std::string> expected = {"SetTanusitvanyField 17 CO 0.1", "SetHashMark CO 1",
-                                             "SetTanusitvanyField 17 MEGJ k\xE9t sz\xF3", "SetTanusitvanyField 18 CO 0.2"};
+                                             "SetTanusitvanyField 17 MEGJ k\xE9t sz\xF3",
+                                             "SetTanusitvanyField 18 CO 0.2"};
   EXPECT_EQ(expected, Rec().calls);
   EXPECT_TRUE(Logged("measurement callback answered 3"));
   EXPECT_TRUE(boxes.empty());

@@ -46,7 +46,8 @@ std::string Id(const char* prefix, int i) {
 // nothing), the odd ones with a workbook that a record closed.
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/frame4bench", FncLoader::kLibraryVariable, FRAME4_BENCH_LIBRARY, FRAME4_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/frame4bench", FncLoader::kLibraryVariable, FRAME4_BENCH_LIBRARY, FRAME4_BENCH_CREATE_TOOL) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((Path() + suffix).c_str());
     const std::string naplo = Dir() + "/naplo.seed", link = Dir() + "/link.seed", clients = Dir() + "/korvelt.seed",
                       workshop = Dir() + "/works.seed";
@@ -55,11 +56,12 @@ public:
       n << "database NOXKNAPLO\ntable UGYFEL UF_ID UF_NEV\n";
       for (int i = 0; i < kClients; ++i) n << "row " << Id("ZZZVUD00000000", i) << " \"Ugyfel " << i << "\"\n";
       n << "table GEPJARMU GJ_ID GJ_RENDSZAM GJ_ALVAZSZAM\n";
-      for (int i = 0; i < kVehicles; ++i) n << "row " << Id("ZZZVUD00000001", i) << " " << PlateOf(i) << " VIN" << i << "\n";
+      for (int i = 0; i < kVehicles; ++i)
+        n << "row " << Id("ZZZVUD00000001", i) << " " << PlateOf(i) << " VIN" << i << "\n";
       n << "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n";
       for (int i = 0; i < kVehicles; ++i)
-        n << "row " << Id("ZZZVUD00000002", i) << " " << Id("ZZZVUD00000001", i) << " " << Id("ZZZVUD00000000", i % kClients)
-          << " 1000 0\n";
+        n << "row " << Id("ZZZVUD00000002", i) << " " << Id("ZZZVUD00000001", i) << " "
+          << Id("ZZZVUD00000000", i % kClients) << " 1000 0\n";
       std::ofstream k(link);
       k << "database NOXK_PLV6\ntable UGYFELLINK K_UGY_ID S_UGY_ID\n";
       for (int i = 0; i < kClients; ++i) k << "row " << Id("ZZZVUD00000000", i) << " " << i << "\n";
@@ -72,7 +74,8 @@ public:
       w << "table WORKREC ID WORKBOOKID WORKRECTYPE\n";
       for (int i = 0; i < kClients; ++i) w << "row " << i << " " << i << " " << (i % 2 == 0 ? '\x02' : '\x03') << "\n";
     }
-    if (!qeltest::RunQuietly(FRAME4_BENCH_CREATE_TOOL, {"--workshop=6", "--seed", naplo, "--seed", link, "--seed", clients, "--seed", workshop, Path()}))
+    if (!qeltest::RunQuietly(FRAME4_BENCH_CREATE_TOOL, {"--workshop=6", "--seed", naplo, "--seed", link, "--seed",
+                                                        clients, "--seed", workshop, Path()}))
       throw std::runtime_error("the workshop station");
     connection = qeltest::LoggedInConnection(*this);
     if (search.Init(connection) != 0 || !search.HasPlv6()) throw std::runtime_error("search");
@@ -150,6 +153,6 @@ BENCHMARK(BM_RawJoinWorkOrders)->Unit(benchmark::kMillisecond)->Iterations(qelte
 }  // namespace
 
 int main(int argc, char** argv) {
-  return qeltest::RunWithRatios(argc, argv,
-                                {{"BM_Keystroke", "BM_RawJoin", 3}, {"BM_KeystrokeWorkOrders", "BM_RawJoinWorkOrders", 3}});
+  return qeltest::RunWithRatios(
+      argc, argv, {{"BM_Keystroke", "BM_RawJoin", 3}, {"BM_KeystrokeWorkOrders", "BM_RawJoinWorkOrders", 3}});
 }

@@ -123,7 +123,11 @@ public:
       std::snprintf(number, sizeof number, "B%07d", 100 + i);
       Add(naplo, "TANUSITVANY", {{"TAN_ID", Id(95000 + i)}, {"NAP_ID", kPetrolLog}});
       Add(rakt, "KESZLET_LEIRO",
-          {{"KEL_ID", Id(96000 + i)}, {"CIK_ID", Id(1)}, {"RAK_ID", Id(4)}, {"KEL_EGYAZON", number}, {"KEL_MENNYI", "1"}});
+          {{"KEL_ID", Id(96000 + i)},
+           {"CIK_ID", Id(1)},
+           {"RAK_ID", Id(4)},
+           {"KEL_EGYAZON", number},
+           {"KEL_MENNYI", "1"}});
       Add(rakt, "TANUS_KESZLEI", {{"KEL_ID", Id(96000 + i)}, {"TAN_ID", Id(95000 + i)}});
     }
     RdmTable stock(rakt, "KESZLET");
@@ -137,8 +141,7 @@ public:
     values.ClearRecBuffer();
     values["MTT_ID"] = kDemoMeasurement;
     if (values.Select("MTT_ID"))
-      while (values.Fetch())
-        fields.emplace_back(std::string(values["MTM_NAME"]), std::string(values["MTTM_ERTEK"]));
+      while (values.Fetch()) fields.emplace_back(std::string(values["MTM_NAME"]), std::string(values["MTTM_ERTEK"]));
     if (fields.empty()) throw std::runtime_error("the demo measurement");
 
     QelMuszMap2Xml::SetCurrent(&sender);
@@ -161,10 +164,17 @@ public:
     const std::string mttId = Id(97000 + ++measurements_);
     DbDescription& naplo = map["NOXKNAPLO"];
     Add(naplo, "MUSZER_TANUSITVANY",
-        {{"MTT_ID", mttId}, {"DOL_ID", Id(301)}, {"GJ_ID", kVehicle}, {"MTT_FORM", kKindA4}, {"MTT_STATUS", "1"},
-         {"MTT_RESULT", Id(1)}, {"MTT_CREATED", UtcNow(1800)}, {"MTT_CLOSED", UtcNow(0)}});
+        {{"MTT_ID", mttId},
+         {"DOL_ID", Id(301)},
+         {"GJ_ID", kVehicle},
+         {"MTT_FORM", kKindA4},
+         {"MTT_STATUS", "1"},
+         {"MTT_RESULT", Id(1)},
+         {"MTT_CREATED", UtcNow(1800)},
+         {"MTT_CLOSED", UtcNow(0)}});
     for (const auto& [name, value] : fields)
-      Add(naplo, "MUSZERTAN_TAN_MEZO", {{"MTT_ID", mttId}, {"MTM_NAME", name}, {"MTTM_ERTEK", value}, {"HASHMARK", "0"}});
+      Add(naplo, "MUSZERTAN_TAN_MEZO",
+          {{"MTT_ID", mttId}, {"MTM_NAME", name}, {"MTTM_ERTEK", value}, {"HASHMARK", "0"}});
     return mttId;
   }
   // The clerk's choices on the frame: the vehicle, the measurement, the petrol log, its first
@@ -183,9 +193,8 @@ public:
     int log = -1;
     for (int i = 0; i < frame->cbNaploSzam->ItemCount(); ++i)
       if (frame->cbNaploSzam->ItemText(i) == "B0501231000126") log = i;
-    for (const auto& [box, item] : {std::pair<vcl::TComboBox*, int>{frame->cbNaploSzam, log},
-                                    {frame->cbIglapSzam, 0},
-                                    {frame->cbUgyintezo, 0}}) {
+    for (const auto& [box, item] :
+         {std::pair<vcl::TComboBox*, int>{frame->cbNaploSzam, log}, {frame->cbIglapSzam, 0}, {frame->cbUgyintezo, 0}}) {
       if (item < 0 || item >= box->ItemCount()) return "nothing to choose in " + box->objectName().toStdString();
       box->SetItemIndex(item);
       emit box->activated(item);
@@ -264,10 +273,15 @@ void BM_MoveToBlobAlone(benchmark::State& state) {
     std::string sheet, colour;
     map.GetValue("IGAZOLOLAP_SZAM", &sheet);
     map.GetValue("PLAKETT_SZIN_ID", &colour);
-    QelMuszMap::SaveParams params = {{"IGT_ID", Id(1)},         {"ELSOFORG", "0"},        {"MUNKALAPSZAM", ""},
-                                     {"IGAZOLOLAPSZAM", sheet}, {"UGYINTEZO_ID", b.dm->UgyintezoId},
-                                     {"PLASZ_ID", colour},      {"PLAKETT_SZIN_ID", colour},
-                                     {"CSAK_MERES", "0"},       {"GJ_ID", kVehicle}};
+    QelMuszMap::SaveParams params = {{"IGT_ID", Id(1)},
+                                     {"ELSOFORG", "0"},
+                                     {"MUNKALAPSZAM", ""},
+                                     {"IGAZOLOLAPSZAM", sheet},
+                                     {"UGYINTEZO_ID", b.dm->UgyintezoId},
+                                     {"PLASZ_ID", colour},
+                                     {"PLAKETT_SZIN_ID", colour},
+                                     {"CSAK_MERES", "0"},
+                                     {"GJ_ID", kVehicle}};
     for (const auto& [key, row] : b.dm->IglapRows)
       if (row.count("IGLAPSZAM") != 0 && row.at("IGLAPSZAM") == sheet) params["TAN_ID"] = key;
     state.ResumeTiming();

@@ -103,7 +103,7 @@ TEST_F(Attachments, NameAndTypeMustBothMatchAndMissingDocumentsAreNotCopied) {
     bool found;
     const char* bytes;
   } cases[] = {
-      {"RTF", "IGPREV_B", true, "benzin"}, {"TXT", "IGPREV_B", false, ""},  {"RTF", "IGPREV_D", false, ""},
+      {"RTF", "IGPREV_B", true, "benzin"}, {"TXT", "IGPREV_B", false, ""},   {"RTF", "IGPREV_D", false, ""},
       {"TXT", "IGPREV_D", true, "szöveg"}, {"RTF", "NINCS_BLOB", false, ""}, {"RTF", "IGPREV", false, ""},
   };
   for (const Case& c : cases) {

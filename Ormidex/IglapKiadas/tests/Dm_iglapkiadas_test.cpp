@@ -140,9 +140,7 @@ protected:
     box->SetItemIndex(item);
     emit box->activated(item);
   }
-  void Choose(int item) {
-    frame->lvMeresek->SetItemIndex(item);
-  }
+  void Choose(int item) { frame->lvMeresek->SetItemIndex(item); }
   std::string MapValue(const char* field) {
     std::string v;
     return dm->MuszMap.GetValue(field, &v) ? v : "<nincs>";
@@ -218,8 +216,8 @@ TEST_F(Frame4, TheExternalProgramGetsTheVehicleOnlyOnceItsLockIsGranted) {
   other.Send('R');
   ASSERT_EQ('U', other.Receive());
   dm->SetGepj(kAbc);
-  EXPECT_EQ(std::vector<std::string>({"A OVRA_HOME környezeti változó nincs beállítva!",
-                                      "A OVRA_HOME környezeti változó nincs beállítva!"}),
+  EXPECT_EQ(std::vector<std::string>(
+                {"A OVRA_HOME környezeti változó nincs beállítva!", "A OVRA_HOME környezeti változó nincs beállítva!"}),
             Boxes());
   EXPECT_EQ(kXyz, dm->GjId);
   EXPECT_EQ(44, dm->GepjLockNo);
@@ -238,8 +236,7 @@ TEST_F(Frame4, StoredMeasurementsAreListedNewestFirstWithLocalTimes) {
   EXPECT_EQ(newer, dm->MeresRows[1]["MTT_ID"]);
   EXPECT_EQ(std::to_string(interrupted), dm->MeresRows[2]["XBH_ID"]);
   // The newest first whatever the order of the rows; the header's UTC time shown in local time.
-  EXPECT_EQ(std::vector<std::string>({"2008.06.15. 14:00:00|Nem felelt meg|1",
-                                      "2008.06.15. 13:00:00|Megszakított|2",
+  EXPECT_EQ(std::vector<std::string>({"2008.06.15. 14:00:00|Nem felelt meg|1", "2008.06.15. 13:00:00|Megszakított|2",
                                       "2008.06.14. 14:00:00|Megfelelt|0"}),
             Listed());
 }
@@ -278,9 +275,9 @@ TEST_F(Frame4, ChoosingAMeasurementLoadsItAndAFailedLoadLeavesNothingToIssue) {
     int id;
     const char* text;
   };
-  for (const Case& c : {Case{"size 0", zero, "Érvénytelen blobheader bejegyzés!"},
-                        Case{"empty blob", empty, "Üres blob bejegyzés!"},
-                        Case{"header gone", gone, "A keresett XBH_ID nem található!"}}) {
+  for (const Case& c :
+       {Case{"size 0", zero, "Érvénytelen blobheader bejegyzés!"}, Case{"empty blob", empty, "Üres blob bejegyzés!"},
+        Case{"header gone", gone, "A keresett XBH_ID nem található!"}}) {
     SCOPED_TRACE(c.name);
     Choose(itemOf(std::to_string(good)));
     Boxes();
@@ -460,8 +457,8 @@ TEST_F(Frame4, TheExpiredSheetMustBeginWithBOrD) {
     std::string stored;
     bool refused;
   };
-  for (const Case& c : {Case{"A", "", true}, Case{"B121234567", "B121234567", false},
-                        Case{"D991234567", "D991234567", false}}) {
+  for (const Case& c :
+       {Case{"A", "", true}, Case{"B121234567", "B121234567", false}, Case{"D991234567", "D991234567", false}}) {
     SCOPED_TRACE(c.typed);
     frame->meLejartIglap->SetText("");
     Boxes();
@@ -578,7 +575,8 @@ TEST_F(Frame4Issue, TheIssueEndsAsTheHostAndTheClerkAnswer) {
     std::vector<std::string> boxes;
     bool locksKept;
   };
-  const std::string refusal = "A tanúsítvány mentése sikertelen.\nA kiválasztott méréshez nem található tanúsítvány! (5)";
+  const std::string refusal =
+      "A tanúsítvány mentése sikertelen.\nA kiválasztott méréshez nem található tanúsítvány! (5)";
   const Case cases[] = {
       {"accepted", {0}, 0, true, {}, false},
       {"9000 and Yes", {9000}, vcl::IDYES, true, {"question"}, false},
@@ -606,9 +604,10 @@ TEST_F(Frame4Issue, TheIssueEndsAsTheHostAndTheClerkAnswer) {
     std::vector<std::string> boxes;
     for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) {
       if (r.caption == "Kérdés") {
-        EXPECT_EQ("A tanúsítvány nem kerülhet munkalapra, mert már a munkalap tartalmaz egy tanúsítványt!\r\n"
-                  "Mégis kiállítja a tanúsítványt?",
-                  r.text);
+        EXPECT_EQ(
+            "A tanúsítvány nem kerülhet munkalapra, mert már a munkalap tartalmaz egy tanúsítványt!\r\n"
+            "Mégis kiállítja a tanúsítványt?",
+            r.text);
         EXPECT_EQ(vcl::MB_YESNO | vcl::MB_ICONQUESTION, r.flags & 0xFFF);
         boxes.push_back("question");
       } else {
@@ -785,7 +784,8 @@ TEST_F(Frame4Issue, AnotherWorkplaceWritesWhileTheRefusalBoxIsOpen) {
     std::string box;
   };
   const Case cases[] = {
-      {"the host refuses", false, "A tanúsítvány mentése sikertelen.\nA kiválasztott méréshez nem található tanúsítvány! (5)"},
+      {"the host refuses", false,
+       "A tanúsítvány mentése sikertelen.\nA kiválasztott méréshez nem található tanúsítvány! (5)"},
       {"the save fails", true, "A tanúsítvány mentése sikertelen!\r\n"},
   };
   for (const Case& c : cases) {
@@ -940,7 +940,9 @@ TEST_F(Frame4Issue, TheExternalProgramGetsTheIssuedVehicleAfterEveryIssueThatRea
     vcl::MessageBoxService::Instance().Script({vcl::IDNO});
     dm->aSaveTan->Execute();
     Boxes();
-    EXPECT_EQ(answer == 9000 ? "" : "prog:" + home.Path("bin/transfer") + "\narg:Transfer\narg:2\narg:MTT031\ncwd:" + home.Dir() + "\n",
+    EXPECT_EQ(answer == 9000
+                  ? ""
+                  : "prog:" + home.Path("bin/transfer") + "\narg:Transfer\narg:2\narg:MTT031\ncwd:" + home.Dir() + "\n",
               log());
     // The vehicle is chosen again for the next round (No kept its lock).
     dm->SetGepj(kComplete);
@@ -1145,31 +1147,32 @@ TEST_F(Frame4Issue, AWorkplaceKilledAtEachWriteOfTheIssueLeavesAllOfItOrNone) {
   GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
 #endif
   for (const char* what : {"issue", "measurement-only"}) {
-  SCOPED_TRACE(what);
-  Frame4Issue::TearDown();
-  Frame4Issue::SetUp();
-  Closed(savetest::kNoon, Id(1));
-  const int before = Headers();
-  const std::string hostRow = std::string("HOST_") + what;
-  const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow);
-  qeltest::KillLoop loop;
-  loop.runKilledAt = [&](int nth) {
-    qeltest::ChildProcess other("issue-and-hang", {"killed-at", std::to_string(nth), what});
-    const int status = other.Wait();
-    // Killed after its commit (by a write that follows it), the save went through.
-    return status == 128 + SIGKILL && Headers() > before ? 0 : status;
-  };
-  loop.check = [&](bool completed, int killedAt) {
-    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
-    const int stored = Headers() - before;
-    EXPECT_EQ(completed ? 1 : 0, stored);
-    EXPECT_EQ(rowsBefore + stored, Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow)) << "the host's row goes with it";
-    EXPECT_TRUE(VehicleFree());
-    EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
-  };
-  const int writes = loop.Run();
-  EXPECT_LT(0, writes);
-  RecordProperty(std::string(what) + "Writes", writes);
+    SCOPED_TRACE(what);
+    Frame4Issue::TearDown();
+    Frame4Issue::SetUp();
+    Closed(savetest::kNoon, Id(1));
+    const int before = Headers();
+    const std::string hostRow = std::string("HOST_") + what;
+    const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow);
+    qeltest::KillLoop loop;
+    loop.runKilledAt = [&](int nth) {
+      qeltest::ChildProcess other("issue-and-hang", {"killed-at", std::to_string(nth), what});
+      const int status = other.Wait();
+      // Killed after its commit (by a write that follows it), the save went through.
+      return status == 128 + SIGKILL && Headers() > before ? 0 : status;
+    };
+    loop.check = [&](bool completed, int killedAt) {
+      EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
+      const int stored = Headers() - before;
+      EXPECT_EQ(completed ? 1 : 0, stored);
+      EXPECT_EQ(rowsBefore + stored, Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow))
+          << "the host's row goes with it";
+      EXPECT_TRUE(VehicleFree());
+      EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
+    };
+    const int writes = loop.Run();
+    EXPECT_LT(0, writes);
+    RecordProperty(std::string(what) + "Writes", writes);
   }
 }
 
@@ -1202,7 +1205,7 @@ TEST_F(Frame4Issue, ThePlaceholderTakesItsFirstFieldOrElseItsSecond) {
   Closed(savetest::kNoon, Id(1));
   ChooseAll();
   struct Case {
-    const char* first;   // nullptr: the model lacks the field
+    const char* first;  // nullptr: the model lacks the field
     const char* second;
     const char* expected;
   } cases[] = {{"", "2,5", "2,5"}, {"1,5", "2,5", "1,5"}, {"", "", ""}};
@@ -1242,7 +1245,8 @@ TEST_F(Frame4Issue, AMissingTemplateOrPlaceholderLeavesThePreviewEmptyNotThePrev
   std::string bytes = "{\\rtf1 RENDSZAM}";
   int32_t lob = -1;
   muszer.WriteLob(lob, bytes.data(), static_cast<int>(bytes.size()), false);
-  kindtest::Add(muszer, "CSATOLMANY", {{"CS_NEV", "IGPREV_B"}, {"CS_BLOB_TIP", "RTF"}, {"CS_BLOB_ID", std::to_string(lob)}});
+  kindtest::Add(muszer, "CSATOLMANY",
+                {{"CS_NEV", "IGPREV_B"}, {"CS_BLOB_TIP", "RTF"}, {"CS_BLOB_ID", std::to_string(lob)}});
   Frame4Issue::TearDown();
   Frame4Issue::SetUp();
   ChooseAll();

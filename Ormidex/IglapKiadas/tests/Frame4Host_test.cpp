@@ -89,9 +89,10 @@ TEST_F(HostWalk, TheHostsReceiptRowStaysWithTheAcceptedIssueAndGoesWithTheRefuse
   env.Set(ormidexhost::kPasswordVariable, clitest::kAdminPassword);
   ormidexhost::HostScript script;
   ormidexhost::ScriptError error;
-  ASSERT_TRUE(ormidexhost::ParseScript("[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_REFUSED INF_DATA x\nresult 5\n"
-                                       "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_ACCEPTED INF_DATA y\n",
-                                       script, error))
+  ASSERT_TRUE(
+      ormidexhost::ParseScript("[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_REFUSED INF_DATA x\nresult 5\n"
+                               "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_ACCEPTED INF_DATA y\n",
+                               script, error))
       << error.Text();
   ormidexhost::HostOptions options;
   options.frame = KVQ_FRAME_IGLAP_KIADAS;

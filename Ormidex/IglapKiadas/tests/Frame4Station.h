@@ -29,15 +29,17 @@ inline const std::string kLog = Id(401);
 inline const std::string kSheetB123 = Id(501), kSheetD123 = Id(502), kSheetB124 = Id(503);
 
 inline std::vector<std::string> FrameSeeds() {
-  return {std::string(FRAME4_SEED_DIR) + "/NOXKNAPLO.frame4.seed", std::string(FRAME4_SEED_DIR) + "/NOXKRAKT.frame4.seed",
+  return {std::string(FRAME4_SEED_DIR) + "/NOXKNAPLO.frame4.seed",
+          std::string(FRAME4_SEED_DIR) + "/NOXKRAKT.frame4.seed",
           std::string(FRAME4_SEED_DIR) + "/NOXKMUSZER.frame4.seed"};
 }
 
 // The seed files of a Frame4Station, the model's fixture's first.
 inline std::vector<std::string> Frame4Seeds() {
   std::vector<std::string> seeds;
-  for (const char* seed : {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.mtt.seed",
-                           "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"})
+  for (const char* seed :
+       {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.mtt.seed", "NOXKNAPLO.mtt.seed",
+        "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"})
     seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
   for (const std::string& seed : FrameSeeds()) seeds.push_back(seed);
   return seeds;

@@ -77,8 +77,7 @@ protected:
   }
   // The traffic log lies in the data folder; the proxy is unused on the loopback service.
   int32_t InitXml(const std::string& url, const char* base) {
-    return lib->KVQ_InitXML(url.c_str(), 1, host.Data().Dir().c_str(), 1, "", "", 0, "proxyfelh", kProxyPassword,
-                            base);
+    return lib->KVQ_InitXML(url.c_str(), 1, host.Data().Dir().c_str(), 1, "", "", 0, "proxyfelh", kProxyPassword, base);
   }
   void TearDown() override {
     lib->KVQ_SetMuszerTanusSaveCallbackFn(nullptr, nullptr);
@@ -359,9 +358,7 @@ template <class Reader>
 qeltest::HandedKillChecks IssueKillChecks() {
   static constexpr const char* kHeaders = "NOXKMUSZER$XML_BLOB_HEADER";
   qeltest::HandedKillChecks checks;
-  checks.stored = [](const qeltest::SaveFootprint& added) {
-    EXPECT_EQ(1, added.Rows(kHeaders));
-  };
+  checks.stored = [](const qeltest::SaveFootprint& added) { EXPECT_EQ(1, added.Rows(kHeaders)); };
   checks.after = [](bool completed, const std::vector<std::string>& handed) {
     ASSERT_EQ(2u, handed.size());
     const std::vector<std::string> kept = qeltest::ServiceList(XMLEXCHANGE_TEST_SERVICE, handed[1] + "/service");
@@ -372,7 +369,8 @@ qeltest::HandedKillChecks IssueKillChecks() {
     if (!stored) {
       EXPECT_TRUE(kept.empty()) << "a post of an issue that was not stored: " << kept.front();
     }
-    for (const std::string& line : kept) EXPECT_EQ(0, line.compare(line.find('\t') + 1, 2, "1\t")) << "send mode 1: " << line;
+    for (const std::string& line : kept)
+      EXPECT_EQ(0, line.compare(line.find('\t') + 1, 2, "1\t")) << "send mode 1: " << line;
   };
   return checks;
 }
@@ -407,9 +405,8 @@ TEST(XmlIssueKills, OnAServerStationAWorkplaceKilledAtEachWriteOfTheIssueWithIts
                                             {"--attachments", FRAME4_ATTACHMENT_DIR});
   }
   ASSERT_FALSE(seeded.empty());
-  const int writes = qeltest::KillAtEachWriteOfAHandedStation("issue-with-post-killed-at", {},
-                                                              qeltest::ServerStations{seeded},
-                                                              IssueKillChecks<qeltest::ServerStation>());
+  const int writes = qeltest::KillAtEachWriteOfAHandedStation(
+      "issue-with-post-killed-at", {}, qeltest::ServerStations{seeded}, IssueKillChecks<qeltest::ServerStation>());
   qeltest::ServerStation::Drop(seeded);
   EXPECT_LT(0, writes);
   RecordProperty("writes", writes);

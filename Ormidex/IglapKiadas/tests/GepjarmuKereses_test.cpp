@@ -66,14 +66,34 @@ TEST_F(Dialog, EachModeSetsColumnsCaptionsWidthsAndAnUnknownNameKeepsThemAndClos
     bool showDate;
   };
   const std::vector<Case> cases = {
-      {"GJ_RENDSZAM", {"Rendszám", "Ügyfél neve", "Alvázszám"}, "Rendszám", "Keresés rendszám szerint",
-       {180, 180, 180}, "GJ_RENDSZAM", false},
-      {"GJ_ALVAZSZAM", {"Alvázszám", "Ügyfél neve", "Rendszám"}, "Alvázszám", "Keresés alvázszám szerint",
-       {180, 180, 180}, "GJ_ALVAZSZAM", false},
-      {"GJ_RENDSZAM_E", {"Rendszám", "Ügyfél neve", "Alvázszám", "Dátum"}, "Rendszám", "Keresés rendszám szerint",
-       {120, 180, 140, 100}, "GJ_RENDSZAM", true},
-      {"GJ_ALVAZSZAM_E", {"Alvázszám", "Ügyfél neve", "Rendszám", "Dátum"}, "Alvázszám",
-       "Keresés alvázszám szerint", {120, 180, 140, 100}, "GJ_ALVAZSZAM", true},
+      {"GJ_RENDSZAM",
+       {"Rendszám", "Ügyfél neve", "Alvázszám"},
+       "Rendszám",
+       "Keresés rendszám szerint",
+       {180, 180, 180},
+       "GJ_RENDSZAM",
+       false},
+      {"GJ_ALVAZSZAM",
+       {"Alvázszám", "Ügyfél neve", "Rendszám"},
+       "Alvázszám",
+       "Keresés alvázszám szerint",
+       {180, 180, 180},
+       "GJ_ALVAZSZAM",
+       false},
+      {"GJ_RENDSZAM_E",
+       {"Rendszám", "Ügyfél neve", "Alvázszám", "Dátum"},
+       "Rendszám",
+       "Keresés rendszám szerint",
+       {120, 180, 140, 100},
+       "GJ_RENDSZAM",
+       true},
+      {"GJ_ALVAZSZAM_E",
+       {"Alvázszám", "Ügyfél neve", "Rendszám", "Dátum"},
+       "Alvázszám",
+       "Keresés alvázszám szerint",
+       {120, 180, 140, 100},
+       "GJ_ALVAZSZAM",
+       true},
   };
   EXPECT_EQ("Gépjarmű keresés", vcl::FromQt(dialog.windowTitle()));
   EXPECT_EQ("UNDEF_KEY", dialog.SearchField());
@@ -178,9 +198,7 @@ TEST_F(Dialog, OkEnterAndDoubleClickChooseTheRowCancelDoesNot) {
        },
        QDialog::Accepted, kAbd},
       {"double click on the third row",
-       [this] {
-         QTest::mouseDClick(dialog.gGepjarmu->viewport(), Qt::LeftButton, {}, RowCenter(3));
-       },
+       [this] { QTest::mouseDClick(dialog.gGepjarmu->viewport(), Qt::LeftButton, {}, RowCenter(3)); },
        QDialog::Accepted, kBcd},
       {"Cancel", [this] { QTest::mouseClick(dialog.bCancel, Qt::LeftButton); }, QDialog::Rejected, kAbc},
   };

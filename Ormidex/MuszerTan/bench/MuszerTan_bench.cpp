@@ -44,8 +44,9 @@ constexpr const char* kKindA1 = "00000000000000000000001";
 
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/muszertanbench", FncLoader::kLibraryVariable, MUSZERTAN_BENCH_LIBRARY,
-                           MUSZERTAN_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/muszertanbench", FncLoader::kLibraryVariable, MUSZERTAN_BENCH_LIBRARY,
+                     MUSZERTAN_BENCH_CREATE_TOOL) {
     Seed(qeltest::DemoSeeds(MUSZERTAN_BENCH_SEED_DIR));
     ::setenv("STAVELO_DATA", Dir().c_str(), 1);
     ::setenv("STAVELO_SETTINGS_KEY", kSettingsKey, 1);
@@ -97,8 +98,7 @@ TfrmMuszerTan* ShownFrame(benchmark::State& state) {
 void BM_InitAndFirstShow(benchmark::State& state) {
   Station& station = TheStation();
   for (auto _ : state) {
-    if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK ||
-        KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
+    if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
       state.SkipWithError(KVQ_GetErrorText());
       break;
     }
@@ -179,7 +179,6 @@ void BM_SetDataAlone(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) map.SetData("00000000000000000000001", col, row, (++n & 1) != 0 ? "1" : "12");
 }
-
 
 constexpr const char* kCar = "00000000000000000000501";
 constexpr int kWrittenFields = 60;

@@ -31,7 +31,8 @@ using ormidextest::OrmidexTestHost;
 
 class ListStation : public kindtest::KindStation {
 public:
-  ListStation() : KindStation(true, {DEMO_SEED_DIR "/NOXKMUSZER.lists.demo.seed", DEMO_SEED_DIR "/NOXKALAP.lists.demo.seed"}) {}
+  ListStation()
+      : KindStation(true, {DEMO_SEED_DIR "/NOXKMUSZER.lists.demo.seed", DEMO_SEED_DIR "/NOXKALAP.lists.demo.seed"}) {}
 };
 
 TEST(MuszerTanLists, AMissingTableGivesItsCodeAndAnEmptyList) {

@@ -57,17 +57,57 @@ TEST(MuszerTanRules, TheHeaderIsCompleteOnlyWithEveryChoiceItsKindNeeds) {
     bool complete;
   };
   const Case cases[] = {
-      {"kind 1 with issuer, kind, source and odometer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; }, true},
-      {"empty odometer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.odometer.clear(); }, false},
-      {"no issuer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.issuer = false; }, false},
-      {"no kind", [](HeaderChoices& c) { c.kind = false; }, false},
-      {"no data source", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.dataSource = false; }, false},
-      {"kind 5 with the smoke class only", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.smokeClass = true; }, false},
-      {"kind 5 with the special rpm only", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.specRpm = true; }, false},
-      {"kind 5 with both", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.smokeClass = c.specRpm = true; }, true},
-      {"kind 4 without a lambda mode", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4; c.smokeClass = c.specRpm = true; },
+      {"kind 1 with issuer, kind, source and odometer",
+       [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; }, true},
+      {"empty odometer",
+       [](HeaderChoices& c) {
+         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1;
+         c.odometer.clear();
+       },
        false},
-      {"kind 4 with a lambda mode", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4; c.lambdaMode = true; }, true},
+      {"no issuer",
+       [](HeaderChoices& c) {
+         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1;
+         c.issuer = false;
+       },
+       false},
+      {"no kind", [](HeaderChoices& c) { c.kind = false; }, false},
+      {"no data source",
+       [](HeaderChoices& c) {
+         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1;
+         c.dataSource = false;
+       },
+       false},
+      {"kind 5 with the smoke class only",
+       [](HeaderChoices& c) {
+         c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1;
+         c.smokeClass = true;
+       },
+       false},
+      {"kind 5 with the special rpm only",
+       [](HeaderChoices& c) {
+         c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1;
+         c.specRpm = true;
+       },
+       false},
+      {"kind 5 with both",
+       [](HeaderChoices& c) {
+         c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1;
+         c.smokeClass = c.specRpm = true;
+       },
+       true},
+      {"kind 4 without a lambda mode",
+       [](HeaderChoices& c) {
+         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4;
+         c.smokeClass = c.specRpm = true;
+       },
+       false},
+      {"kind 4 with a lambda mode",
+       [](HeaderChoices& c) {
+         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4;
+         c.lambdaMode = true;
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,8 +127,8 @@ TEST(MuszerTanRules, IgnitionModeAndPlaceMustAgreeOnBeingMeasurable) {
     std::string message;
   };
   const Case cases[] = {
-      {no, yes, false, first},   {no, "", false, first},   {yes, no, false, second}, {"", no, false, second},
-      {no, no, true, "kept"},    {yes, yes, true, "kept"}, {"", "", true, "kept"},
+      {no, yes, false, first}, {no, "", false, first},   {yes, no, false, second}, {"", no, false, second},
+      {no, no, true, "kept"},  {yes, yes, true, "kept"}, {"", "", true, "kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode + "/" + c.place);
@@ -99,7 +139,7 @@ TEST(MuszerTanRules, IgnitionModeAndPlaceMustAgreeOnBeingMeasurable) {
 }
 
 TEST(MuszerTanRules, TheOdometerTakesBlanksOrAWholeNumberFromZero) {
-  const std::pair<const char*, bool> cases[] = {{"", true},     {"   ", true},  {"0", true},  {" 12 ", true},
+  const std::pair<const char*, bool> cases[] = {{"", true},         {"   ", true}, {"0", true},    {" 12 ", true},
                                                 {"12345678", true}, {"-1", false}, {"1 2", false}, {"1,5", false}};
   for (const auto& [text, ok] : cases) {
     SCOPED_TRACE(text);
@@ -137,8 +177,8 @@ TEST(MuszerTanRules, ANumberCellIsReadIntoItsMaskAndAnyOtherPackedAndCompleted) 
 
 TEST(MuszerTanRules, ANumberGetsTheZerosItsIntegerAndFractionLack) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"12,··", "12,0·"}, {"12,·", "12,·"}, {"·,5", "0,5"}, {",5", ",5"},
-      {"··,··", "·0,0·"}, {"12", "12"},     {"1,·5", "1,·5"}, {"·", "·"},
+      {"", ""},           {"12,··", "12,0·"}, {"12,·", "12,·"}, {"·,5", "0,5"}, {",5", ",5"},
+      {"··,··", "·0,0·"}, {"12", "12"},       {"1,·5", "1,·5"}, {"·", "·"},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);

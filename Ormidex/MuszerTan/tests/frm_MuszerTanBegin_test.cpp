@@ -113,7 +113,9 @@ TEST_F(MeasurementStart, IsOfferedOnTheMeasuringPageOnceAModeSetIsChosenEachComb
       {"ignition mode and place", [](MeasurementStart*) {}, true},
       {"only the ignition mode", [](MeasurementStart* t) { t->f->cbFHP->SetItemIndex(-1); }, false},
       {"the measuring tab hidden",
-       [](MeasurementStart* t) { t->f->PageControl1->setTabVisible(t->f->PageControl1->indexOf(t->f->tsMuszer), false); },
+       [](MeasurementStart* t) {
+         t->f->PageControl1->setTabVisible(t->f->PageControl1->indexOf(t->f->tsMuszer), false);
+       },
        false},
       {"the combos inside a hidden group", [](MeasurementStart* t) { t->f->gbVakuum->hide(); }, true},
       {"the combos themselves hidden", [](MeasurementStart* t) { t->f->cbVakuum->hide(); }, false},
@@ -160,7 +162,7 @@ TEST_F(MeasurementStart, StopsAtEachFailedStepWithItsTextAndCallsNoCallback) {
     const char* name;
     std::function<void(MeasurementStart*)> prepare;
     std::string box;  // empty: none
-    bool stamped;  // the opening was reached
+    bool stamped;     // the opening was reached
   };
   const Case cases[] = {
       {"no callback", [](MeasurementStart*) { KVQ_SetMuszerCallbackFn(nullptr, nullptr); }, "", false},
@@ -237,7 +239,9 @@ TEST_F(MeasurementStart, TheCallbacksAnswerDecidesTheVerdict) {
          Set(id, "N_CO", "1,5");
          return 0;
        },
-       {}, false, true},
+       {},
+       false,
+       true},
       {"interrupted by the host", [](const std::string&) { return 1; }, {}, true, false},
       {"measured, not to pass",
        [](const std::string& id) {
@@ -245,7 +249,9 @@ TEST_F(MeasurementStart, TheCallbacksAnswerDecidesTheVerdict) {
          Set(id, "N_CO", "1,5");
          return 3;
        },
-       {"A tanúsítvány megfeleltként nem menthető. A hiba oka a megjegyzésben került rögzítésre."}, false, false},
+       {"A tanúsítvány megfeleltként nem menthető. A hiba oka a megjegyzésben került rögzítésre."},
+       false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -436,8 +442,11 @@ TEST_F(A4Start, TheObdCommunicationCountsOnlyWithItsMeasurementAndNoSavesTheTest
   const Case cases[] = {
       {"a failing normal value", {{"BELSO_MERESAZON", "N-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}}, true},
       {"a failing gas value alone",
-       {{"BELSO_MERESAZON", "N-1"}, {"BELSO_MERESAZON_GAZOS", "G-1"}, {"G_KOMMUNIKACIO_RENDBEN_ID", kFailing}}, true},
-      {"a failing normal value without the normal id", {{"BELSO_MERESAZON_GAZOS", "G-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}}, false},
+       {{"BELSO_MERESAZON", "N-1"}, {"BELSO_MERESAZON_GAZOS", "G-1"}, {"G_KOMMUNIKACIO_RENDBEN_ID", kFailing}},
+       true},
+      {"a failing normal value without the normal id",
+       {{"BELSO_MERESAZON_GAZOS", "G-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}},
+       false},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -490,10 +499,14 @@ TEST_F(A4Start, AFaultMemoryWithEntriesKeepsTheTestOpenButNotPassable) {
     std::string text;
   };
   const Case cases[] = {
-      {"normal only", {{"BELSO_MERESAZON", "N-1"}, {"N_HIBATAROLO_DB", "2"}},
+      {"normal only",
+       {{"BELSO_MERESAZON", "N-1"}, {"N_HIBATAROLO_DB", "2"}},
        "A normál hibatároló nem üres! A mérés megfeleltként nem menthető.\r\n"},
       {"both",
-       {{"BELSO_MERESAZON", "N-1"}, {"BELSO_MERESAZON_GAZOS", "G-1"}, {"N_HIBATAROLO_DB", "1"}, {"G_HIBATAROLO_DB", "3"}},
+       {{"BELSO_MERESAZON", "N-1"},
+        {"BELSO_MERESAZON_GAZOS", "G-1"},
+        {"N_HIBATAROLO_DB", "1"},
+        {"G_HIBATAROLO_DB", "3"}},
        "A normál hibatároló nem üres! A mérés megfeleltként nem menthető.\r\n"
        "A gázos hibatároló nem üres! A mérés megfeleltként nem menthető.\r\n"},
   };
@@ -526,10 +539,12 @@ TEST_F(A4Start, YesSwitchesToAnA3TestOnANewRowWithTheDataMeasuredSoFar) {
   EXPECT_EQ(0u, remarkAtQuestion.rfind(kObdText, 0)) << remarkAtQuestion;
   for (int row = 1; row < f->FMuszMap.GetGroupRowCount(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase); ++row)
     for (const int column : {3, 4, 5})
-      EXPECT_EQ("", f->FMuszMap.GetCellData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, column, row)) << column << "," << row;
+      EXPECT_EQ("", f->FMuszMap.GetCellData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, column, row))
+          << column << "," << row;
   // The kind list names the kind under way, so the vehicle search stays off.
   ASSERT_GE(f->cbTanFajta->ItemIndex(), 0);
-  EXPECT_EQ(ids::noxkmuszer::TAN_FAJTA::kA3, f->FCertificateKinds[f->cbTanFajta->ItemObject(f->cbTanFajta->ItemIndex())]);
+  EXPECT_EQ(ids::noxkmuszer::TAN_FAJTA::kA3,
+            f->FCertificateKinds[f->cbTanFajta->ItemObject(f->cbTanFajta->ItemIndex())]);
   f->aRendszamUpdate();
   EXPECT_FALSE(f->aRendszam->Enabled());
   for (QWidget* w : {static_cast<QWidget*>(f->cbA4LambdaSzonda), static_cast<QWidget*>(f->cbB1FustolesBes),

@@ -249,10 +249,9 @@ TEST_F(MuszerTanEdit, EditorsTakeTheMapsMaskAndTheLambdaEditorTheMapsText) {
     void (TfrmMuszerTan::*mask)(int, int, std::string&);
   };
   int masks = 0;
-  for (const Grid& g : {Grid{kBase, &TfrmMuszerTan::qelsgAlapGetEditMask},
-                        Grid{kLambda, &TfrmMuszerTan::qelsgLambdaGetEditMask},
-                        Grid{kFault, &TfrmMuszerTan::qelsgHibaGetEditMask},
-                        Grid{kObd, &TfrmMuszerTan::qelsgOBDGetEditMask}}) {
+  for (const Grid& g :
+       {Grid{kBase, &TfrmMuszerTan::qelsgAlapGetEditMask}, Grid{kLambda, &TfrmMuszerTan::qelsgLambdaGetEditMask},
+        Grid{kFault, &TfrmMuszerTan::qelsgHibaGetEditMask}, Grid{kObd, &TfrmMuszerTan::qelsgOBDGetEditMask}}) {
     for (int row = 1; row <= f->FMuszMap.GetGroupRowCount(g.group); ++row)
       for (int col = 1; col <= f->FMuszMap.GetGroupColCount(g.group); ++col) {
         std::string value = "x";
@@ -305,8 +304,8 @@ TEST_F(MuszerTanEdit, AnEditWithoutAStartedTestEmptiesTheDataColumnsOfAllFourGri
     vcl::TStringGrid* grid;
     std::vector<int> emptied;
   };
-  const Expect expects[] = {{f->qelsgAlap, {3, 4, 5, 6}}, {f->qelsgLambda, {4, 5, 6, 7}}, {f->qelsgHiba, {1, 2}},
-                            {f->qelsgOBD, {1, 2}}};
+  const Expect expects[] = {
+      {f->qelsgAlap, {3, 4, 5, 6}}, {f->qelsgLambda, {4, 5, 6, 7}}, {f->qelsgHiba, {1, 2}}, {f->qelsgOBD, {1, 2}}};
   for (const Expect& e : expects) {
     SCOPED_TRACE(vcl::FromQt(e.grid->objectName()));
     for (int row = 1; row < e.grid->RowCount(); ++row)

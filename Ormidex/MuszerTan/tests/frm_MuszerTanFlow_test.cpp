@@ -129,7 +129,8 @@ TEST_F(MuszerTanVehicle, LoadingShowsWhatTheRowsHoldAndNothingOfAVanishedRow) {
 
 // The library's shared limit view, on the tables the first start loads.
 TEST_F(MuszerTanVehicle, TheLimitTableShowsTheKindsTableWithoutWaitingAndReadsItOnce) {
-  ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, host.station.File()}));
+  ASSERT_TRUE(
+      qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, host.station.File()}));
   auto* view = qobject_cast<TfrmLimitView*>(frmLimitView);
   ASSERT_NE(nullptr, view) << "KVQ_Init made the shared view";
   PrepareA1();
@@ -145,7 +146,8 @@ TEST_F(MuszerTanVehicle, TheLimitTableShowsTheKindsTableWithoutWaitingAndReadsIt
   const std::string shown = view->rveLimit->Text();
   EXPECT_NE(std::string::npos, shown.find("Határértékek: A1")) << shown;
   // With the attachment gone the second show still has the table: nothing is read again.
-  ASSERT_EQ(1, kindtest::Remove(Db("NOXKMUSZER"), "CSATOLMANY", "NEV_BTIP", {{"CS_NEV", "TAN_A1"}, {"CS_BLOB_TIP", "RTF"}}));
+  ASSERT_EQ(
+      1, kindtest::Remove(Db("NOXKMUSZER"), "CSATOLMANY", "NEV_BTIP", {{"CS_NEV", "TAN_A1"}, {"CS_BLOB_TIP", "RTF"}}));
   view->btnOk->click();
   EXPECT_FALSE(view->isVisible());
   f->aLimitShow->Execute();
@@ -342,9 +344,15 @@ TEST_F(MuszerTanClose, PickInstrumentKeepsTheOneThatMeasuredElseTakesTheFirstTha
   PrepareA1();
   auto registerInstrument = [this](const char* id, const char* serial, const char* active) {
     kindtest::Add(Db("NOXKNAPLO"), "MUSZER",
-                  {{"MUS_ID", id}, {"MUF_ID", "00000000000000000000001"}, {"MUS_GYARISZ", serial},
-                   {"MUS_GYART", "Minta Műszer Kft."}, {"MUS_TIP", "GA-100"}, {"MUS_CHK", "1A2B"},
-                   {"MUS_ALK", "11110100"}, {"MUS_AKTIV", active}, {"MUS_HITELERV", "20301231"},
+                  {{"MUS_ID", id},
+                   {"MUF_ID", "00000000000000000000001"},
+                   {"MUS_GYARISZ", serial},
+                   {"MUS_GYART", "Minta Műszer Kft."},
+                   {"MUS_TIP", "GA-100"},
+                   {"MUS_CHK", "1A2B"},
+                   {"MUS_ALK", "11110100"},
+                   {"MUS_AKTIV", active},
+                   {"MUS_HITELERV", "20301231"},
                    {"MUS_KALIB_VEG", "20301231"}});
   };
   // The placeholder alone (the demo instrument retired): the placeholder, here made fit for A1.

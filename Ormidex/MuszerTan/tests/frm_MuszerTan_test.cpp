@@ -150,17 +150,20 @@ TEST_F(FrameZero, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_EQ(QSize(706, 669), f->minimumSize());
   const std::vector<std::string> pages = {"Törzsadatok", "Szubjektív vizsgálat", "Műszeres mérés"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i], vcl::FromQt(f->PageControl1->tabText(i)));
-  qeltest::ExpectActionLooks({
-      {f->aRendszam, "Gépjármű keresés", "Gépjármű keresés", 0},
-      {f->aBegin, "Mérés indítása", "Műszeres mérés indítása", 1},
-      {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2},
-      {f->aRepairClose, "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5},
-      {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3},
-      {f->aBreak, "Megszakítás", "Megszakítás", 4},
-      {f->aLimitShow, "Határérték táblázat", "Rendeleti határértékek táblázata a jármű paramétereinek függvényében", 6},
-      {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1},
-      {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1},
-  }, false);
+  qeltest::ExpectActionLooks(
+      {
+          {f->aRendszam, "Gépjármű keresés", "Gépjármű keresés", 0},
+          {f->aBegin, "Mérés indítása", "Műszeres mérés indítása", 1},
+          {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2},
+          {f->aRepairClose, "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5},
+          {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3},
+          {f->aBreak, "Megszakítás", "Megszakítás", 4},
+          {f->aLimitShow, "Határérték táblázat", "Rendeleti határértékek táblázata a jármű paramétereinek függvényében",
+           6},
+          {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1},
+          {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1},
+      },
+      false);
   auto* closeButton = f->findChild<QToolButton*>("tbClose");
   ASSERT_NE(nullptr, closeButton);
   EXPECT_EQ("Megfelelt mérés mentése", vcl::FromQt(closeButton->text()));
@@ -168,10 +171,12 @@ TEST_F(FrameZero, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_EQ("9999999;0;_", f->meGjKmSzamlalo->EditMask());
   // The library's limit view exists: its action is offered.
   EXPECT_TRUE(f->aLimitShow->Visible());
-  for (const char* name : {"cbTanAdo", "cbTanFajta", "cbA4LambdaSzonda", "cbB1FustolesBes", "cbB1SpecFord",
-                           "cbDbAzon", "cbSzubjEredmeny", "cbVakuum", "cbFHP", "qelsgAlap", "qelsgLambda",
-                           "qelsgHiba", "qelsgOBD", "lvSzubjektiv", "mMegjegyzes", "mMuszeresMegjegyzes", "eGk",
-                           "eMotorho", "meGjKmSzamlalo", "pMegjegyzesek", "ToolBar1", "tbSearch"})
+  for (const char* name : {"cbTanAdo",     "cbTanFajta",   "cbA4LambdaSzonda", "cbB1FustolesBes",
+                           "cbB1SpecFord", "cbDbAzon",     "cbSzubjEredmeny",  "cbVakuum",
+                           "cbFHP",        "qelsgAlap",    "qelsgLambda",      "qelsgHiba",
+                           "qelsgOBD",     "lvSzubjektiv", "mMegjegyzes",      "mMuszeresMegjegyzes",
+                           "eGk",          "eMotorho",     "meGjKmSzamlalo",   "pMegjegyzesek",
+                           "ToolBar1",     "tbSearch"})
     EXPECT_NE(nullptr, f->findChild<QObject*>(name)) << name;
 }
 
@@ -292,16 +297,17 @@ TEST_F(FrameZero, IssuersLeaveTheDeletedOutAndEachOfOneNameFindsItsOwnRecord) {
     numbers[f->FDolId] = Map("TANUSITVANYADO_AZON");
     EXPECT_EQ("Kiss Anna", Map("TANUSITVANYADO_NEV"));
   }
-  EXPECT_EQ((std::map<std::string, std::string>{{"00000000000000000000401", "T-401"},
-                                                {"00000000000000000000402", "T-402"}}),
-            numbers);
+  EXPECT_EQ(
+      (std::map<std::string, std::string>{{"00000000000000000000401", "T-401"}, {"00000000000000000000402", "T-402"}}),
+      numbers);
 }
 
 TEST_F(FrameZero, MoreThanTenKindsStillGiveTheChosenKindsId) {
   const std::string diesel = "00000000000000000000009";
   for (int n = 20; n < 32; ++n) {
     const std::string id = modeltest::Id(n);
-    Add(f->FDbMuszer, "TAN_FAJTA", {{"TAF_ID", id}, {"TAF_FAJTA", "N"}, {"TAF_NEV", "Fajta " + std::to_string(52 - n)}});
+    Add(f->FDbMuszer, "TAN_FAJTA",
+        {{"TAF_ID", id}, {"TAF_FAJTA", "N"}, {"TAF_NEV", "Fajta " + std::to_string(52 - n)}});
     Add(f->FDbMuszer, "TAN_FAJTA_FELTETEL", {{"HA_ID", diesel}, {"KVO_ID", kClass4}, {"TAF_ID", id}});
   }
   ASSERT_EQ(0, f->FillCertificateKinds(f->cbTanFajta, diesel, kClass4));
@@ -375,25 +381,46 @@ TEST_F(FrameZero, TheHeaderReachesTheMapFieldByField) {
     const char* field;
   };
   const Edit edits[] = {
-      {f->eGjTeljesitmeny, "MOTOR_TELJESITMENY"}, {f->eGjHengerurtartalom, "HENGERURTARTALOM"},
-      {f->eGjMegengOsszesTomeg, "LEGNAGYOBB_OSSZES_TOMEG"}, {f->eUfIrszam, "TULAJ_IRSZAM"},
-      {f->eUfTelepules, "TULAJ_VAROS"}, {f->eUfKozter, "TULAJ_KOZTERULET"}, {f->eUfHazszam, "TULAJ_HAZSZAM"},
-      {f->eUfNev, "TULAJ_NEV"}, {f->eGjRendszam, "RENDSZAM"}, {f->eGjAlvazszam, "ALVAZSZAM"},
-      {f->eGjGyartmany, "GYARTMANY"}, {f->eGjTipus, "TIPUS"}, {f->eGjKivitel, "KIVITEL"},
-      {f->eGjJarmuFajta, "JARMUFAJTA"}, {f->eGjHajtoanyag, "HAJTOANYAG"}, {f->eGjGyartmanyKodszam, "GYARTO_KOD"},
-      {f->eGjTipusKodszam, "TIPUS_KOD"}, {f->eGjMotorkod, "MOTORKOD"}, {f->eGjKVO, "KORNYEZETVEDELMI_OSZTALY"},
-      {f->eGjMKK, "KIVITEL_KEVEREKKEPZES"}, {f->eGjBES, "UZEMBESOROLAS"}, {f->eGjHasznalat, "HASZNALAT_MODJA"},
-      {f->eGjGyartasiEv, "GYARTASI_EV"}, {f->eGjForgHelyezes, "ELSO_FORG_HELYEZES"},
+      {f->eGjTeljesitmeny, "MOTOR_TELJESITMENY"},
+      {f->eGjHengerurtartalom, "HENGERURTARTALOM"},
+      {f->eGjMegengOsszesTomeg, "LEGNAGYOBB_OSSZES_TOMEG"},
+      {f->eUfIrszam, "TULAJ_IRSZAM"},
+      {f->eUfTelepules, "TULAJ_VAROS"},
+      {f->eUfKozter, "TULAJ_KOZTERULET"},
+      {f->eUfHazszam, "TULAJ_HAZSZAM"},
+      {f->eUfNev, "TULAJ_NEV"},
+      {f->eGjRendszam, "RENDSZAM"},
+      {f->eGjAlvazszam, "ALVAZSZAM"},
+      {f->eGjGyartmany, "GYARTMANY"},
+      {f->eGjTipus, "TIPUS"},
+      {f->eGjKivitel, "KIVITEL"},
+      {f->eGjJarmuFajta, "JARMUFAJTA"},
+      {f->eGjHajtoanyag, "HAJTOANYAG"},
+      {f->eGjGyartmanyKodszam, "GYARTO_KOD"},
+      {f->eGjTipusKodszam, "TIPUS_KOD"},
+      {f->eGjMotorkod, "MOTORKOD"},
+      {f->eGjKVO, "KORNYEZETVEDELMI_OSZTALY"},
+      {f->eGjMKK, "KIVITEL_KEVEREKKEPZES"},
+      {f->eGjBES, "UZEMBESOROLAS"},
+      {f->eGjHasznalat, "HASZNALAT_MODJA"},
+      {f->eGjGyartasiEv, "GYARTASI_EV"},
+      {f->eGjForgHelyezes, "ELSO_FORG_HELYEZES"},
   };
   struct Member {
     std::string* member;
     const char* field;
   };
   const Member members[] = {
-      {&f->FGjfId, "JARMUFAJTA_ID"}, {&f->FHaId, "HAJTOANYAG_ID"}, {&f->FGjMotorszam, "MOTORSZAM"},
-      {&f->FKvoId, "KORNYEZETVEDELMI_OSZTALY_ID"}, {&f->FKvoKod, "KORNYEZETVEDELMI_OSZTALY_KOD"},
-      {&f->FMkkId, "KIVITEL_KEVEREKKEPZES_ID"}, {&f->FMkkKod, "KIVITEL_KEVEREKKEPZES_KOD"},
-      {&f->FBesId, "UZEMBESOROLAS_ID"}, {&f->FSzhId, "HASZNALAT_MODJA_ID"}, {&f->FSzuvNev, "SZEMRE_EREDMENY"},
+      {&f->FGjfId, "JARMUFAJTA_ID"},
+      {&f->FHaId, "HAJTOANYAG_ID"},
+      {&f->FGjMotorszam, "MOTORSZAM"},
+      {&f->FKvoId, "KORNYEZETVEDELMI_OSZTALY_ID"},
+      {&f->FKvoKod, "KORNYEZETVEDELMI_OSZTALY_KOD"},
+      {&f->FMkkId, "KIVITEL_KEVEREKKEPZES_ID"},
+      {&f->FMkkKod, "KIVITEL_KEVEREKKEPZES_KOD"},
+      {&f->FBesId, "UZEMBESOROLAS_ID"},
+      {&f->FSzhId, "HASZNALAT_MODJA_ID"},
+      {&f->FSzuvNev, "SZEMRE_EREDMENY"},
       {&f->FSzuvId, "SZEMRE_EREDMENY_ID"},
   };
   int n = 0;
@@ -468,8 +495,7 @@ TEST_F(FrameZero, TheSubjectivePageWaitsForACompleteHeader) {
   const std::vector<Case> cases = {
       {"kind 1 complete", "PRG01", [](FrameZero*, TfrmMuszerTan*) {}, true},
       {"odometer emptied", "PRG01", [](FrameZero*, TfrmMuszerTan* f) { f->meGjKmSzamlalo->SetText(""); }, false},
-      {"odometer of blanks", "PRG01", [](FrameZero*, TfrmMuszerTan* f) { f->meGjKmSzamlalo->SetText("   "); },
-       false},
+      {"odometer of blanks", "PRG01", [](FrameZero*, TfrmMuszerTan* f) { f->meGjKmSzamlalo->SetText("   "); }, false},
       {"no issuer", "PRG01", [](FrameZero*, TfrmMuszerTan* f) { f->cbTanAdo->SetItemIndex(-1); }, false},
       {"no kind", "PRG01", [](FrameZero*, TfrmMuszerTan* f) { f->cbTanFajta->SetItemIndex(-1); }, false},
       {"no data source", "PRG01", [](FrameZero*, TfrmMuszerTan* f) { f->cbDbAzon->SetItemIndex(-1); }, false},
@@ -594,7 +620,8 @@ TEST_F(FrameZero, RefusingTheInterruptionQuestionRestoresThePreviousKind) {
   EXPECT_EQ("PRG01", f->cbTanFajta->Text());
   EXPECT_EQ(kKind1, f->FTafId);
   EXPECT_EQ("123456", f->meGjKmSzamlalo->Text());
-  EXPECT_EQ(Qt::ArrowCursor, QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+  EXPECT_EQ(Qt::ArrowCursor,
+            QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
   f->aBreak->SetEnabled(false);
 }
 
@@ -612,8 +639,8 @@ TEST_F(FrameZero, AChosenSourceWithoutAnEntryIsASynchronisationError) {
 }
 
 TEST_F(FrameZero, TheOdometerTakesSevenDigitsAndRefusesWhatIsNoWholeNumber) {
-  const std::pair<const char*, bool> cases[] = {{"", true}, {"_______", true}, {"  12___", true},
-                                                {"-1_____", false}, {"12345678", true}};
+  const std::pair<const char*, bool> cases[] = {
+      {"", true}, {"_______", true}, {"  12___", true}, {"-1_____", false}, {"12345678", true}};
   for (const auto& [text, ok] : cases) {
     SCOPED_TRACE(text);
     int pos = 0;
@@ -684,8 +711,10 @@ TEST_F(FrameZero, TheIgnitionChoicesMustAgreeAndDoNotRefreshTheFrame) {
     const char* place;
     bool ok;
   };
-  const Case cases[] = {{"Nem mérhető", "Lendkerék", false}, {"Vákuummal", "Nem mérhető", false},
-                        {"Nem mérhető", "Nem mérhető", true}, {"Vákuum nélkül", "Szíjtárcsa", true}};
+  const Case cases[] = {{"Nem mérhető", "Lendkerék", false},
+                        {"Vákuummal", "Nem mérhető", false},
+                        {"Nem mérhető", "Nem mérhető", true},
+                        {"Vákuum nélkül", "Szíjtárcsa", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " / " + c.place);
     f->ClearForm(false);
@@ -760,7 +789,8 @@ TEST_F(FrameZero, GridsAreLaidOutFromTheKindsGroups) {
   EXPECT_TRUE(f->qelsgHiba->isHidden());
   int disabled = 0, enabled = 0;
   for (int col = 1; col < f->qelsgAlap->ColCount(); ++col)
-    for (int row = 1; row < f->qelsgAlap->RowCount(); ++row) ++(f->qelsgAlap->DisabledCell(col, row) ? disabled : enabled);
+    for (int row = 1; row < f->qelsgAlap->RowCount(); ++row)
+      ++(f->qelsgAlap->DisabledCell(col, row) ? disabled : enabled);
   EXPECT_GT(disabled, 0);
   EXPECT_GT(enabled, 0);
 }

@@ -155,11 +155,16 @@ TEST_F(RegisterList, ListsTheActiveInstrumentsValidAfterTodayInByteOrder) {
   ASSERT_EQ(KVQ_OK, List(text, size)) << lib->KVQ_GetErrorText();
   const std::string day = DayText(tomorrow);
   // The seeded register: "1111111" and Z-100 active and valid, A-200 inactive.
-  EXPECT_EQ("1111111\t2030.12.31.\t2030.12.31.\r\n"
-            "A10\t" + day + "\t" + day + "\r\n"
-            "A9\t" + day + "\t" + day + "\r\n"
-            "Z-100\t2029.12.31.\t2030.01.15.\r\n",
-            text);
+  EXPECT_EQ(
+      "1111111\t2030.12.31.\t2030.12.31.\r\n"
+      "A10\t" +
+          day + "\t" + day +
+          "\r\n"
+          "A9\t" +
+          day + "\t" + day +
+          "\r\n"
+          "Z-100\t2029.12.31.\t2030.01.15.\r\n",
+      text);
   EXPECT_EQ(static_cast<int32_t>(text.size() + 1), size);
 }
 
@@ -227,7 +232,8 @@ TEST_F(RegisterList, TheFieldExportsWithoutFrameZeroOrConnectionAnswerBeforeAnyW
     int32_t noFrame;
     int32_t noConnection;
   } const cases[] = {
-      {"get field", [](const OrmidexFunctions* l, char** t, int32_t*) { return l->KVQ_GetTanusitvanyField(0, "RENDSZAM", t); },
+      {"get field",
+       [](const OrmidexFunctions* l, char** t, int32_t*) { return l->KVQ_GetTanusitvanyField(0, "RENDSZAM", t); },
        KVQ_FIELD_FAILED, KVQ_NO_CONNECTION},
       {"set field",
        [](const OrmidexFunctions* l, char**, int32_t*) {

@@ -27,9 +27,9 @@ class RegisterStation : public clitest::UserStation {
 public:
   explicit RegisterStation(bool seeded = true) {
     if (seeded && !qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL,
-                                       {std::string(REGISTER_SEED_DIR) + "/NOXKNAPLO.register.seed",
-                                        std::string(REGISTER_SEED_DIR) + "/NOXKALAP.register.seed"},
-                                       File()))
+                                      {std::string(REGISTER_SEED_DIR) + "/NOXKNAPLO.register.seed",
+                                       std::string(REGISTER_SEED_DIR) + "/NOXKALAP.register.seed"},
+                                      File()))
       throw std::runtime_error("seeding failed");
     connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
     if (connection == 0) throw std::runtime_error("login failed");

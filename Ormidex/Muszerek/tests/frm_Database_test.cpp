@@ -62,7 +62,8 @@ protected:
   std::vector<std::string> Children(const std::vector<std::string>& path) {
     std::vector<std::string> captions;
     QTreeWidgetItem* node = Node(path);
-    for (int i = 0; node != nullptr && i < node->childCount(); ++i) captions.push_back(vcl::FromQt(node->child(i)->text(0)));
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i)
+      captions.push_back(vcl::FromQt(node->child(i)->text(0)));
     return captions;
   }
   void Select(const std::vector<std::string>& path) {
@@ -114,8 +115,9 @@ TEST_F(Catalogue, NoTypeCanBeAdded) {
   frame->aNew->Execute();
   const auto boxes = Boxes();
   ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("Nem vehet fel új típust! Válasszon az alábbiak közül (C = CD, P = nyomtatott, A = egyéb formátumú adattár).",
-            boxes[0].text);
+  EXPECT_EQ(
+      "Nem vehet fel új típust! Válasszon az alábbiak közül (C = CD, P = nyomtatott, A = egyéb formátumú adattár).",
+      boxes[0].text);
   EXPECT_FALSE(frame->leAdd->isEnabled());
 }
 

@@ -51,8 +51,8 @@ protected:
   }
   std::string Boxes8() {
     std::string ticks;
-    for (QCheckBox* box : {frame->cbA1, frame->cbA2, frame->cbA3, frame->cbA4, frame->cbA5, frame->cbB1, frame->cbB2,
-                           frame->cbAdmin})
+    for (QCheckBox* box :
+         {frame->cbA1, frame->cbA2, frame->cbA3, frame->cbA4, frame->cbA5, frame->cbB1, frame->cbB2, frame->cbAdmin})
       ticks += box->isChecked() ? '1' : '0';
     return ticks;
   }
@@ -365,7 +365,8 @@ TEST_F(Register, AModifiedInstrumentIsRewrittenInPlaceKeepingItsKindAndLogin) {
   frame->aSave->Execute();
   ASSERT_TRUE(Boxes().empty());
   EXPECT_FALSE(frame->Editing());
-  const auto rows = station.Rows("NOXKNAPLO", "MUSZER", {"MUS_ID", "MUS_GYART", "MUF_ID", "MUS_HIT_CIM", "MUS_WEB_LOGIN_NAME"});
+  const auto rows =
+      station.Rows("NOXKNAPLO", "MUSZER", {"MUS_ID", "MUS_GYART", "MUF_ID", "MUS_HIT_CIM", "MUS_WEB_LOGIN_NAME"});
   ASSERT_EQ(3u, rows.size());
   bool seen = false;
   for (const auto& r : rows)

@@ -15,9 +15,7 @@ using printtest::TableRow;
 
 class EForgGather : public ::testing::Test {
 protected:
-  void SetUp() override {
-    printtest::FirstRegistrationFixture(map, "S1");
-  }
+  void SetUp() override { printtest::FirstRegistrationFixture(map, "S1"); }
   QelMuszMap map;
 };
 
@@ -41,7 +39,9 @@ TEST_F(EForgGather, PlainValuesAsTheMapHoldsThemCaptionedValuesWithMarks) {
 }
 
 TEST_F(EForgGather, MultiLineValuesHaveTheirTabsExpandedToStopsOfEight) {
-  printtest::ModelBuilder(map).DataField("ALVAZSZAM", 8, "ab\tc\xFF\tx\xFF" "abcdefgh\ty\xFF");
+  printtest::ModelBuilder(map).DataField("ALVAZSZAM", 8,
+                                         "ab\tc\xFF\tx\xFF"
+                                         "abcdefgh\ty\xFF");
   EXPECT_EQ("ab      c\r\n        x\r\nabcdefgh        y\r\n", RdmEForgPreview::Gather(map).ChassisNo.second);
 }
 

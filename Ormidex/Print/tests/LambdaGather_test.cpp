@@ -47,9 +47,8 @@ TEST_F(LambdaGather, TheMeasuredTableByThePagesGroupCode) {
     std::vector<std::string> values;
     std::string head;
   };
-  const std::vector<Case> cases = {{3, {"nCO", "nHC", ""}, "Oszlop 3"},
-                                   {0, {"nCO", "nHC", ""}, "Oszlop 3"},
-                                   {4, {"gCO #", "gHC", ""}, "Oszlop 4"}};
+  const std::vector<Case> cases = {
+      {3, {"nCO", "nHC", ""}, "Oszlop 3"}, {0, {"nCO", "nHC", ""}, "Oszlop 3"}, {4, {"gCO #", "gHC", ""}, "Oszlop 4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const LambdaMainDataType d = Page(c.kind);

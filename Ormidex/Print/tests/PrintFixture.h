@@ -41,10 +41,11 @@ inline void Table(QelMuszMap& m, const std::string& table, const std::vector<std
 // column c2 the verdict of the second group.
 inline void TableRow(QelMuszMap& m, const std::string& table, const std::string& t, int row, int c1, int c2) {
   const std::string r = std::to_string(row);
-  Table(m, table, {{"N_" + t, std::to_string(c1) + "," + r},
-                   {"G_" + t, std::to_string(c1) + "," + r},
-                   {"N_" + t + "_OK", std::to_string(c2) + "," + r},
-                   {"G_" + t + "_OK", std::to_string(c2) + "," + r}});
+  Table(m, table,
+        {{"N_" + t, std::to_string(c1) + "," + r},
+         {"G_" + t, std::to_string(c1) + "," + r},
+         {"N_" + t + "_OK", std::to_string(c2) + "," + r},
+         {"G_" + t + "_OK", std::to_string(c2) + "," + r}});
 }
 
 inline void Fixture(QelMuszMap& m, const std::string& kind) {

@@ -56,10 +56,13 @@ protected:
     QelMuszMap m;
     modeltest::ModelBuilder b(m);
     b.Kind(kind, "Műszeres környezetvédelmi tanúsítvány");
-    const std::vector<std::pair<const char*, const char*>> fields = {
-        {"TARN_NEV", "Győri Vizsgálóállomás"}, {"TARN_CIM", "9024 Győr, Szövetség u. 5."}, {"RENDSZAM", "ÖKO-123"},
-        {"GYARTMANY", "Škoda"},                {"TANUSITVANYADO_NEV", "Szőlősi Éva"},       {"PLAKETT_SZIN", "Kék"},
-        {"BELSO_MERESAZON", lambdaId.empty() ? "" : "11"}};
+    const std::vector<std::pair<const char*, const char*>> fields = {{"TARN_NEV", "Győri Vizsgálóállomás"},
+                                                                     {"TARN_CIM", "9024 Győr, Szövetség u. 5."},
+                                                                     {"RENDSZAM", "ÖKO-123"},
+                                                                     {"GYARTMANY", "Škoda"},
+                                                                     {"TANUSITVANYADO_NEV", "Szőlősi Éva"},
+                                                                     {"PLAKETT_SZIN", "Kék"},
+                                                                     {"BELSO_MERESAZON", lambdaId.empty() ? "" : "11"}};
     for (const auto& [field, value] : fields) b.DataField(field, 1, value);
     m.CreateValue("ADATOK", "AZONOSITOK", "RENDSZAM") = "Rendszám";
     m.CreateValue("ADATOK", "AZONOSITOK", "TARN_NEV") = "Állomás";
@@ -102,9 +105,9 @@ TEST_F(PrintIssued, FuelGroupFivePrintsTheNormalThenTheGasPageToPdf) {
     EXPECT_NE(nullptr, p->FindText("Megfelelt"));
   }
   const std::string text = PdfText(catcher.shown[0], std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/issued.pdf");
-  for (const char* expected : {"Műszeres környezetvédelmi tanúsítvány", "Győri Vizsgálóállomás", "Rendszám", "ÖKO-123",
-                               "Škoda", "CO-tartalom", "0,31", "ÉRTÉKELÉS:", "Árvíztűrő tükörfúrógép", "Szőlősi Éva",
-                               "Felülvizsgáló műszer:"}) {
+  for (const char* expected :
+       {"Műszeres környezetvédelmi tanúsítvány", "Győri Vizsgálóállomás", "Rendszám", "ÖKO-123", "Škoda", "CO-tartalom",
+        "0,31", "ÉRTÉKELÉS:", "Árvíztűrő tükörfúrógép", "Szőlősi Éva", "Felülvizsgáló műszer:"}) {
     SCOPED_TRACE(expected);
     EXPECT_NE(std::string::npos, text.find(Utf8(expected))) << text;
   }
@@ -153,11 +156,11 @@ TEST_F(PrintIssued, AStoredFirstRegistrationPrintsItsA4Form) {
   ASSERT_EQ(1u, catcher.shown.size());
   ASSERT_EQ(1, catcher.shown[0].PageCount());
   const std::string text = PdfText(catcher.shown[0], std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/eforg.pdf");
-  for (const std::string& want : {expected.Title, std::string("Fejér"), std::string("Székesfehérvári Kirendeltség"),
-                                  std::string("KF-0042"), std::string("Őrszem típusú gépkocsi"),
-                                  std::string("- motorszám:"), std::string("M100001 #"), std::string("Kelt:"),
-                                  std::string("2026.12.19."), std::string("U-001"), std::string("Zöld"),
-                                  expected.TechRows[0].Name, std::string("nCO"), std::string("nHC")}) {
+  for (const std::string& want :
+       {expected.Title, std::string("Fejér"), std::string("Székesfehérvári Kirendeltség"), std::string("KF-0042"),
+        std::string("Őrszem típusú gépkocsi"), std::string("- motorszám:"), std::string("M100001 #"),
+        std::string("Kelt:"), std::string("2026.12.19."), std::string("U-001"), std::string("Zöld"),
+        expected.TechRows[0].Name, std::string("nCO"), std::string("nHC")}) {
     SCOPED_TRACE(want);
     ASSERT_FALSE(want.empty());
     EXPECT_NE(std::string::npos, text.find(Utf8(want))) << text;
@@ -194,12 +197,12 @@ TEST_F(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   std::string err;
   ASSERT_EQ(0, map.LoadCertificate(Id(901), &err)) << err;
   // What issuing the certificate writes beside the measurement.
-  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-           {"SORSZAM", "2026/000001"},
-           {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
-           {"IGAZOLOLAP_SZAM", "B0000001"},
-           {"PLAKETT_SZIN", "Kék"},
-           {"ERVENYESSEG_IDO", "2030.12.18."}})
+  for (const auto& [field, value] :
+       std::vector<std::pair<const char*, const char*>>{{"SORSZAM", "2026/000001"},
+                                                        {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
+                                                        {"IGAZOLOLAP_SZAM", "B0000001"},
+                                                        {"PLAKETT_SZIN", "Kék"},
+                                                        {"ERVENYESSEG_IDO", "2030.12.18."}})
     ASSERT_TRUE(map.SetValue(field, value, &err)) << field << ": " << err;
   int xbhId = 0;
   ASSERT_NO_FATAL_FAILURE(IssueBlob(base, map, Id(501), &xbhId));
@@ -213,8 +216,9 @@ TEST_F(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   std::string missing;
   for (const char* expected :
        {"OBD funkció teszt:", "Teljes körű", "Feszültségjel", "ÉRTÉKELÉS:", "SÓLYOM", "Sólyom S1", "ABC123",
-        "Próba Telephely", "2026/000001", "B0501231000126", "B0000001", "Kék", "A kipufogó tömítettsége rendben; a motor üzemmeleg.", "Szőke Péter",
-        "Felülvizsgáló műszer:", "1A2B", "Km-óra állás", "Tanúsítványadó", "Összesített eredmény"})
+        "Próba Telephely", "2026/000001", "B0501231000126", "B0000001", "Kék",
+        "A kipufogó tömítettsége rendben; a motor üzemmeleg.", "Szőke Péter", "Felülvizsgáló műszer:", "1A2B",
+        "Km-óra állás", "Tanúsítványadó", "Összesített eredmény"})
     if (page.FindText(expected) == nullptr) missing += std::string(expected) + "\n";
   EXPECT_EQ("", missing);
   // Each row with its cells: the caption, then texts printed on the same line of the same band.
@@ -258,20 +262,20 @@ TEST_F(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
 TEST_F(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
   std::string err;
   ASSERT_EQ(0, map.LoadCertificateKind(Id(10), &err)) << err;
-  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-           {"HAJTOANYAG_ID", "00000000000000000000001"},
-           {"GYARTMANY", "SÓLYOM"},
-           {"TIPUS", "Sólyom S1"},
-           {"ALVAZSZAM", "DEMO0000000000001"},
-           {"MOTORKOD", "SM16"},
-           {"MOTORSZAM", "M100001"},
-           {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
-           {"PLAKETT_SZIN", "Kék"},
-           {"DATUM", "2026.12.19."},
-           {"ERVENYESSEG_IDO", "2030.12.19."},
-           {"RENDSZAM", "ABC123"},
-           {"IGAZOLOLAP_SZAM", "B0000001"},
-           {"TANUSITVANYADO_AZON", "T-0001"}})
+  for (const auto& [field, value] :
+       std::vector<std::pair<const char*, const char*>>{{"HAJTOANYAG_ID", "00000000000000000000001"},
+                                                        {"GYARTMANY", "SÓLYOM"},
+                                                        {"TIPUS", "Sólyom S1"},
+                                                        {"ALVAZSZAM", "DEMO0000000000001"},
+                                                        {"MOTORKOD", "SM16"},
+                                                        {"MOTORSZAM", "M100001"},
+                                                        {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
+                                                        {"PLAKETT_SZIN", "Kék"},
+                                                        {"DATUM", "2026.12.19."},
+                                                        {"ERVENYESSEG_IDO", "2030.12.19."},
+                                                        {"RENDSZAM", "ABC123"},
+                                                        {"IGAZOLOLAP_SZAM", "B0000001"},
+                                                        {"TANUSITVANYADO_AZON", "T-0001"}})
     ASSERT_TRUE(map.SetValue(field, value, &err)) << field << ": " << err;
   const std::string group = Id(7);
   // Typed and printed: the idle speed's factory cell has a mask with one decimal.
@@ -295,11 +299,15 @@ TEST_F(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
   SetPrintServices({});
   ASSERT_EQ(1u, catcher.shown.size());
   const report::Page& page = catcher.shown[0].pages.at(0);
-  const std::vector<std::pair<const char*, const char*>> pairs = {
-      {"- alvázszám:", "DEMO0000000000001"}, {"- motorkód:", "SM16"},     {"- motorszám:", "M100001"},
-      {"Osztálya:", "4"},                    {"Kelt:", "2026.12.19."},   {"Érvényességi idő:", "2030.12.19."},
-      {"Kiadott rendszám:", "ABC123"},       {"Kiadott igazolólap száma:", "B0000001"},
-      {"Kiadott plakett színe:", "Kék"}};
+  const std::vector<std::pair<const char*, const char*>> pairs = {{"- alvázszám:", "DEMO0000000000001"},
+                                                                  {"- motorkód:", "SM16"},
+                                                                  {"- motorszám:", "M100001"},
+                                                                  {"Osztálya:", "4"},
+                                                                  {"Kelt:", "2026.12.19."},
+                                                                  {"Érvényességi idő:", "2030.12.19."},
+                                                                  {"Kiadott rendszám:", "ABC123"},
+                                                                  {"Kiadott igazolólap száma:", "B0000001"},
+                                                                  {"Kiadott plakett színe:", "Kék"}};
   for (const auto& [caption, value] : pairs) {
     SCOPED_TRACE(caption);
     const report::Item* label = page.FindText(caption);

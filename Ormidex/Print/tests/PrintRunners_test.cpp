@@ -26,9 +26,7 @@ struct CountingView : TqrTanPrintView {
 // Raises while the preview lays the report out.
 struct RaisingView : CountingView {
   explicit RaisingView(QObject* owner) : CountingView(owner) {
-    qrbMegjSummary->BeforePrint = [](report::Band&, bool&) {
-      throw QelExceptBaseArg(8, StrVector("qrbMegjSummary"));
-    };
+    qrbMegjSummary->BeforePrint = [](report::Band&, bool&) { throw QelExceptBaseArg(8, StrVector("qrbMegjSummary")); };
   }
 };
 

@@ -145,15 +145,16 @@ struct BandItems {
   std::vector<const report::Item*> Lines(bool vertical, int pen = -1) const {
     std::vector<const report::Item*> out;
     for (const report::Item& i : items)
-      if (i.kind == report::ItemKind::Line && (vertical ? i.w == 0 && i.h > 0 : i.h == 0) && (pen < 0 || i.penWidth == pen))
+      if (i.kind == report::ItemKind::Line && (vertical ? i.w == 0 && i.h > 0 : i.h == 0) &&
+          (pen < 0 || i.penWidth == pen))
         out.push_back(&i);
     return out;
   }
   // A line with these relative measures.
   bool HasLine(double x, double y, double w, double h, int pen) const {
     for (const report::Item& i : items)
-      if (i.kind == report::ItemKind::Line && i.penWidth == pen && std::abs(i.x - x) < kTol && std::abs(i.y - y) < kTol &&
-          std::abs(i.w - w) < kTol && std::abs(i.h - h) < kTol)
+      if (i.kind == report::ItemKind::Line && i.penWidth == pen && std::abs(i.x - x) < kTol &&
+          std::abs(i.y - y) < kTol && std::abs(i.w - w) < kTol && std::abs(i.h - h) < kTol)
         return true;
     return false;
   }
@@ -182,7 +183,8 @@ inline BandItems ItemsOf(const report::Page& page, const std::string& band, doub
 inline std::string PdfText(const report::Document& doc, const std::string& path) {
   if (!report::SavePdf(doc, path)) return "<no pdf>";
   std::string text;
-  if (qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", "-layout", path, "-"}, text) != 0) return "<pdftotext>";
+  if (qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", "-layout", path, "-"}, text) != 0)
+    return "<pdftotext>";
   return text;
 }
 

@@ -24,9 +24,9 @@ protected:
 
 TEST_F(TanGather, TheKindIndexOfEveryCertificateType) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {Id(1), 0}, {Id(13), 0}, {Id(2), 1},  {Id(3), 2},   {Id(4), 3},   {Id(5), 4},   {Id(6), 5},  {Id(7), 6},
-      {Id(8), 7}, {Id(9), 8},  {Id(14), 9}, {Id(15), 10}, {Id(16), 11}, {Id(10), -1}, {Id(11), -1}, {Id(12), -1},
-      {"", -1},   {"1", -1}};
+      {Id(1), 0},   {Id(13), 0},  {Id(2), 1},   {Id(3), 2},   {Id(4), 3},  {Id(5), 4},
+      {Id(6), 5},   {Id(7), 6},   {Id(8), 7},   {Id(9), 8},   {Id(14), 9}, {Id(15), 10},
+      {Id(16), 11}, {Id(10), -1}, {Id(11), -1}, {Id(12), -1}, {"", -1},    {"1", -1}};
   for (const auto& [code, tan] : cases) {
     SCOPED_TRACE(code);
     map.CreateValue("TANUSITVANY_TIPUSA", "AZONOSITO", "ERTEK") = code;
@@ -36,7 +36,11 @@ TEST_F(TanGather, TheKindIndexOfEveryCertificateType) {
 }
 
 TEST_F(TanGather, FieldsWithTheirCaptionsMarksAndTabs) {
-  printtest::ModelBuilder(map).DataField("TARN_CIM", 8, "Fő\tút 1\xFF" "ab\tc\xFF").DataField("KM_ALLAS", 1, "12000");
+  printtest::ModelBuilder(map)
+      .DataField("TARN_CIM", 8,
+                 "Fő\tút 1\xFF"
+                 "ab\tc\xFF")
+      .DataField("KM_ALLAS", 1, "12000");
   map.SetHashMark("TARN_CIM", true);
   map.CreateValue("ELLENORIZENDO", "HASHMARK", "SORSZAM") = "1";
   const TanMainDataType d = Page(3);

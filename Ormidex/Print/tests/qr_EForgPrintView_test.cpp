@@ -63,10 +63,8 @@ TEST(EForgPrintView, ValuesStartTwoMillimetresAfterTheirCaptions) {
     view.SetData(d);
     const report::Document& doc = view.Report()->Prepare();
     ASSERT_EQ(1u, doc.pages.size());
-    for (const auto& [captionName, valueName] :
-         std::vector<std::pair<std::string, std::string>>{{"qrlDatumText", "qrlDatum"},
-                                                          {"qrlKVOText", "qrlKVO"},
-                                                          {"qrlTulajdonsagText", "qrlTulajdonsag"}}) {
+    for (const auto& [captionName, valueName] : std::vector<std::pair<std::string, std::string>>{
+             {"qrlDatumText", "qrlDatum"}, {"qrlKVOText", "qrlKVO"}, {"qrlTulajdonsagText", "qrlTulajdonsag"}}) {
       SCOPED_TRACE(captionName);
       const report::Item* c = Only(doc, captionName);
       const report::Item* v = Only(doc, valueName);
@@ -104,7 +102,10 @@ TEST(EForgPrintView, TheParagraphBoldsEachInsertedValueWhereItWasInserted) {
   };
   const std::vector<Case> cases = {
       {"distinct", "Sólyom", "S1", {"Fejér", "Székesfehérvári Kirendeltség", "KF-0042", "Sólyom", "S1"}},
-      {"make and model equal", "Sólyom", "Sólyom", {"Fejér", "Székesfehérvári Kirendeltség", "KF-0042", "Sólyom", "Sólyom"}},
+      {"make and model equal",
+       "Sólyom",
+       "Sólyom",
+       {"Fejér", "Székesfehérvári Kirendeltség", "KF-0042", "Sólyom", "Sólyom"}},
       // An empty make is not found: the model is still searched from where the station ended.
       {"empty make", "", "S1", {"Fejér", "Székesfehérvári Kirendeltség", "KF-0042", "S1"}},
   };
@@ -153,7 +154,8 @@ TEST(EForgPrintView, RowsAreCutAtEightyCharactersAndRunOnToTheNextPage) {
     TqrEForgPrintView view;
     EForgMainDataType d = EForgData();
     d.TechRows.clear();
-    for (size_t i = 0; i < c.rows; ++i) d.TechRows.push_back({std::string(81, 'n') + std::to_string(i), "é" + std::string(85, 'v')});
+    for (size_t i = 0; i < c.rows; ++i)
+      d.TechRows.push_back({std::string(81, 'n') + std::to_string(i), "é" + std::string(85, 'v')});
     view.SetData(d);
     EXPECT_EQ(static_cast<int>(c.rows), view.cdsList.RecordCount());
     if (c.rows > 0) {

@@ -62,9 +62,9 @@ TEST(LambdaPrintView, TitleBlocksDifferFromTheCertificatesWhereTheyShould) {
   EXPECT_EQ(1u, b.report->m_Printables.count("ELSO"));
   // Every band, the title block's and the signature's too, has its side rules.
   const TqrLambdaPrintView& r = *b.report;
-  for (const Band* band : std::vector<const Band*>{r.qrbHead, r.qrbCarDatas, r.qrbLambdaHeader, r.qrsdLambda,
-                                                   r.qrbLambdaConstHeader, r.qrsdLambdaConst, r.qrsdLambdaCheck,
-                                                   r.qrbTail}) {
+  for (const Band* band :
+       std::vector<const Band*>{r.qrbHead, r.qrbCarDatas, r.qrbLambdaHeader, r.qrsdLambda, r.qrbLambdaConstHeader,
+                                r.qrsdLambdaConst, r.qrsdLambdaCheck, r.qrbTail}) {
     SCOPED_TRACE(band->Name());
     const BandItems items = ItemsOf(b.First(), band->Name());
     EXPECT_TRUE(items.HasLine(0, 0, 0, band->Height(), 5));
@@ -164,10 +164,18 @@ TEST(LambdaPrintView, CalibrationAndAccuracyRowsAndTheSignatureBlock) {
     texts.emplace_back(p[i]->second, 97, accuracy[i], true);
   }
   ExpectTexts(check, texts);
-  for (auto [x, y, w, hh, pen] : std::vector<std::tuple<double, double, double, double, int>>{
-           {0, 0, 198, 0, 3}, {0, 5, 198, 0, 3}, {0, 10, 198, 0, 1}, {0, 15, 198, 0, 1}, {0, 20, 198, 0, 1},
-           {95, 5, 0, 20, 1}, {0, 25, 198, 0, 3}, {0, 30, 198, 0, 3}, {0, 35.5, 198, 0, 1}, {0, 40.5, 198, 0, 1},
-           {0, 45.5, 198, 0, 1}, {95, 30.5, 0, 20, 1}})
+  for (auto [x, y, w, hh, pen] : std::vector<std::tuple<double, double, double, double, int>>{{0, 0, 198, 0, 3},
+                                                                                              {0, 5, 198, 0, 3},
+                                                                                              {0, 10, 198, 0, 1},
+                                                                                              {0, 15, 198, 0, 1},
+                                                                                              {0, 20, 198, 0, 1},
+                                                                                              {95, 5, 0, 20, 1},
+                                                                                              {0, 25, 198, 0, 3},
+                                                                                              {0, 30, 198, 0, 3},
+                                                                                              {0, 35.5, 198, 0, 1},
+                                                                                              {0, 40.5, 198, 0, 1},
+                                                                                              {0, 45.5, 198, 0, 1},
+                                                                                              {95, 30.5, 0, 20, 1}})
     EXPECT_TRUE(check.HasLine(x, y, w, hh, pen)) << x << "," << y;
 
   const BandItems tail = ItemsOf(b.First(), "qrbTail");
@@ -194,10 +202,10 @@ TEST(LambdaPrintView, LongRowTextsAreCutAtTheFieldSize) {
 TEST(LambdaPrintView, PdfReadsBackWithItsAccentsAndBlocks) {
   const LambdaBuilt b = BuildLambda(LambdaData());
   const std::string text = PdfText(*b.doc, std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/lambda.pdf");
-  for (const char* expected : {"Lambda számítás ellenőrzés", "Gépkocsi azonosító adatok", "Mért adatok", "0,12",
-                               "Lambda számítási állandók (7/2002. rendelet 1.10.5.1.4. szerint)", "1,7261",
-                               "Hitelesítési adatok", "Pontosság ellenőrzés adatok", "Nagy Ágnes",
-                               "Felülvizsgáló műszer:", "Felülvizsgálat vége:"}) {
+  for (const char* expected :
+       {"Lambda számítás ellenőrzés", "Gépkocsi azonosító adatok", "Mért adatok", "0,12",
+        "Lambda számítási állandók (7/2002. rendelet 1.10.5.1.4. szerint)", "1,7261", "Hitelesítési adatok",
+        "Pontosság ellenőrzés adatok", "Nagy Ágnes", "Felülvizsgáló műszer:", "Felülvizsgálat vége:"}) {
     SCOPED_TRACE(expected);
     EXPECT_NE(std::string::npos, text.find(Utf8(expected))) << text;
   }

@@ -77,8 +77,8 @@ TEST(TanPrintView, TitleBlockStandsWhereTheFormSays) {
   };
   const std::vector<Expect> texts = {
       {d.TanTipusCaption, -1, 1.1, true},
-      {"A gépkocsi 7/2002. (VI. 29.) GKM-BM-KvVM együttes rendelet szerinti környezetvédelmi felülvizsgálatáról", -1, 5.1,
-       false},
+      {"A gépkocsi 7/2002. (VI. 29.) GKM-BM-KvVM együttes rendelet szerinti környezetvédelmi felülvizsgálatáról", -1,
+       5.1, false},
       {d.TarnNev.first, 2.0, 12.1, false},
       {d.TarnCim.first, 2.0, 18.1, false},
       {d.Sorszam.first, 137.0, 10.1, false},
@@ -104,9 +104,13 @@ TEST(TanPrintView, TitleBlockStandsWhereTheFormSays) {
   // The value follows its caption 2 mm further.
   const Item* cap = head.Text(d.TarnNev.first);
   EXPECT_NEAR(cap->x + cap->w + 2.0, head.Text(d.TarnNev.second)->x, kTol);
-  for (auto [x, y, w, h, pen] : std::vector<std::tuple<double, double, double, double, int>>{
-           {0, 9.6, 198, 0, 3}, {135, 14.6, 63, 0, 1}, {135, 9.6, 0, 15.5, 3}, {0, 25.1, 198, 0, 3}, {0, 0, 198, 0, 5},
-           {0, 0, 0, 25.6, 5}, {198, 0, 0, 25.6, 5}}) {
+  for (auto [x, y, w, h, pen] : std::vector<std::tuple<double, double, double, double, int>>{{0, 9.6, 198, 0, 3},
+                                                                                             {135, 14.6, 63, 0, 1},
+                                                                                             {135, 9.6, 0, 15.5, 3},
+                                                                                             {0, 25.1, 198, 0, 3},
+                                                                                             {0, 0, 198, 0, 5},
+                                                                                             {0, 0, 0, 25.6, 5},
+                                                                                             {198, 0, 0, 25.6, 5}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y << " pen " << pen);
     EXPECT_TRUE(head.HasLine(x, y, w, h, pen));
   }
@@ -137,12 +141,14 @@ TEST(TanPrintView, VehicleBlockRowsAndTheObdCellOfKindsThreeAndTen) {
       EXPECT_TRUE(car.HasLine(0, 4.5, 198, 0, 3));
     }
     const std::vector<std::tuple<const CaptionValue*, double, double>> pairs = {
-        {&d.Rendszam, 2, 5},           {&d.KornyezetvedelmiOsztalyKod, 101, 5}, {&d.KmAllas, 2, 10},
-        {&d.GyartasiEv, 101, 10},      {&d.Gyartmany, 2, 15},                   {&d.GyartoKod, 101, 15},
-        {&d.Tipus, 2, 20},             {&d.TipusKod, 101, 20},                  {&d.Kivitel, 2, 25},
-        {&d.KivitelKeverekkepzesKod, 101, 25}, {&d.HasznalatModja, 2, 30},     {&d.Hajtoanyag, 101, 30},
-        {&d.Alvazszam, 2, 35},         {&d.Motorkod, 101, 35},                  {&d.Uzembesorolas, 2, 40},
-        {&d.Jarmufajta, 101, 40}};
+        {&d.Rendszam, 2, 5},        {&d.KornyezetvedelmiOsztalyKod, 101, 5},
+        {&d.KmAllas, 2, 10},        {&d.GyartasiEv, 101, 10},
+        {&d.Gyartmany, 2, 15},      {&d.GyartoKod, 101, 15},
+        {&d.Tipus, 2, 20},          {&d.TipusKod, 101, 20},
+        {&d.Kivitel, 2, 25},        {&d.KivitelKeverekkepzesKod, 101, 25},
+        {&d.HasznalatModja, 2, 30}, {&d.Hajtoanyag, 101, 30},
+        {&d.Alvazszam, 2, 35},      {&d.Motorkod, 101, 35},
+        {&d.Uzembesorolas, 2, 40},  {&d.Jarmufajta, 101, 40}};
     for (const auto& [pair, x, y] : pairs) {
       SCOPED_TRACE(pair->first);
       const Item* cap = car.Text(pair->first);
@@ -175,10 +181,10 @@ TEST(TanPrintView, FilledBandsCarryTheirSideRules) {
   const Built b = Build(d);
   ASSERT_EQ(1, b.doc->PageCount());
   const TqrTanPrintView& r = *b.report;
-  for (const Band* band : std::vector<const Band*>{r.qrbHead, r.qrbCarDatas, r.qrbTechHead, r.qrsdTechDatas,
-                                                   r.qrbTechTail, r.qrbTechHeadL, r.qrsdTechDatasL, r.qrbTechTailL,
-                                                   r.qrsdErrDatas, r.qrbMerHead, r.qrsdMerDatas, r.qrbMerTail,
-                                                   r.qrbMegjHead, r.qrsdMegjDatas, r.qrbMegjSummary}) {
+  for (const Band* band :
+       std::vector<const Band*>{r.qrbHead, r.qrbCarDatas, r.qrbTechHead, r.qrsdTechDatas, r.qrbTechTail, r.qrbTechHeadL,
+                                r.qrsdTechDatasL, r.qrbTechTailL, r.qrsdErrDatas, r.qrbMerHead, r.qrsdMerDatas,
+                                r.qrbMerTail, r.qrbMegjHead, r.qrsdMegjDatas, r.qrbMegjSummary}) {
     SCOPED_TRACE(band->Name());
     int rules = 0;
     for (const auto& e : band->Elements()) {
@@ -240,7 +246,8 @@ TEST(TanPrintView, TheThreeTableLayoutsPlaceTheirColumns) {
                                            {112, 31, A::Left, true, "GYA_ERTEK_FHAT", "TL_GYA_ERTEK_FHAT"},
                                            {147, 21, A::Right, true, "MEE_EREDMENY", "TL_MEE_EREDMENY"},
                                            {172, 24, A::Center, true, "MEE_SIKERES", "TL_MEE_SIKERES"}});
-  for (const char* name : {"T_MTIP_NEV", "T_MEE_SIKERES", "TL_MEH_HELYE"}) EXPECT_EQ(1u, s.report->m_Printables.count(name));
+  for (const char* name : {"T_MTIP_NEV", "T_MEE_SIKERES", "TL_MEH_HELYE"})
+    EXPECT_EQ(1u, s.report->m_Printables.count(name));
   EXPECT_NEAR(4.8, s.report->qrsdTechDatas->Height(), kTol);
   // Rows in the order given, every column from its record field.
   const BandItems rows = ItemsOf(s.First(), "qrsdTechDatas");
@@ -418,8 +425,7 @@ TEST(TanPrintView, RemarkLinesBreakAtABlankAmongTheLastPositionsOrCutHard) {
       {"exactly 104", a104, {a104}},
       {"105 with a blank at 90", blankAt(105, 90), {std::string(90, 'b'), std::string(14, 'b')}},
       {"150 without a blank", std::string(150, 'x'), {std::string(104, 'x'), std::string(46, 'x')}},
-      {"120, only blank at 50", blankAt(120, 50),
-       {blankAt(120, 50).substr(0, 104), std::string(16, 'b')}},
+      {"120, only blank at 50", blankAt(120, 50), {blankAt(120, 50).substr(0, 104), std::string(16, 'b')}},
       {"blank at 104", blankAt(130, 104), {std::string(104, 'b'), std::string(25, 'b')}},
       {"blank at 83 and none later", twoBlanks, {twoBlanks.substr(0, 104), std::string(16, 'c')}},
   };
@@ -529,17 +535,17 @@ TEST(TanPrintView, PdfReadsBackWithItsAccentsAndBlocks) {
   WithObd(d, {"P0100"});
   const Built b = Build(d);
   const std::string text = PdfText(*b.doc, std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/certificate.pdf");
-  for (const char* expected :
-       {"Környezetvédelmi tanúsítvány", "Őrség Vizsgáló Kft.", "Gépkocsi azonosító adatok", "Škoda",
-        "A felülvizsgálati technológiai adatok", "CO alapjáraton", "OBD funkció teszt:", "P0100", "ÉRTÉKELÉS:",
-        "Árvíztűrő tükörfúrógép", "(aláírás/bélyegző)", "Felülvizsgáló műszer:", "Hitelesítés érvényes:"}) {
+  for (const char* expected : {"Környezetvédelmi tanúsítvány", "Őrség Vizsgáló Kft.", "Gépkocsi azonosító adatok",
+                               "Škoda", "A felülvizsgálati technológiai adatok", "CO alapjáraton",
+                               "OBD funkció teszt:", "P0100", "ÉRTÉKELÉS:", "Árvíztűrő tükörfúrógép",
+                               "(aláírás/bélyegző)", "Felülvizsgáló műszer:", "Hitelesítés érvényes:"}) {
     SCOPED_TRACE(expected);
     EXPECT_NE(std::string::npos, text.find(Utf8(expected))) << text;
   }
   // Arial and Courier New print through their Liberation faces, embedded in the file.
   std::string fonts;
-  ASSERT_EQ(0, qeltest::RunCapturing("/usr/bin/pdffonts", {std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/certificate.pdf"},
-                                     fonts));
+  ASSERT_EQ(0, qeltest::RunCapturing("/usr/bin/pdffonts",
+                                     {std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/certificate.pdf"}, fonts));
   for (const char* face : {"LiberationSans", "LiberationSans-Bold", "LiberationMono"})
     EXPECT_NE(std::string::npos, fonts.find(face)) << fonts;
 }

@@ -27,7 +27,8 @@ const std::string kSheetBenchKind = "00000000000000000000006";
 class SheetBenchStation : public qeltest::BenchStation {
 public:
   SheetBenchStation()
-      : BenchStation("/tmp/sheetframebench", FncLoader::kLibraryVariable, SHEET_BENCH_LIBRARY, SHEET_BENCH_CREATE_TOOL) {
+      : BenchStation("/tmp/sheetframebench", FncLoader::kLibraryVariable, SHEET_BENCH_LIBRARY,
+                     SHEET_BENCH_CREATE_TOOL) {
     Seed(qeltest::DemoSeeds(SHEET_BENCH_SEED_DIR));
     connection = qeltest::LoggedInConnection(*this);
     map.SetConnection(connection);
@@ -143,6 +144,7 @@ BENCHMARK(BM_LoadCertificateKindAlone)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-  return qeltest::RunWithRatios(argc, argv, {{"BM_ChooseVehicleToLaidOutGrid", "BM_LoadCertificateKindAlone", 0},
-                                           {"BM_SavePrintPlaqueReplacement", "BM_MoveToBlobAlone", 0}});
+  return qeltest::RunWithRatios(argc, argv,
+                                {{"BM_ChooseVehicleToLaidOutGrid", "BM_LoadCertificateKindAlone", 0},
+                                 {"BM_SavePrintPlaqueReplacement", "BM_MoveToBlobAlone", 0}});
 }

@@ -48,7 +48,6 @@ using sheettest::ComboItems;
 using sheettest::Golden;
 using sheettest::Rows;
 
-
 inline std::string ProfileName(const ::testing::TestParamInfo<bool>& info) {
   return info.param ? std::string("ElsoForgPar") : std::string("ElsoForg");
 }
@@ -85,7 +84,6 @@ protected:
     const std::string now = std::to_string(static_cast<long long>(dmSharedModule->GetServerDateTime()));
     return std::to_string(std::stoi(now.substr(0, 4)) + years) + "." + now.substr(4, 2) + "." + now.substr(6, 2) + ".";
   }
-
 };
 
 using sheettest::OtherWorkplace;
@@ -97,7 +95,9 @@ protected:
   void SetUp() override {
     FirstRegistration::SetUp();
     CertificatePrintServices recording;
-    recording.CertificatePage = [this](QelMuszMap& printed, int page, int) { Printed(printed, "lap " + std::to_string(page)); };
+    recording.CertificatePage = [this](QelMuszMap& printed, int page, int) {
+      Printed(printed, "lap " + std::to_string(page));
+    };
     recording.FirstRegistration = [this](QelMuszMap& printed) { Printed(printed, "első forgalomba helyezés"); };
     RecordPrints(recording);
     FillAll();
@@ -133,9 +133,7 @@ protected:
     EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
   }
   // The right printout for the frame, after the commit.
-  std::vector<std::string> ExpectedPrints() {
-    return {Par() ? "ABC123 lap 3" : "ABC123 első forgalomba helyezés"};
-  }
+  std::vector<std::string> ExpectedPrints() { return {Par() ? "ABC123 lap 3" : "ABC123 első forgalomba helyezés"}; }
 };
 
 }  // namespace firstreg

@@ -161,8 +161,8 @@ TEST_P(FirstRegistration, TheValidityIsTheServersDayPlusTheRulesYears) {
     double day;
     const char* shown;
   };
-  const std::vector<Case> cases = {{20261219, "2028.12.19."}, {20280229, "2030.02.28."}, {20270228, "2029.02.28."},
-                                   {20271231, "2029.12.31."}};
+  const std::vector<Case> cases = {
+      {20261219, "2028.12.19."}, {20280229, "2030.02.28."}, {20270228, "2029.02.28."}, {20271231, "2029.12.31."}};
   FillAll();
   EXPECT_EQ(InYears(2), Text(frame->lValidDate));
   for (const Case& c : cases) {
@@ -238,12 +238,9 @@ TEST_P(FirstRegistration, EachOfTheSevenInputsMissingTakesValidityAndGrid) {
     std::function<void()> empty;
   };
   const std::vector<Case> cases = {
-      {"kind", [&] { core.form.type.index = -1; }},
-      {"log", [&] { core.form.agenda.index = -1; }},
-      {"sheet", [&] { core.form.verifNum.index = -1; }},
-      {"clerk", [&] { core.form.admin.index = -1; }},
-      {"colour", [&] { core.form.plColor.index = -1; }},
-      {"sheet number", [&] { core.form.sheetNum = "        "; }},
+      {"kind", [&] { core.form.type.index = -1; }},      {"log", [&] { core.form.agenda.index = -1; }},
+      {"sheet", [&] { core.form.verifNum.index = -1; }}, {"clerk", [&] { core.form.admin.index = -1; }},
+      {"colour", [&] { core.form.plColor.index = -1; }}, {"sheet number", [&] { core.form.sheetNum = "        "; }},
       {"odometer", [&] { core.form.km = ""; }},
   };
   for (const Case& c : cases) {
@@ -446,8 +443,10 @@ TEST_F(FirstRegistrationDerivation, TheParameterRowsRecordTheTypedValue) {
     const char* diesel;
   };
   const std::vector<Case> cases = {
-      {28, 1, "N_MERESI_MODUSZ_ERT", nullptr},        {28, 4, nullptr, "G_MERESI_MODUSZ_ERT"},
-      {29, 6, "N_SZONDA_MERET_ERT", "G_SZONDA_MERET_ERT"}, {27, 1, "N_FORDULATONTARTAS_ERT", nullptr},
+      {28, 1, "N_MERESI_MODUSZ_ERT", nullptr},
+      {28, 4, nullptr, "G_MERESI_MODUSZ_ERT"},
+      {29, 6, "N_SZONDA_MERET_ERT", "G_SZONDA_MERET_ERT"},
+      {27, 1, "N_FORDULATONTARTAS_ERT", nullptr},
       {27, 7, "N_FORDULATONTARTAS_ERT", "G_FORDULATONTARTAS_ERT"},
   };
   for (const Case& c : cases) {
@@ -513,21 +512,24 @@ TEST_P(FirstRegistrationSave, TheMapGetsTheFortyFiveFieldsInTheirOrder) {
   Core().SetParams(params);
   Core().FillMap(params);
   const Golden golden = sheettest::Joined({{
-      {"MUNKALAP_SZAM", "1234567"},
-      {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
-      {"RENDSZAM", "ABC123"},
-      {"KM_ALLAS", "42"},
-  }, sheettest::PetrolVehicleFields(), {
-      {"IGAZOLOLAP_SZAM", "B0000010"},
-      {"PLAKETT_SZIN", "Zöld"},
-      {"PLAKETT_SZIN_ID", Code(1)},
-      {"ERVENYESSEG_IDO", InYears(2)},
-      {"TANUSITVANYADO_NEV", "Szabó Júlia"},
-      {"TANUSITVANYADO_AZON", "U-001"},
-      {"DATUM", Text(frame->lDate)},
-      {"UGYINTEZO_AZON", "U-001"},
-      {"UGYINTEZO_NEV", "Szabó Júlia"},
-  }, sheettest::PetrolOwnerFields()});
+                                               {"MUNKALAP_SZAM", "1234567"},
+                                               {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
+                                               {"RENDSZAM", "ABC123"},
+                                               {"KM_ALLAS", "42"},
+                                           },
+                                           sheettest::PetrolVehicleFields(),
+                                           {
+                                               {"IGAZOLOLAP_SZAM", "B0000010"},
+                                               {"PLAKETT_SZIN", "Zöld"},
+                                               {"PLAKETT_SZIN_ID", Code(1)},
+                                               {"ERVENYESSEG_IDO", InYears(2)},
+                                               {"TANUSITVANYADO_NEV", "Szabó Júlia"},
+                                               {"TANUSITVANYADO_AZON", "U-001"},
+                                               {"DATUM", Text(frame->lDate)},
+                                               {"UGYINTEZO_AZON", "U-001"},
+                                               {"UGYINTEZO_NEV", "Szabó Júlia"},
+                                           },
+                                           sheettest::PetrolOwnerFields()});
   ASSERT_EQ(45u, golden.size());
   ASSERT_NO_FATAL_FAILURE(ExpectMapInOrder(golden));
   EXPECT_EQ(" 42    ", params["KM_ORA_ALLAS"]);

@@ -46,10 +46,9 @@ protected:
   const OrmidexFunctions* lib = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Frames, SheetExports, ::testing::Values(5, 6),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, SheetExports, ::testing::Values(5, 6), [](const ::testing::TestParamInfo<int>& info) {
+  return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+});
 
 TEST_P(SheetExports, TheFrameIsMadeOnceShownClearedAndClosed) {
   // Shown before it was made: nothing to show, no failure.
@@ -105,11 +104,19 @@ TEST_P(SheetExports, ADateTypedByKeysThatIsNoDateIsAHungarianBoxAndTheFrameGoesO
   };
   const Case cases[] = {
       {"the last digit taken away", {Qt::Key_Backspace}, "", "'2026.12.1 ' nem érvényes dátum", "2026.12.10"},
-      {"the day taken away", {Qt::Key_Backspace, Qt::Key_Backspace}, "", "'2026.12.  ' nem érvényes dátum", "2026.12.10"},
+      {"the day taken away",
+       {Qt::Key_Backspace, Qt::Key_Backspace},
+       "",
+       "'2026.12.  ' nem érvényes dátum",
+       "2026.12.10"},
       {"a new day of two digits", {Qt::Key_Left, Qt::Key_Left}, "31", "", "2026.12.31"},
       {"a new day over the old one", {Qt::Key_Left, Qt::Key_Left}, "5", "", "2026.12.05"},
       {"the fortieth", {Qt::Key_Left, Qt::Key_Left}, "40", "'2026.12.40' nem érvényes dátum", "2026.12.10"},
-      {"a month that is not in the year", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}, "13", "'2026.13.10' nem érvényes dátum", "2026.12.10"},
+      {"a month that is not in the year",
+       {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left},
+       "13",
+       "'2026.13.10' nem érvényes dátum",
+       "2026.12.10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +207,8 @@ TEST_F(FirstRegistrationExports, TheVariantFollowsModeTokenAndFrameParameter) {
       {"[MODE]\r\nELSOFORG_PAR=0\r\n", true, "1", "frmElsoForg"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.ini) + (c.identified ? " identified" : "") + (c.param ? std::string(" param ") + c.param : ""));
+    SCOPED_TRACE(std::string(c.ini) + (c.identified ? " identified" : "") +
+                 (c.param ? std::string(" param ") + c.param : ""));
     Start(c.ini, c.identified);
     ASSERT_NE(nullptr, Frame("frmElsoForg"));
     ASSERT_NE(nullptr, Frame("frmElsoForgPar"));

@@ -85,11 +85,8 @@ inline Golden PetrolVehicleFields() {
 // The petrol vehicle's owner as the map's last fields hold it.
 inline Golden PetrolOwnerFields() {
   return {
-      {"TULAJ_NEV", "Fehér Ilona"},
-      {"TULAJ_IRSZAM", "1191"},
-      {"TULAJ_VAROS", "Budapest"},
-      {"TULAJ_KOZTERULET", "Nyár utca"},
-      {"TULAJ_HAZSZAM", "40."},
+      {"TULAJ_NEV", "Fehér Ilona"},      {"TULAJ_IRSZAM", "1191"}, {"TULAJ_VAROS", "Budapest"},
+      {"TULAJ_KOZTERULET", "Nyár utca"}, {"TULAJ_HAZSZAM", "40."},
   };
 }
 
@@ -185,8 +182,8 @@ protected:
   // Picks each clerk the frame read in turn from the list, as the clerk does, and gives `check` the
   // save's parameters and the clerk's row with the map filled. Whether the list showed the clerks
   // in another order than they were read.
-  bool PickEachClerk(
-      const std::function<void(sheetframe::SheetFrameCore::Params&, const std::map<std::string, std::string>&)>& check) {
+  bool PickEachClerk(const std::function<void(sheetframe::SheetFrameCore::Params&,
+                                              const std::map<std::string, std::string>&)>& check) {
     bool reordered = false;
     size_t index = 0;
     for (const auto& [read, clerk] : Core().FAdmins) {

@@ -29,7 +29,8 @@ inline const std::string kSheetB10 = Code(811), kSheetB11 = Code(812), kSheetD10
 class SheetStation : public clitest::UserStation {
 public:
   SheetStation() {
-    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), File())) throw std::runtime_error("seeding failed");
+    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), File()))
+      throw std::runtime_error("seeding failed");
     connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
     if (connection == 0) throw std::runtime_error("login failed");
     map.SetConnection(connection);

@@ -91,10 +91,9 @@ protected:
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Profiles, SheetFrames, ::testing::Values(5, 6),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetFrames, ::testing::Values(5, 6), [](const ::testing::TestParamInfo<int>& info) {
+  return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+});
 
 TEST(SheetFrameProfiles, EachProfileKeepsItsFramesDifferences) {
   struct Case {
@@ -258,7 +257,8 @@ TEST_P(SheetFrames, AnotherValidityDayKeepsTheServersTimeOfDay) {
 TEST_P(SheetFrames, ListEdgesFollowTheStationsRows) {
   DbDescription& muszer = station.Db("NOXKMUSZER");
   // Two kinds of the letter: none chosen, no logs yet.
-  kindtest::Add(muszer, "TAN_FAJTA_FELTETEL", {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}, {"TAF_ID", Code(Proof() ? 7 : 9)}});
+  kindtest::Add(muszer, "TAN_FAJTA_FELTETEL",
+                {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}, {"TAF_ID", Code(Proof() ? 7 : 9)}});
   // A colour the list lacks: the box stays open, nothing chosen.
   kindtest::Change(station.Db("NOXKNAPLO"), "ERVENYES_KAPCS", "ERK_ID", {{"ERK_ID", Code(1)}}, "PLASZ_ID", Code(77));
   Choose(kPetrol);
@@ -273,8 +273,9 @@ TEST_P(SheetFrames, ListEdgesFollowTheStationsRows) {
 
   // Eleven kinds: the model's text keys put "10" before "2".
   for (int k = 20; k < 29; ++k) {
-    kindtest::Add(muszer, "TAN_FAJTA", {{"TAF_ID", Code(k)}, {"TAF_FAJTA", Proof() ? "I" : "P"},
-                                        {"TAF_CAPTION", "Fajta " + std::to_string(k)}});
+    kindtest::Add(
+        muszer, "TAN_FAJTA",
+        {{"TAF_ID", Code(k)}, {"TAF_FAJTA", Proof() ? "I" : "P"}, {"TAF_CAPTION", "Fajta " + std::to_string(k)}});
     kindtest::Add(muszer, "TAN_FAJTA_FELTETEL", {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}, {"TAF_ID", Code(k)}});
   }
   Choose(kPetrol);
@@ -576,8 +577,9 @@ TEST_P(SheetFrames, AGroupOfThreeTypesGivesFourRowsUnderTheCaptions) {
   const std::string kind = Code(Proof() ? 6 : 8), group = Code(Proof() ? 5 : 6);
   kindtest::Remove(muszer, "TANF_MEREST", "TAF_ID_MTCS_ID", {{"TAF_ID", kind}, {"MTCS_ID", group}});
   for (int type : {4, 5, 6})
-    kindtest::Add(muszer, "TANF_MEREST",
-                  {{"TAF_ID", kind}, {"MTCS_ID", group}, {"MTIP_ID", Code(type)}, {"SORSZAM", std::to_string(type - 3)}});
+    kindtest::Add(
+        muszer, "TANF_MEREST",
+        {{"TAF_ID", kind}, {"MTCS_ID", group}, {"MTIP_ID", Code(type)}, {"SORSZAM", std::to_string(type - 3)}});
   FillAll();
   QelMuszMap& map = Core().FMuszMap;
   ASSERT_EQ(3, map.GetGroupRowCount(group));
@@ -721,7 +723,7 @@ TEST_P(SheetGridEditing, ParameterModeDerivesTheValueColumnByFuelAndProfile) {
     const char* fuel;  // empty: the vehicle's own (group 3)
     int row;
     const char* text;
-    const char* proof;   // column 3 after the edit
+    const char* proof;  // column 3 after the edit
     const char* plaque;
   };
   const std::vector<Case> cases = {
@@ -863,25 +865,29 @@ TEST_P(SheetSaveValues, TheMapGetsTheFortyEightFieldsInTheirOrder) {
   SheetFrameCore::Params params;
   Core().SetParams(params);
   Core().FillMap(params);
-  const Golden golden = sheettest::Joined({{
-      {"VIZSGALATI_NAPLOSZAM", Proof() ? "B0501231000126" : params["NAP_SZAM"]},
-      {"RENDSZAM", "ABC123"},
-      {"KM_ALLAS", "120000"},
-  }, sheettest::PetrolVehicleFields(), {
-      {"IGAZOLOLAP_SZAM", Proof() ? "B0000010" : "B123456789"},
-      {"PLAKETT_SZIN", "Zöld"},
-      {"PLAKETT_SZIN_ID", Code(1)},
-      {"ERVENYESSEG_IDO", "2008.06.11."},
-      {"TANUSITVANYADO_NEV", "Szabó Júlia"},
-      {"TANUSITVANYADO_AZON", "U-001"},
-      {"DATUM", IssueDate()},
-      {"POTLAS_OK", "Elveszett"},
-      {"POTLAS_OK_ID", Code(1)},
-      {"MUNKALAP_SZAM", "12345678"},
-      {"UGYINTEZO_AZON", "U-001"},
-      {"UGYINTEZO_NEV", "Szabó Júlia"},
-      {"LEJART_IGLAP_SORSZAM", "B123456789"},
-  }, sheettest::PetrolOwnerFields()});
+  const Golden golden =
+      sheettest::Joined({{
+                             {"VIZSGALATI_NAPLOSZAM", Proof() ? "B0501231000126" : params["NAP_SZAM"]},
+                             {"RENDSZAM", "ABC123"},
+                             {"KM_ALLAS", "120000"},
+                         },
+                         sheettest::PetrolVehicleFields(),
+                         {
+                             {"IGAZOLOLAP_SZAM", Proof() ? "B0000010" : "B123456789"},
+                             {"PLAKETT_SZIN", "Zöld"},
+                             {"PLAKETT_SZIN_ID", Code(1)},
+                             {"ERVENYESSEG_IDO", "2008.06.11."},
+                             {"TANUSITVANYADO_NEV", "Szabó Júlia"},
+                             {"TANUSITVANYADO_AZON", "U-001"},
+                             {"DATUM", IssueDate()},
+                             {"POTLAS_OK", "Elveszett"},
+                             {"POTLAS_OK_ID", Code(1)},
+                             {"MUNKALAP_SZAM", "12345678"},
+                             {"UGYINTEZO_AZON", "U-001"},
+                             {"UGYINTEZO_NEV", "Szabó Júlia"},
+                             {"LEJART_IGLAP_SORSZAM", "B123456789"},
+                         },
+                         sheettest::PetrolOwnerFields()});
   ASSERT_EQ(48u, golden.size());
   ASSERT_NO_FATAL_FAILURE(ExpectMapInOrder(golden));
 }
@@ -994,10 +1000,9 @@ protected:
   int headersAtPrint = -1;
 };
 
-INSTANTIATE_TEST_SUITE_P(Profiles, SheetSave, ::testing::Values(5, 6),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSave, ::testing::Values(5, 6), [](const ::testing::TestParamInfo<int>& info) {
+  return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+});
 
 TEST_P(SheetSave, ASaveStoresPrintsAfterTheCommitClearsAndReleases) {
   const int headers = Headers(), certificates = Certificates();
@@ -1311,12 +1316,9 @@ TEST_P(SheetSingleValue, HalfTheValueByFuelGroupAWholeNumberForTheWholeNumberTyp
     const char* fourth;
   };
   const std::vector<Case> cases = {
-      {"750 group 3", 1, true, "750", "375", ""},
-      {"751 group 3", 1, true, "751", "375", ""},
-      {"-3 group 3", 1, true, "-3", "-1", ""},
-      {"another type", 1, false, "751", "375.500", ""},
-      {"group 4", 4, true, "750", "", "375.000"},
-      {"group 5", 6, true, "750", "375", "375"},
+      {"750 group 3", 1, true, "750", "375", ""}, {"751 group 3", 1, true, "751", "375", ""},
+      {"-3 group 3", 1, true, "-3", "-1", ""},    {"another type", 1, false, "751", "375.500", ""},
+      {"group 4", 4, true, "750", "", "375.000"}, {"group 5", 6, true, "750", "375", "375"},
       {"no group", 99, true, "750", "", ""},
   };
   for (const Case& c : cases) {
@@ -1367,9 +1369,10 @@ TEST_P(SheetSaveFailures, AFailedEvaluationIsShownBeforeTheQuestionStoresNothing
   Press();
   const std::vector<std::string> boxes = Boxes();
   ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\nA megadott mért érték "
-            "nagyobb a maximum határértéknél (Próbamérés)\r\n",
-            boxes[0]);
+  EXPECT_EQ(
+      "A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\nA megadott mért érték "
+      "nagyobb a maximum határértéknél (Próbamérés)\r\n",
+      boxes[0]);
   NothingStored(headers, certificates);
   EXPECT_EQ(before, serials()) << "no serial is taken";
   EXPECT_EQ(0, Core().FMuszMap.trans.Depth());

@@ -21,8 +21,9 @@ constexpr const char* kDemoTwoStroke = "00000000000000000000505";
 
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/twostrokebench", FncLoader::kLibraryVariable, TWOSTROKE_BENCH_LIBRARY,
-                           TWOSTROKE_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/twostrokebench", FncLoader::kLibraryVariable, TWOSTROKE_BENCH_LIBRARY,
+                     TWOSTROKE_BENCH_CREATE_TOOL) {
     Seed(qeltest::DemoSeeds(TWOSTROKE_BENCH_SEED_DIR));
     connection = qeltest::LoggedInConnection(*this);
   }
@@ -63,16 +64,50 @@ void BM_OdometerKeystrokeRefresh(benchmark::State& state) {
 // The same 42 fields written with the values the refresh writes, and nothing else.
 void BM_FortyTwoSetValues(benchmark::State& state) {
   Frame& f = TheFrame();
-  const char* const names[] = {
-      "MERESVEZERLO_PRG_SORSZAM", "TANUSITVANYADO_NEV", "TANUSITVANYADO_AZON", "ADATBAZIS", "VERZIOSZAM",
-      "GK_AZONOSITO_SZAM", "TULAJ_JOGI_SZEMELY", "KM_ALLAS", "MOTOR_TELJESITMENY", "HENGERURTARTALOM",
-      "LEGNAGYOBB_OSSZES_TOMEG", "TULAJ_IRSZAM", "TULAJ_VAROS", "TULAJ_KOZTERULET", "TULAJ_HAZSZAM", "TULAJ_NEV",
-      "RENDSZAM", "ALVAZSZAM", "GYARTMANY", "TIPUS", "KIVITEL", "JARMUFAJTA", "JARMUFAJTA_ID", "HAJTOANYAG",
-      "HAJTOANYAG_ID", "GYARTO_KOD", "TIPUS_KOD", "MOTORKOD", "MOTORSZAM", "KORNYEZETVEDELMI_OSZTALY",
-      "KORNYEZETVEDELMI_OSZTALY_ID", "KORNYEZETVEDELMI_OSZTALY_KOD", "KIVITEL_KEVEREKKEPZES",
-      "KIVITEL_KEVEREKKEPZES_ID", "KIVITEL_KEVEREKKEPZES_KOD", "UZEMBESOROLAS", "UZEMBESOROLAS_ID",
-      "HASZNALAT_MODJA", "HASZNALAT_MODJA_ID", "GYARTASI_EV", "ELSO_FORG_HELYEZES", "MEGJEGYZES",
-      "SZEMRE_EREDMENY", "SZEMRE_EREDMENY_ID"};
+  const char* const names[] = {"MERESVEZERLO_PRG_SORSZAM",
+                               "TANUSITVANYADO_NEV",
+                               "TANUSITVANYADO_AZON",
+                               "ADATBAZIS",
+                               "VERZIOSZAM",
+                               "GK_AZONOSITO_SZAM",
+                               "TULAJ_JOGI_SZEMELY",
+                               "KM_ALLAS",
+                               "MOTOR_TELJESITMENY",
+                               "HENGERURTARTALOM",
+                               "LEGNAGYOBB_OSSZES_TOMEG",
+                               "TULAJ_IRSZAM",
+                               "TULAJ_VAROS",
+                               "TULAJ_KOZTERULET",
+                               "TULAJ_HAZSZAM",
+                               "TULAJ_NEV",
+                               "RENDSZAM",
+                               "ALVAZSZAM",
+                               "GYARTMANY",
+                               "TIPUS",
+                               "KIVITEL",
+                               "JARMUFAJTA",
+                               "JARMUFAJTA_ID",
+                               "HAJTOANYAG",
+                               "HAJTOANYAG_ID",
+                               "GYARTO_KOD",
+                               "TIPUS_KOD",
+                               "MOTORKOD",
+                               "MOTORSZAM",
+                               "KORNYEZETVEDELMI_OSZTALY",
+                               "KORNYEZETVEDELMI_OSZTALY_ID",
+                               "KORNYEZETVEDELMI_OSZTALY_KOD",
+                               "KIVITEL_KEVEREKKEPZES",
+                               "KIVITEL_KEVEREKKEPZES_ID",
+                               "KIVITEL_KEVEREKKEPZES_KOD",
+                               "UZEMBESOROLAS",
+                               "UZEMBESOROLAS_ID",
+                               "HASZNALAT_MODJA",
+                               "HASZNALAT_MODJA_ID",
+                               "GYARTASI_EV",
+                               "ELSO_FORG_HELYEZES",
+                               "MEGJEGYZES",
+                               "SZEMRE_EREDMENY",
+                               "SZEMRE_EREDMENY_ID"};
   std::vector<std::pair<const char*, std::string>> fields;
   for (const char* name : names) {
     std::string value;

@@ -78,11 +78,12 @@ constexpr const char* kLaterText = "2021.03.02. 11:20:30";
 class TwoStrokeStation : public kindtest::KindStation {
 public:
   TwoStrokeStation()
-      : KindStation(true, {"NOXKALAP.mtt.seed", "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed",
-                           "NOXKNAPLO.close.seed", DEMO_SEED_DIR "/NOXKMUSZER.lists.demo.seed",
-                           DEMO_SEED_DIR "/NOXKALAP.lists.demo.seed", MUSZERTAN_SEED_DIR "/NOXKALAP.frame.seed",
-                           TWOSTROKE_SEED_DIR "/NOXKALAP.twostroke.seed", TWOSTROKE_SEED_DIR "/NOXKNAPLO.twostroke.seed",
-                           TWOSTROKE_SEED_DIR "/NOXKMUSZER.twostroke.seed"}) {
+      : KindStation(true,
+                    {"NOXKALAP.mtt.seed", "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed",
+                     "NOXKNAPLO.close.seed", DEMO_SEED_DIR "/NOXKMUSZER.lists.demo.seed",
+                     DEMO_SEED_DIR "/NOXKALAP.lists.demo.seed", MUSZERTAN_SEED_DIR "/NOXKALAP.frame.seed",
+                     TWOSTROKE_SEED_DIR "/NOXKALAP.twostroke.seed", TWOSTROKE_SEED_DIR "/NOXKNAPLO.twostroke.seed",
+                     TWOSTROKE_SEED_DIR "/NOXKMUSZER.twostroke.seed"}) {
     // The limit tables, as the first start loads them.
     if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, File()}))
       throw std::runtime_error("the attachments failed");
@@ -198,17 +199,19 @@ TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_EQ(QSize(706, 669), f->minimumSize());
   const std::vector<std::string> pages = {"Törzsadatok", "Szubjektív vizsgálat", "Mérési adatok"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i], vcl::FromQt(f->PageControl1->tabText(i)));
-  qeltest::ExpectActionLooks({
-      {f->aRendszam, "Gépjármű keresése", "Gépjármű keresése", 0, true},
-      {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, true},
-      {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, true},
-      {f->aRepairClose, "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, false},
-      {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3, true},
-      {f->aBreak, "Megszakítás", "Megszakítás", 4, true},
-      {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, true},
-      {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1, true},
-      {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1, true},
-  }, true);
+  qeltest::ExpectActionLooks(
+      {
+          {f->aRendszam, "Gépjármű keresése", "Gépjármű keresése", 0, true},
+          {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, true},
+          {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, true},
+          {f->aRepairClose, "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, false},
+          {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3, true},
+          {f->aBreak, "Megszakítás", "Megszakítás", 4, true},
+          {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, true},
+          {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1, true},
+          {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1, true},
+      },
+      true);
   EXPECT_EQ("Search", f->aRegNum->Category());
   EXPECT_EQ("Megfelelt mérés mentése", vcl::FromQt(f->findChild<QToolButton*>("tbClose")->text()));
   EXPECT_EQ("Sikertelen mérés mentése", vcl::FromQt(f->findChild<QToolButton*>("tbBadClose")->text()));
@@ -218,15 +221,17 @@ TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_TRUE(f->eGjRendszam->ReadOnly());
   EXPECT_EQ(Qt::NoFocus, f->eGjRendszam->focusPolicy());
   EXPECT_FALSE(f->cbSzubjEredmeny->isEnabled());
-  for (QWidget* hidden : std::initializer_list<QWidget*>{f->cbA4LambdaSzonda, f->lA4LambdaSzonda, f->cbB1FustolesBes,
-                                                         f->lB1FustolesBes, f->cbB1SpecFord, f->lB1SpecFord, f->gbVakuum})
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{f->cbA4LambdaSzonda, f->lA4LambdaSzonda, f->cbB1FustolesBes, f->lB1FustolesBes,
+                                       f->cbB1SpecFord, f->lB1SpecFord, f->gbVakuum})
     EXPECT_FALSE(hidden->isVisible()) << vcl::FromQt(hidden->objectName());
   EXPECT_TRUE(TabShown(f->tsAlap));
   EXPECT_FALSE(TabShown(f->tsSzubjektiv));
   EXPECT_FALSE(TabShown(f->tsMuszer));
-  for (const char* name : {"cbTanAdo", "cbTanFajta", "cbDbAzon", "eGk", "lvSzubjektiv", "qelsgAlap", "mMegjegyzes",
-                           "pMegjegyzes", "ToolBar1", "tbSearch", "pmSearch", "GroupBox3", "GroupBox5", "Panel1",
-                           "GroupBox6", "GroupBox4", "gbMotorolaj", "eMotorho", "cbVakuum", "cbFHP"})
+  for (const char* name :
+       {"cbTanAdo",    "cbTanFajta", "cbDbAzon",    "eGk",      "lvSzubjektiv", "qelsgAlap", "mMegjegyzes",
+        "pMegjegyzes", "ToolBar1",   "tbSearch",    "pmSearch", "GroupBox3",    "GroupBox5", "Panel1",
+        "GroupBox6",   "GroupBox4",  "gbMotorolaj", "eMotorho", "cbVakuum",     "cbFHP"})
     EXPECT_NE(nullptr, f->findChild<QObject*>(name)) << name;
   EXPECT_EQ(2, f->qelsgAlap->ColCount());
   EXPECT_EQ(2, f->qelsgAlap->RowCount());
@@ -300,13 +305,24 @@ TEST_F(FrameEight, ATwoStrokeVehicleIsLoadedOnceWithItsOwnerAndKinds) {
   EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
   EXPECT_EQ(kTwoStroke, f->Core.GjId);
   EXPECT_EQ(801, f->Core.LockedRecNo);
-  const std::pair<vcl::TEdit*, const char*> shown[] = {
-      {f->eGjRendszam, "KET001"},   {f->eGjAlvazszam, "VIN801"},  {f->eGjGyartmany, "FECSKE"},
-      {f->eGjTipus, "Fecske 2T"},   {f->eGjKivitel, "F2 50"},     {f->eGjJarmuFajta, "Motorkerékpár"},
-      {f->eGjHajtoanyag, "Benzin"}, {f->eGjKVO, "Katalizátor nélküli"}, {f->eGjMKK, "Kétütemű, keverékolajos"},
-      {f->eGjBES, "Benzines, katalizátor nélküli"}, {f->eGjHasznalat, "Magáncélú"}, {f->eGjGyartasiEv, "1988"},
-      {f->eGjForgHelyezes, "2004.03.15"}, {f->eGjTeljesitmeny, "2"}, {f->eGjHengerurtartalom, "50"},
-      {f->eGjMegengOsszesTomeg, "160"}, {f->eUfNev, "Kétütem Kft."}, {f->eUfTelepules, "Budapest"}};
+  const std::pair<vcl::TEdit*, const char*> shown[] = {{f->eGjRendszam, "KET001"},
+                                                       {f->eGjAlvazszam, "VIN801"},
+                                                       {f->eGjGyartmany, "FECSKE"},
+                                                       {f->eGjTipus, "Fecske 2T"},
+                                                       {f->eGjKivitel, "F2 50"},
+                                                       {f->eGjJarmuFajta, "Motorkerékpár"},
+                                                       {f->eGjHajtoanyag, "Benzin"},
+                                                       {f->eGjKVO, "Katalizátor nélküli"},
+                                                       {f->eGjMKK, "Kétütemű, keverékolajos"},
+                                                       {f->eGjBES, "Benzines, katalizátor nélküli"},
+                                                       {f->eGjHasznalat, "Magáncélú"},
+                                                       {f->eGjGyartasiEv, "1988"},
+                                                       {f->eGjForgHelyezes, "2004.03.15"},
+                                                       {f->eGjTeljesitmeny, "2"},
+                                                       {f->eGjHengerurtartalom, "50"},
+                                                       {f->eGjMegengOsszesTomeg, "160"},
+                                                       {f->eUfNev, "Kétütem Kft."},
+                                                       {f->eUfTelepules, "Budapest"}};
   for (const auto& [edit, text] : shown) EXPECT_EQ(text, edit->Text()) << vcl::FromQt(edit->objectName());
   EXPECT_TRUE(f->cbUfJogiSzemely->isChecked()) << "UBFT_ID other than …01";
   EXPECT_EQ((std::vector<std::string>{"Kétütemű A", "Kétütemű B"}), ComboItems(f->cbTanFajta));
@@ -399,7 +415,8 @@ TEST_F(FrameEight, TheOdometerGoesIntoTheMapOnEveryKeystroke) {
   QTest::keyClick(f->meGjKmSzamlalo, Qt::Key_Backspace);
   EXPECT_EQ("1", Map("KM_ALLAS"));
   int pos = 0;
-  for (const auto& [text, valid] : std::vector<std::pair<const char*, bool>>{{"", true}, {"00000000", true}, {"-1", false}}) {
+  for (const auto& [text, valid] :
+       std::vector<std::pair<const char*, bool>>{{"", true}, {"00000000", true}, {"-1", false}}) {
     f->meGjKmSzamlalo->SetText(text);
     EXPECT_EQ(valid, f->meGjKmSzamlaloQelOnValidate("ignored", pos)) << text;
   }
@@ -595,7 +612,11 @@ TEST_F(FrameEight, ThePagesOpenOnlyWithEveryBaseInput) {
     std::function<void(FrameEight&)> undo;
   };
   const std::vector<Case> cases = {
-      {"no odometer", [](FrameEight& t) { t.f->meGjKmSzamlalo->SetText(""); t.f->meGjKmSzamlaloChange(); }},
+      {"no odometer",
+       [](FrameEight& t) {
+         t.f->meGjKmSzamlalo->SetText("");
+         t.f->meGjKmSzamlaloChange();
+       }},
       {"no issuer", [](FrameEight& t) { t.ChooseIndex(t.f->cbTanAdo, -1); }},
       {"no data source", [](FrameEight& t) { t.ChooseIndex(t.f->cbDbAzon, -1); }},
   };
@@ -763,7 +784,8 @@ TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
   Boxes().Reset();
   OrmidexTestHost<ormidextest::DemoStation> host;
   // The limit tables, as the first start loads them.
-  ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, host.station.File()}));
+  ASSERT_TRUE(
+      qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, host.station.File()}));
   std::vector<std::string> picks;
   kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [&](QWidget*, const std::string& field, bool, std::string& id) {
     picks.push_back(field);
@@ -972,9 +994,11 @@ TEST_F(FrameEightGrid, OnlyAValueKeyInAnEnabledCellClearsItsHashMarks) {
     bool clears;
   };
   const Case cases[] = {
-      {"a letter", 'a', true},     {"a capital", 'Z', true},     {"a digit", '5', true},  {"minus", '-', true},
-      {"plus", '+', true},         {"a full stop", '.', true},   {"a comma", ',', true},  {"Backspace", '\b', false},
-      {"a blank", ' ', false},     {"an accented letter", '\xE1', false},
+      {"a letter", 'a', true}, {"a capital", 'Z', true},
+      {"a digit", '5', true},  {"minus", '-', true},
+      {"plus", '+', true},     {"a full stop", '.', true},
+      {"a comma", ',', true},  {"Backspace", '\b', false},
+      {"a blank", ' ', false}, {"an accented letter", '\xE1', false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1040,11 +1064,8 @@ TEST_F(FrameEightGrid, ANumberTypedWithKeysIsShownAndStoredAsTypedOrRefused) {
     const char* shown;  // nullptr: refused
   };
   const Case cases[] = {
-      {"with a comma", "1,5", "1,5"},
-      {"with a point", "1.5", "1,5"},
-      {"no whole part", ",5", "0,5"},
-      {"a letter", "1,5x", nullptr},
-      {"two whole digits", "12", nullptr},
+      {"with a comma", "1,5", "1,5"}, {"with a point", "1.5", "1,5"},      {"no whole part", ",5", "0,5"},
+      {"a letter", "1,5x", nullptr},  {"two whole digits", "12", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1244,7 +1265,8 @@ TEST_F(FrameEightClose, EllenorzesNamesTheMissingValueAndPassesOnceItIsThere) {
   Boxes().Reset();
   Choose(f->cbFHP, "Nem mérhető");
   f->aBegin->Execute();
-  EXPECT_EQ(std::vector<std::string>{"Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!"}, BoxTexts());
+  EXPECT_EQ(std::vector<std::string>{"Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!"},
+            BoxTexts());
   EXPECT_FALSE(f->Core.MeresKezdve);
 }
 

@@ -53,7 +53,8 @@ struct Search {
     databases.SetConnection(connection);
     if (!databases.OpenAllTablespaces()) throw std::runtime_error("databases");
     for (int i = 0; i < 24; ++i) images.Add(QIcon());
-    form = std::make_unique<ormidex::TfrmXmlBlobSearch>(nullptr, [this] { return &databases; }, &images);
+    form = std::make_unique<ormidex::TfrmXmlBlobSearch>(
+        nullptr, [this] { return &databases; }, &images);
     form->SetFilter(0, {0, 2}, {});
     form->show();
     const QSignalBlocker quiet(form->leCondition);
@@ -234,20 +235,28 @@ int main(int argc, char** argv) {
       const std::string name = std::string("BM_HistorySearch") + t.name, raw = std::string("BM_HistoryRaw") + t.name,
                         rawFill = std::string("BM_HistoryRawFill") + t.name;
       const Typed typed = t;
-      benchmark::RegisterBenchmark(name.c_str(), [typed](benchmark::State& state) {
-        ormidex::TfrmXmlBlobSearch& form = *TheHistory().search.form;
-        {
-          const QSignalBlocker quiet(form.leCondition);
-          form.leCondition->setText(typed.text);
-        }
-        SearchFillsTheList(state, form, typed.rows);
-      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-      benchmark::RegisterBenchmark(raw.c_str(), [typed](benchmark::State& state) {
-        RawSelect(state, TheHistory().Path(), typed.text);
-      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-      benchmark::RegisterBenchmark(rawFill.c_str(), [typed](benchmark::State& state) {
-        RawFill(state, *TheHistory().search.form->lvResult, TheHistory().Path(), typed.text);
-      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [typed](benchmark::State& state) {
+                                     ormidex::TfrmXmlBlobSearch& form = *TheHistory().search.form;
+                                     {
+                                       const QSignalBlocker quiet(form.leCondition);
+                                       form.leCondition->setText(typed.text);
+                                     }
+                                     SearchFillsTheList(state, form, typed.rows);
+                                   })
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.5);
+      benchmark::RegisterBenchmark(
+          raw.c_str(), [typed](benchmark::State& state) { RawSelect(state, TheHistory().Path(), typed.text); })
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.5);
+      benchmark::RegisterBenchmark(rawFill.c_str(),
+                                   [typed](benchmark::State& state) {
+                                     RawFill(state, *TheHistory().search.form->lvResult, TheHistory().Path(),
+                                             typed.text);
+                                   })
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.5);
       ratios.push_back({name, raw, 1.5});
       ratios.push_back({name, rawFill, 1.5});
     }

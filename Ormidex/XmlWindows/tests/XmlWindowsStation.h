@@ -111,8 +111,8 @@ protected:
     sender = std::make_unique<QelMuszMap2Xml>(s);
     std::string err;
     ASSERT_TRUE(sender->BindLibrary(&err)) << err;
-    ASSERT_TRUE(sender->InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, true, nullptr, nullptr, 0,
-                                     nullptr, nullptr, nullptr, &err))
+    ASSERT_TRUE(sender->InitExchange(service->Url().c_str(), nullptr, nullptr, false, nullptr, true, nullptr, nullptr,
+                                     0, nullptr, nullptr, nullptr, &err))
         << err;
   }
 

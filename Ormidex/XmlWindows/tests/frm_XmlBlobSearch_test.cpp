@@ -57,7 +57,8 @@ protected:
   }
   std::unique_ptr<TfrmXmlBlobSearch> Window(int kind, TfrmXmlBlobSearch::IntSet types = {},
                                             TfrmXmlBlobSearch::IntSet statuses = {}) {
-    auto form = std::make_unique<TfrmXmlBlobSearch>(nullptr, [this] { return &map.dbMap; }, &images);
+    auto form = std::make_unique<TfrmXmlBlobSearch>(
+        nullptr, [this] { return &map.dbMap; }, &images);
     form->SetFilter(kind, types, statuses);
     form->open();
     return form;
@@ -98,13 +99,28 @@ TEST_F(BlobSearch, WhatATypedKeyLists) {
     std::vector<std::string> firstColumn, results;
   };
   const Case cases[] = {
-      {"a plate no row has lists the rows after it", 0, {}, {}, "BZZ",
-       {"CCC333", "EEE555", "ddd444"}, {"Megszakított", "---", "Nem megfelelt"}},
-      {"types 0 and 2: a type 1 row never, an interrupted one whatever its status", 0, {0, 2}, {}, "A",
-       {"AAA111", "CCC333", "EEE555", "ddd444"}, {"Megfelelt", "Megszakított", "---", "Nem megfelelt"}},
+      {"a plate no row has lists the rows after it",
+       0,
+       {},
+       {},
+       "BZZ",
+       {"CCC333", "EEE555", "ddd444"},
+       {"Megszakított", "---", "Nem megfelelt"}},
+      {"types 0 and 2: a type 1 row never, an interrupted one whatever its status",
+       0,
+       {0, 2},
+       {},
+       "A",
+       {"AAA111", "CCC333", "EEE555", "ddd444"},
+       {"Megfelelt", "Megszakított", "---", "Nem megfelelt"}},
       {"the status filter", 0, {}, {2}, "A", {"AAA111", "BBB222"}, {"Megfelelt", "Megfelelt"}},
-      {"by proof-sheet number, in its key order", 1, {}, {}, "E0000003",
-       {"AAA111", "EEE555", "CCC333"}, {"Megfelelt", "---", "Megszakított"}},
+      {"by proof-sheet number, in its key order",
+       1,
+       {},
+       {},
+       "E0000003",
+       {"AAA111", "EEE555", "CCC333"},
+       {"Megfelelt", "---", "Megszakított"}},
       {"by chassis number", 2, {}, {}, "VIN-D", {"EEE555", "CCC333"}, {"---", "Megszakított"}},
       {"a text past every key lists nothing", 0, {}, {}, "zzz", {}, {}},
   };
@@ -137,7 +153,8 @@ TEST_F(BlobSearch, TheRowShowsTheLocalDateOfItsUtcTime) {
   Type(*form, "EEE");
   ASSERT_EQ(2, form->lvResult->ItemCount());
   // A picture of the window for a person to look at.
-  if (const char* shot = std::getenv("XMLWINDOWS_SCREENSHOT")) form->grab().save(QString::fromLocal8Bit(shot) + "-search.png");
+  if (const char* shot = std::getenv("XMLWINDOWS_SCREENSHOT"))
+    form->grab().save(QString::fromLocal8Bit(shot) + "-search.png");
   EXPECT_EQ((std::vector<std::string>{"EEE555", "E0000004", "VIN-D", "2027.01.01.", "---"}), Listed(*form)[0]);
   EXPECT_EQ(5, form->lvResult->ItemData(0));
 }
@@ -158,7 +175,8 @@ TEST_F(BlobSearch, TypingWithinASecondRunsOneSearch) {
 }
 
 TEST_F(BlobSearch, TheSearchKindFromTheButtonsMenu) {
-  auto form = std::make_unique<TfrmXmlBlobSearch>(nullptr, [this] { return &map.dbMap; }, &images);
+  auto form = std::make_unique<TfrmXmlBlobSearch>(
+      nullptr, [this] { return &map.dbMap; }, &images);
   EXPECT_EQ(11, form->leCondition->maxLength()) << "until a filter is set";
   form->open();
   struct Case {
@@ -323,9 +341,9 @@ TEST_F(BlobSearch, EachRowShowsWhatItsHeaderReadFieldByFieldShows) {
     const char* typed;
     TfrmXmlBlobSearch::IntSet types, statuses;
   };
-  const Case cases[] = {{0, "TAN_RENDSZAM", "A", {}, {}},          {0, "TAN_RENDSZAM", "AAB", {0, 2}, {}},
-                        {0, "TAN_RENDSZAM", "A", {}, {1, 2}},      {1, "XBH_IGLAPSZAM", "E", {}, {}},
-                        {1, "XBH_IGLAPSZAM", "S", {7}, {}},        {2, "TAN_ALVAZSZAM", "V", {0, 1, 2, 7}, {-1, 2}},
+  const Case cases[] = {{0, "TAN_RENDSZAM", "A", {}, {}},     {0, "TAN_RENDSZAM", "AAB", {0, 2}, {}},
+                        {0, "TAN_RENDSZAM", "A", {}, {1, 2}}, {1, "XBH_IGLAPSZAM", "E", {}, {}},
+                        {1, "XBH_IGLAPSZAM", "S", {7}, {}},   {2, "TAN_ALVAZSZAM", "V", {0, 1, 2, 7}, {-1, 2}},
                         {2, "TAN_ALVAZSZAM", "VIN-G", {}, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.typed);

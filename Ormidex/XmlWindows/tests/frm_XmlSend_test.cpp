@@ -32,9 +32,7 @@ constexpr std::time_t kSendClock = 1797595509;
 constexpr const char* kSentPrefix = "[2026.12.18 13:05:09] - [ADATKÜLDÉS ÁLLAPOTA:   ELKÜLDVE] - ";
 constexpr const char* kFailedPrefix = "[2026.12.18 13:05:09] - [ADATKÜLDÉS ÁLLAPOTA: SIKERTELEN] - ";
 
-std::string SentLine(long id) {
-  return std::string(kSentPrefix) + "06111335_00000000" + std::to_string(id) + ".xml";
-}
+std::string SentLine(long id) { return std::string(kSentPrefix) + "06111335_00000000" + std::to_string(id) + ".xml"; }
 
 // A UTC reading yyyymmddhhmmss of seconds since 1970.
 double UtcNumber(std::time_t t) {
@@ -50,7 +48,8 @@ protected:
   ~SendAll() override { vcl::MessageBoxService::Instance().Reset(); }
 
   std::unique_ptr<TfrmXmlSend> Window() {
-    auto form = std::make_unique<TfrmXmlSend>(nullptr, *sender, [this] { return &map.dbMap; }, lastError);
+    auto form = std::make_unique<TfrmXmlSend>(
+        nullptr, *sender, [this] { return &map.dbMap; }, lastError);
     form->Clock = [] { return kSendClock; };
     form->open();
     return form;
@@ -206,7 +205,8 @@ TEST_P(SendAllExit, TheExitQuestionDuringARun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SendAllExit,
-                         ::testing::Values(ExitCase{"No: every header goes out, then the window closes", vcl::IDNO, true},
+                         ::testing::Values(ExitCase{"No: every header goes out, then the window closes", vcl::IDNO,
+                                                    true},
                                            ExitCase{"Yes: the run stops before the next header", vcl::IDYES, false}));
 
 TEST_F(SendAll, WhileTheServiceHangsTheWindowPaintsAndTakesTheQuestion) {
@@ -275,7 +275,8 @@ TEST_F(SendAll, PrintPreviewsTheListedLines) {
   Click(form->tbSend);
   ASSERT_EQ(3u, form->Lines().size());
   // A picture of the window for a person to look at.
-  if (const char* shot = std::getenv("XMLWINDOWS_SCREENSHOT")) form->grab().save(QString::fromLocal8Bit(shot) + "-send.png");
+  if (const char* shot = std::getenv("XMLWINDOWS_SCREENSHOT"))
+    form->grab().save(QString::fromLocal8Bit(shot) + "-send.png");
   qeltest::PreviewCatcher catcher;
   Click(form->tbPrint);
   ASSERT_EQ(1u, catcher.shown.size());

@@ -64,10 +64,9 @@ typedef void KvqFn_KVQ_SetMuszerTanusPrintCallbackFn(KvqSaveCallback callback, v
 typedef void KvqFn_KVQ_SetMuszerCallbackFn(KvqMeasureCallback callback, void* userData);
 typedef int32_t KvqFn_KVQ_GetNextMeresId(int32_t* measurementId);
 typedef int32_t KvqFn_KVQ_Dump(char** text);
-typedef int32_t KvqFn_KVQ_InitXML(const char* url, int32_t logFileNeeded, const char* logPath,
-                                  int32_t lanConnection, const char* rasConnectionName, const char* proxyAddress,
-                                  int32_t proxyPort, const char* proxyUser, const char* proxyPassword,
-                                  const char* baseXmlPath);
+typedef int32_t KvqFn_KVQ_InitXML(const char* url, int32_t logFileNeeded, const char* logPath, int32_t lanConnection,
+                                  const char* rasConnectionName, const char* proxyAddress, int32_t proxyPort,
+                                  const char* proxyUser, const char* proxyPassword, const char* baseXmlPath);
 typedef const char* KvqFn_KVQ_GetErrorText(void);
 typedef int32_t KvqFn_KVQ_SendXMLData(uint32_t measurementId, int32_t postMode, int32_t reserved);
 typedef int32_t KvqFn_KVQ_SendAllXML(void);
@@ -82,36 +81,36 @@ typedef void KvqFn_KVQ_SetMuszerTanusSaveCallbackFn(KvqSaveCallback callback, vo
 typedef int32_t KvqFn_KVQ_GetMuszerek(char** list, int32_t* size);
 
 /* X(number, name): every export by its number, in order. The type of each is KvqFn_<name>. */
-#define KVQ_EXPORTS(X)                       \
-  X(1, KVQ_Init)                             \
-  X(2, KVQ_ShowFrame)                        \
-  X(3, KVQ_HideFrame)                        \
-  X(4, KVQ_ResizeFrame)                      \
-  X(5, KVQ_DeInit)                           \
-  X(6, KVQ_ConnectToConnection)              \
-  X(7, KVQ_InitConnection)                   \
-  X(8, KVQ_CloseConnection)                  \
-  X(9, KVQ_NoxFree)                          \
-  X(10, KVQ_TanPrint)                        \
-  X(11, KVQ_LambdaPrint)                     \
-  X(12, KVQ_GetTanusitvanyField)             \
-  X(13, KVQ_SetTanusitvanyField)             \
-  X(14, KVQ_SetMuszerTanusPrintCallbackFn)   \
-  X(15, KVQ_SetMuszerCallbackFn)             \
-  X(16, KVQ_GetNextMeresId)                  \
-  X(17, KVQ_Dump)                            \
-  X(18, KVQ_InitXML)                         \
-  X(19, KVQ_GetErrorText)                    \
-  X(20, KVQ_SendXMLData)                     \
-  X(21, KVQ_SendAllXML)                      \
-  X(22, KVQ_SetHashMark)                     \
-  X(23, KVQ_AlignToClient)                   \
-  X(24, KVQ_SetKey)                          \
-  X(25, KVQ_SetSubWin)                       \
-  X(26, KVQ_SetGepjmID)                      \
-  X(27, KVQ_SetFrameClosedCallbackFn)        \
-  X(28, KVQ_SetFrameParam)                   \
-  X(29, KVQ_SetMuszerTanusSaveCallbackFn)    \
+#define KVQ_EXPORTS(X)                     \
+  X(1, KVQ_Init)                           \
+  X(2, KVQ_ShowFrame)                      \
+  X(3, KVQ_HideFrame)                      \
+  X(4, KVQ_ResizeFrame)                    \
+  X(5, KVQ_DeInit)                         \
+  X(6, KVQ_ConnectToConnection)            \
+  X(7, KVQ_InitConnection)                 \
+  X(8, KVQ_CloseConnection)                \
+  X(9, KVQ_NoxFree)                        \
+  X(10, KVQ_TanPrint)                      \
+  X(11, KVQ_LambdaPrint)                   \
+  X(12, KVQ_GetTanusitvanyField)           \
+  X(13, KVQ_SetTanusitvanyField)           \
+  X(14, KVQ_SetMuszerTanusPrintCallbackFn) \
+  X(15, KVQ_SetMuszerCallbackFn)           \
+  X(16, KVQ_GetNextMeresId)                \
+  X(17, KVQ_Dump)                          \
+  X(18, KVQ_InitXML)                       \
+  X(19, KVQ_GetErrorText)                  \
+  X(20, KVQ_SendXMLData)                   \
+  X(21, KVQ_SendAllXML)                    \
+  X(22, KVQ_SetHashMark)                   \
+  X(23, KVQ_AlignToClient)                 \
+  X(24, KVQ_SetKey)                        \
+  X(25, KVQ_SetSubWin)                     \
+  X(26, KVQ_SetGepjmID)                    \
+  X(27, KVQ_SetFrameClosedCallbackFn)      \
+  X(28, KVQ_SetFrameParam)                 \
+  X(29, KVQ_SetMuszerTanusSaveCallbackFn)  \
   X(30, KVQ_GetMuszerek)
 
 #define KVQ_EXPORT_COUNT 30

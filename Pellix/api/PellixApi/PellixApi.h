@@ -11,11 +11,11 @@ extern "C" {
 enum PellixResultCode {
   PELLIX_OK = 0,
   PELLIX_UNKNOWN_CODE = 1,
-  PELLIX_XML_PLATFORM = 2,       /* the XML parser platform did not start */
-  PELLIX_NOT_INITIALISED = 3,    /* a call before a successful Pellix_Initialize */
-  PELLIX_NO_SYNC_OBJECT = 4,     /* the session lock could not be made */
-  PELLIX_TIMEOUT = 5,            /* the session lock was not obtained in time */
-  PELLIX_NOT_LOGGED_IN = 6,      /* login failed or the databases could not be opened */
+  PELLIX_XML_PLATFORM = 2,    /* the XML parser platform did not start */
+  PELLIX_NOT_INITIALISED = 3, /* a call before a successful Pellix_Initialize */
+  PELLIX_NO_SYNC_OBJECT = 4,  /* the session lock could not be made */
+  PELLIX_TIMEOUT = 5,         /* the session lock was not obtained in time */
+  PELLIX_NOT_LOGGED_IN = 6,   /* login failed or the databases could not be opened */
   PELLIX_BAD_QUERY_TYPE = 7,
   PELLIX_BAD_QUERY_VALUE = 8,
   PELLIX_UNKNOWN_DOCUMENT = 9,
@@ -24,9 +24,9 @@ enum PellixResultCode {
   PELLIX_UNHANDLED = 12,
   PELLIX_NO_DOM = 13,
   PELLIX_OUT_OF_MEMORY = 14,
-  PELLIX_XML_ERROR = 15,         /* parse and validation errors, refused documents */
+  PELLIX_XML_ERROR = 15, /* parse and validation errors, refused documents */
   PELLIX_DOM_ERROR = 16,
-  PELLIX_DATA_ERROR = 17         /* database errors, bad input found by an importer */
+  PELLIX_DATA_ERROR = 17 /* database errors, bad input found by an importer */
 };
 #define PELLIX_CODE_COUNT 18
 

@@ -155,8 +155,10 @@ int main(int argc, char** argv) {
     if (args[0] == "reply" && args.size() == 6) {
       std::string card, out;
       for (size_t i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--card") card = args[i + 1];
-        else if (args[i] == "--out") out = args[i + 1];
+        if (args[i] == "--card")
+          card = args[i + 1];
+        else if (args[i] == "--out")
+          out = args[i + 1];
       }
       if (!card.empty() && !out.empty()) return Reply(args[1], card, out);
     }

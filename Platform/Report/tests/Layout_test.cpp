@@ -148,9 +148,8 @@ TEST_F(SampleReportTest, GroupHeaderRepeatsOnTheNextPageOnlyWhenAsked) {
 TEST_F(SampleReportTest, ColumnHeaderFrameRunsAlongItsBottomOnEveryPage) {
   for (const Page& page : doc.pages) {
     SCOPED_TRACE(page.number);
-    const auto it = std::find_if(page.items.begin(), page.items.end(), [](const Item& i) {
-      return i.band == "qrbColumns" && i.kind == ItemKind::Line;
-    });
+    const auto it = std::find_if(page.items.begin(), page.items.end(),
+                                 [](const Item& i) { return i.band == "qrbColumns" && i.kind == ItemKind::Line; });
     ASSERT_NE(page.items.end(), it);
     EXPECT_NEAR(10.0, it->x, kTol);
     EXPECT_NEAR(190.0, it->w, kTol);
@@ -360,7 +359,7 @@ TEST_F(LayoutTest, EmptySubDetailPrintsOnlyWhenItPrintsIfEmpty) {
     size_t heads, rules, feet;
   };
   for (const Case& c : std::vector<Case>{{"prints if empty: header, one empty row, footer", true, 1, 1, 1},
-                                          {"does not print if empty: nothing", false, 0, 0, 0}}) {
+                                         {"does not print if empty: nothing", false, 0, 0, 0}}) {
     SCOPED_TRACE(c.name);
     sub->SetPrintIfEmpty(c.printIfEmpty);
     const Page& page = rep.Prepare().pages.at(0);

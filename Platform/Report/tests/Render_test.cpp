@@ -81,8 +81,8 @@ TEST(RenderTest, PageRendersToAnImageWithInkWhereTheItemsAre) {
     }
     return dark;
   };
-  EXPECT_GT(inkIn(60, 12, 150, 18), 100);  // the title
-  EXPECT_EQ(0, inkIn(0, 0, 210, 9));       // the top margin
+  EXPECT_GT(inkIn(60, 12, 150, 18), 100);      // the title
+  EXPECT_EQ(0, inkIn(0, 0, 210, 9));           // the top margin
   EXPECT_GT(inkIn(10, 37.5, 200, 38.5), 500);  // the column header's bottom frame
 }
 
@@ -100,7 +100,8 @@ TEST(RenderTest, LandscapePdfHasTurnedPagesAndTheFontsOfItsElements) {
   const std::string fonts = Capture("pdffonts '" + pdf + "'");
   EXPECT_NE(std::string::npos, fonts.find("LiberationSans")) << fonts;
   EXPECT_NE(std::string::npos, fonts.find("LiberationMono")) << fonts;
-  EXPECT_NE(std::string::npos, Capture("pdftotext -enc UTF-8 '" + pdf + "' -").find(win1250::ToUtf8("Fix szélességű betű")));
+  EXPECT_NE(std::string::npos,
+            Capture("pdftotext -enc UTF-8 '" + pdf + "' -").find(win1250::ToUtf8("Fix szélességű betű")));
 }
 
 class PrintTest : public ::testing::Test {

@@ -116,8 +116,8 @@ struct SampleReport {
     pageText->SetBounds(0, 2, 190, 0);
     pageText->SetAutoSize(false);
     pageText->SetAlignment(Alignment::Center);
-    pageText->SetExpression(
-        [](const PrintContext& ctx) { return Num(ctx.page) + ". oldal / " + Num(ctx.pageCount); }, true);
+    pageText->SetExpression([](const PrintContext& ctx) { return Num(ctx.page) + ". oldal / " + Num(ctx.pageCount); },
+                            true);
 
     rep.BeforePrint = [this](Report&, bool&) { groupSum = total = 0; };
   }

@@ -218,7 +218,8 @@ TEST(Edit, ADisabledValueStaysReadableOnWhiteAndOnAColouredField) {
     edit.setPalette(p);
     edit.setEnabled(false);
     const QPalette shown = edit.palette();
-    EXPECT_GE(Contrast(shown.color(QPalette::Disabled, QPalette::Text), shown.color(QPalette::Disabled, QPalette::Base)),
-              4.5);
+    EXPECT_GE(
+        Contrast(shown.color(QPalette::Disabled, QPalette::Text), shown.color(QPalette::Disabled, QPalette::Base)),
+        4.5);
   }
 }

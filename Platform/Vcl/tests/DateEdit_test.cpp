@@ -91,8 +91,8 @@ TEST_F(DateEditTest, AHalfTypedOrImpossibleDateIsRefusedOnceAndTheFieldGetsItsDa
     int lefts;         // cursor moves from the end before the keys
     const char* keys;  // "\b" a BackSpace, "\x7f" a Delete
     const char* shown;
-    bool byReturn;     // committed with Return instead of leaving with Tab
-    TDateTime held;    // the date the field holds before
+    bool byReturn;   // committed with Return instead of leaving with Tab
+    TDateTime held;  // the date the field holds before
   };
   const Case cases[] = {
       {"one BackSpace on the day", 0, "\b", "2026.12.3 ", false, Date(2026, 12, 30)},
@@ -111,9 +111,12 @@ TEST_F(DateEditTest, AHalfTypedOrImpossibleDateIsRefusedOnceAndTheFieldGetsItsDa
     QTest::keyClick(edit->Edit(), Qt::Key_End);
     for (int i = 0; i < c.lefts; ++i) QTest::keyClick(edit->Edit(), Qt::Key_Left);
     for (const char* k = c.keys; *k != '\0'; ++k) {
-      if (*k == '\b') QTest::keyClick(edit->Edit(), Qt::Key_Backspace);
-      else if (*k == '\x7f') QTest::keyClick(edit->Edit(), Qt::Key_Delete);
-      else QTest::keyClicks(edit->Edit(), QString(QChar(*k)));
+      if (*k == '\b')
+        QTest::keyClick(edit->Edit(), Qt::Key_Backspace);
+      else if (*k == '\x7f')
+        QTest::keyClick(edit->Edit(), Qt::Key_Delete);
+      else
+        QTest::keyClicks(edit->Edit(), QString(QChar(*k)));
     }
     EXPECT_EQ(c.shown, edit->Edit()->EditText());
     EXPECT_FALSE(edit->IsValid()) << "no date while it stands";
@@ -125,7 +128,8 @@ TEST_F(DateEditTest, AHalfTypedOrImpossibleDateIsRefusedOnceAndTheFieldGetsItsDa
     }
     QCoreApplication::processEvents();
     ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size()) << "refused once";
-    EXPECT_EQ("'" + std::string(c.shown) + "' nem érvényes dátum", vcl::MessageBoxService::Instance().Records()[0].text);
+    EXPECT_EQ("'" + std::string(c.shown) + "' nem érvényes dátum",
+              vcl::MessageBoxService::Instance().Records()[0].text);
     EXPECT_TRUE(edit->IsValid());
     EXPECT_EQ(c.held.Val, edit->Date().Val) << "the date it held before";
     if (!c.byReturn) {

@@ -11,10 +11,10 @@ namespace {
 struct TypingCase {
   const char* name;
   const char* mask;
-  const char* typed;       // typed one by one from an empty edit
-  const char* editText;    // what the edit shows afterwards
-  const char* value;       // Text
-  bool valid;              // passes the check on leaving
+  const char* typed;     // typed one by one from an empty edit
+  const char* editText;  // what the edit shows afterwards
+  const char* value;     // Text
+  bool valid;            // passes the check on leaving
 };
 
 std::string TypeAll(const vcl::EditMask& mask, const std::string& typed) {
@@ -70,9 +70,9 @@ TEST(EditMask, TypingFollowsTheMaskLetters) {
 struct ValueCase {
   const char* name;
   const char* mask;
-  const char* value;      // set by the program
+  const char* value;  // set by the program
   const char* editText;
-  const char* readBack;   // Text afterwards
+  const char* readBack;  // Text afterwards
 };
 
 TEST(EditMask, ValuesSetByTheProgramAreLaidOut) {
@@ -253,7 +253,8 @@ TEST(EditMask, LettersAreReadInTheMasksCaseOrRefusedWithTheForm) {
       {"a digit", ">L<;1;_", "5", nullptr, "Nem olvasható érték: 5. A cella formája: egy betű."},
       {"two letters for one", ">L<;1;_", "ab", nullptr, "Nem olvasható érték: ab. A cella formája: egy betű."},
       {"up to four", "llll;1;_", "obd", "obd", ""},
-      {"five for up to four", "llll;1;_", "abcde", nullptr, "Nem olvasható érték: abcde. A cella formája: legfeljebb 4 betű."},
+      {"five for up to four", "llll;1;_", "abcde", nullptr,
+       "Nem olvasható érték: abcde. A cella formája: legfeljebb 4 betű."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -25,8 +25,8 @@ TEST(MessageBox, BoxesAreRecordedAndAnsweredFromTheScript) {
   QWidget mainForm;
   mainForm.setObjectName(QStringLiteral("frmStaveloM"));
   service.Script({vcl::IDNO, vcl::IDYES});
-  EXPECT_EQ(vcl::IDNO, vcl::MessageBox(&mainForm, "Biztos, hogy kilép?", "Ablakváltás",
-                                       vcl::MB_YESNO | vcl::MB_ICONQUESTION));
+  EXPECT_EQ(vcl::IDNO,
+            vcl::MessageBox(&mainForm, "Biztos, hogy kilép?", "Ablakváltás", vcl::MB_YESNO | vcl::MB_ICONQUESTION));
   EXPECT_EQ(vcl::IDYES, vcl::MessageBox(nullptr, "Második", "", vcl::MB_YESNO));
   ASSERT_EQ(2u, service.Records().size());
   const auto& first = service.Records()[0];
@@ -124,8 +124,9 @@ TEST(MessageBox, ShowMessageIsAnOkBoxCaptionedWithTheApplicationsTitle) {
 TEST(MessageBox, TheAccentsAboveTheFirstLinesCapitalsHaveRoomInTheLabel) {
   auto& service = vcl::MessageBoxService::Instance();
   service.SetTestMode(false);
-  for (const char* text : {"Az Ön által kiválasztott gépjármű nem kétütemű, ezért itt nem állíthat ki róla tanúsítványt!",
-                           "Őrizze meg", "Ülés"}) {
+  for (const char* text :
+       {"Az Ön által kiválasztott gépjármű nem kétütemű, ezért itt nem állíthat ki róla tanúsítványt!", "Őrizze meg",
+        "Ülés"}) {
     SCOPED_TRACE(text);
     int inkOnTop = -1;
     QTimer::singleShot(0, [&] {

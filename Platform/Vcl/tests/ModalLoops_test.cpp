@@ -56,21 +56,20 @@ TEST_F(ModalLoops, OnlyAWindowInsideThisThreadsWriteTransactionIsReported) {
   const std::vector<Case> cases = {
       {"a box inside", begin, [this] { Box(); }, rollback, true},
       {"a modal dialog inside", begin, dialog, rollback, true},
-      {"the question that decides the commit",
-       begin,
+      {"the question that decides the commit", begin,
        [this] {
          const vcl::CommitQuestion decides;
          Box();
        },
-       rollback,
-       false},
-      {"a box after the commit", [this, begin] { begin(); ASSERT_EQ(0, Lib().pfEndTransaction(connection, 1)); },
+       rollback, false},
+      {"a box after the commit",
+       [this, begin] {
+         begin();
+         ASSERT_EQ(0, Lib().pfEndTransaction(connection, 1));
+       },
        [this] { Box(); }, [] {}, false},
-      {"a box inside a read snapshot",
-       [this] { ASSERT_EQ(0, Lib().pfBeginReadTransaction(connection)); },
-       [this] { Box(); },
-       [this] { ASSERT_EQ(0, Lib().pfEndReadTransaction(connection)); },
-       false},
+      {"a box inside a read snapshot", [this] { ASSERT_EQ(0, Lib().pfBeginReadTransaction(connection)); },
+       [this] { Box(); }, [this] { ASSERT_EQ(0, Lib().pfEndReadTransaction(connection)); }, false},
       {"a modal dialog without a transaction", [] {}, dialog, [] {}, false},
   };
   for (const Case& c : cases) {

@@ -43,14 +43,14 @@ QTextDocument* Read(const std::string& rtf) {
 }
 
 TEST(RtfReader, TextParagraphsLineBreaksTabsAndSkippedDestinations) {
-  std::unique_ptr<QTextDocument> doc(Read(
-      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
-      "{\\*\\generator nem látszik}{\\info{\\title rejtett}}{\\stylesheet{\\s0 Normal;}}"
-      "Első\\par\r\nmásodik\\line sor\\tab vége{\\pict\\pngblip 89504e47}\\par\\~x\\-y\\\\z}"));
+  std::unique_ptr<QTextDocument> doc(
+      Read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+           "{\\*\\generator nem látszik}{\\info{\\title rejtett}}{\\stylesheet{\\s0 Normal;}}"
+           "Első\\par\r\nmásodik\\line sor\\tab vége{\\pict\\pngblip 89504e47}\\par\\~x\\-y\\\\z}"));
   const QChar paragraph(QChar::ParagraphSeparator), line(QChar::LineSeparator), nbsp(QChar::Nbsp);
-  EXPECT_EQ(vcl::ToQt("Első") + paragraph + vcl::ToQt("második") + line + vcl::ToQt("sor\tvége") + paragraph + nbsp +
-                "xy\\z",
-            doc->toRawText());
+  EXPECT_EQ(
+      vcl::ToQt("Első") + paragraph + vcl::ToQt("második") + line + vcl::ToQt("sor\tvége") + paragraph + nbsp + "xy\\z",
+      doc->toRawText());
 }
 
 TEST(RtfReader, RunsCarryBoldItalicUnderlineSizeFontAndColour) {
@@ -74,11 +74,12 @@ TEST(RtfReader, RunsCarryBoldItalicUnderlineSizeFontAndColour) {
 }
 
 TEST(RtfReader, ParagraphsTakeTheirAlignmentAndIndentsAndPardResetsThem) {
-  std::unique_ptr<QTextDocument> doc(Read(
-      "{\\rtf1\\qc közép\\par\\qr jobb\\par\\qj sorkizárt\\par\\pard\\li720\\fi-360 behúzott\\par\\pard bal}"));
+  std::unique_ptr<QTextDocument> doc(
+      Read("{\\rtf1\\qc közép\\par\\qr jobb\\par\\qj sorkizárt\\par\\pard\\li720\\fi-360 behúzott\\par\\pard bal}"));
   EXPECT_EQ(Qt::AlignHCenter, BlockOf(*doc, vcl::ToQt("közép")).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
   EXPECT_EQ(Qt::AlignRight, BlockOf(*doc, "jobb").blockFormat().alignment() & Qt::AlignHorizontal_Mask);
-  EXPECT_EQ(Qt::AlignJustify, BlockOf(*doc, vcl::ToQt("sorkizárt")).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+  EXPECT_EQ(Qt::AlignJustify,
+            BlockOf(*doc, vcl::ToQt("sorkizárt")).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
   const QTextBlockFormat indented = BlockOf(*doc, vcl::ToQt("behúzott")).blockFormat();
   EXPECT_DOUBLE_EQ(48.0, indented.leftMargin());
   EXPECT_DOUBLE_EQ(-24.0, indented.textIndent());
@@ -92,12 +93,12 @@ TEST(RtfReader, CharactersComeThroughTheCodePageAndUnicodeWithItsFallbackSkipped
     const char* rtf;
     const char* text;
   } cases[] = {
-      {"{\\rtf1 \\'f5\\'fb}", "őű"},                    // Windows-1250 bytes
-      {"{\\rtf1 \\u337?x}", "őx"},                        // one fallback character skipped
-      {"{\\rtf1\\uc2 \\u337\\'3f\\'3fx}", "őx"},          // two fallbacks as \'hh
-      {"{\\rtf1\\uc0 \\u369 x}", "űx"},                  // none to skip
-      {"{\\rtf1 {\\u337}?}", "ő?"},                       // the skip ends with its group
-      {"{\\rtf1 a\\'zzb\\'4}", "azzb\x04"},               // a broken \\' takes what hex it has
+      {"{\\rtf1 \\'f5\\'fb}", "őű"},              // Windows-1250 bytes
+      {"{\\rtf1 \\u337?x}", "őx"},                // one fallback character skipped
+      {"{\\rtf1\\uc2 \\u337\\'3f\\'3fx}", "őx"},  // two fallbacks as \'hh
+      {"{\\rtf1\\uc0 \\u369 x}", "űx"},           // none to skip
+      {"{\\rtf1 {\\u337}?}", "ő?"},               // the skip ends with its group
+      {"{\\rtf1 a\\'zzb\\'4}", "azzb\x04"},       // a broken \\' takes what hex it has
   };
   for (const Case& c : cases) {
     std::unique_ptr<QTextDocument> doc(Read(c.rtf));
@@ -109,11 +110,11 @@ TEST(RtfReader, CharactersComeThroughTheCodePageAndUnicodeWithItsFallbackSkipped
 }
 
 TEST(RtfReader, ASimpleTableBecomesATableWithItsCells) {
-  std::unique_ptr<QTextDocument> doc(Read(
-      "{\\rtf1 előtte\\par"
-      "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A1\\cell \\b A2\\b0\\cell A3\\cell\\row"
-      "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl B1\\cell B2\\cell B3\\cell\\row"
-      "\\pard utána\\par}"));
+  std::unique_ptr<QTextDocument> doc(
+      Read("{\\rtf1 előtte\\par"
+           "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A1\\cell \\b A2\\b0\\cell A3\\cell\\row"
+           "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl B1\\cell B2\\cell B3\\cell\\row"
+           "\\pard utána\\par}"));
   QTextTable* table = nullptr;
   for (QTextFrame* f : doc->rootFrame()->childFrames())
     if ((table = qobject_cast<QTextTable*>(f)) != nullptr) break;
@@ -136,9 +137,19 @@ TEST(RtfReader, ASimpleTableBecomesATableWithItsCells) {
 
 TEST(RtfReader, MalformedInputGivesADocument) {
   const char* inputs[] = {
-      "", "}", "}}}{", "{\\rtf1 {{{ nyitva", "{\\rtf1 \\", "{\\rtf1 \\'", "\\u", "{\\rtf1\\cell\\cell\\row\\row}",
-      "{\\rtf1\\intbl x\\par y}", "{\\rtf1\\fs99999999999999 x\\li-99999999999 y}", "{\\fonttbl{\\f1 nincs vége",
-      "{\\colortbl\\red300;}\\cf5 x\\cf-2 y", "{\\rtf1\\trowd\\cellx1\\intbl a\\cell b\\cell c\\cell\\row}",
+      "",
+      "}",
+      "}}}{",
+      "{\\rtf1 {{{ nyitva",
+      "{\\rtf1 \\",
+      "{\\rtf1 \\'",
+      "\\u",
+      "{\\rtf1\\cell\\cell\\row\\row}",
+      "{\\rtf1\\intbl x\\par y}",
+      "{\\rtf1\\fs99999999999999 x\\li-99999999999 y}",
+      "{\\fonttbl{\\f1 nincs vége",
+      "{\\colortbl\\red300;}\\cf5 x\\cf-2 y",
+      "{\\rtf1\\trowd\\cellx1\\intbl a\\cell b\\cell c\\cell\\row}",
   };
   for (const char* input : inputs) {
     std::unique_ptr<QTextDocument> doc(Read(input));

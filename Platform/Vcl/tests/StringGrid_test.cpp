@@ -341,7 +341,6 @@ TEST_F(StringGridTest, TheSameTextInALargerFontWidensAgain) {
   EXPECT_LE(QFontMetrics(larger).horizontalAdvance(vcl::ToQt(text)), grid->horizontalHeader()->sectionSize(0));
 }
 
-
 // A long list measures the rows it can show when their texts are set; a wider text further down
 // widens its column once it is scrolled into sight and painted, not before.
 TEST_F(StringGridTest, ARowFarDownWidensItsColumnWhenItIsShown) {
@@ -501,7 +500,8 @@ TEST_F(StringGridContract, ADisabledCellKeepsItsTextAndOpensNoEditorAnyWay) {
   const std::vector<std::pair<const char*, std::function<void()>>> ways = {
       {"digit", [this] { QTest::keyClick(grid, Qt::Key_7); }},
       {"F2", [this] { QTest::keyClick(grid, Qt::Key_F2); }},
-      {"click on the current cell", [this] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(2, 1)); }},
+      {"click on the current cell",
+       [this] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(2, 1)); }},
       {"double click", [this] { QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(2, 1)); }},
       {"program", [this] { grid->SetEditorMode(true); }},
   };
@@ -592,7 +592,9 @@ protected:
   }
   void TearDown() override { qInstallMessageHandler(previous); }
 
-  static void Note(QtMsgType, const QMessageLogContext&, const QString& text) { warnings().push_back(text.toStdString()); }
+  static void Note(QtMsgType, const QMessageLogContext&, const QString& text) {
+    warnings().push_back(text.toStdString());
+  }
   static std::vector<std::string>& warnings() {
     static std::vector<std::string> all;
     return all;
@@ -624,8 +626,14 @@ TEST_F(GridRefusal, TheHintShowsOnceTheCellGetsBackWhatItHeldAndTheClerksMoveGoe
   const std::vector<Way> ways = {
       {"Down", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, 1, 2},
       {"Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, 2, 1},
-      {"a click on another cell", [this] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(3, 2)); }, 3, 2},
-      {"a click on another field", [this] { QTest::mouseClick(other, Qt::LeftButton); other->setFocus(Qt::MouseFocusReason); }, 0, 0},
+      {"a click on another cell", [this] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(3, 2)); },
+       3, 2},
+      {"a click on another field",
+       [this] {
+         QTest::mouseClick(other, Qt::LeftButton);
+         other->setFocus(Qt::MouseFocusReason);
+       },
+       0, 0},
       {"Return", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, 1, 1},
   };
   for (const Way& way : ways) {
@@ -637,7 +645,8 @@ TEST_F(GridRefusal, TheHintShowsOnceTheCellGetsBackWhatItHeldAndTheClerksMoveGoe
     QApplication::processEvents();
     EXPECT_EQ("80", grid->Cells(1, 1)) << "the cell holds what it held before";
     EXPECT_EQ("80", reported) << "the page hears of the cell's text going back";
-    EXPECT_FALSE(grid->EditorMode() && grid->Col() == 1 && grid->Row() == 1) << "no editor is left open on the refused cell";
+    EXPECT_FALSE(grid->EditorMode() && grid->Col() == 1 && grid->Row() == 1)
+        << "no editor is left open on the refused cell";
     EXPECT_EQ("", grid->RefusedHint());
     const auto& boxes = vcl::MessageBoxService::Instance().Records();
     ASSERT_EQ(1u, boxes.size()) << "the hint once";

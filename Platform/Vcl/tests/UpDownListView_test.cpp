@@ -107,7 +107,8 @@ TEST(ListView, SortsWholeRowsByAComparisonAndKeepsTheSelectedRow) {
   int changes = 0;
   list.OnSelectItem = [&changes](int, bool) { ++changes; };
   // By age, then equal ages keep their order.
-  list.CustomSort([](const std::vector<std::string>& a, const std::vector<std::string>& b) { return a[1].compare(b[1]); });
+  list.CustomSort(
+      [](const std::vector<std::string>& a, const std::vector<std::string>& b) { return a[1].compare(b[1]); });
   EXPECT_EQ("béla", list.Caption(0));
   EXPECT_EQ("cili", list.Caption(1));
   EXPECT_EQ("Anna", list.Caption(2));
@@ -166,7 +167,8 @@ TEST(ListView, ColumnsOfASetWidthShowTheTextsOfTheFirstRowsWhole) {
   for (int i = 0; i < 100; ++i) list.AppendItem({"X", "Y", "Z"}, 0);
   const int far = list.AppendItem({"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "Y", "Z"}, 2);
   EXPECT_FALSE(shownWhole(0, "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"));
-  list.CustomSort([](const std::vector<std::string>& a, const std::vector<std::string>& b) { return b[0].compare(a[0]); });
+  list.CustomSort(
+      [](const std::vector<std::string>& a, const std::vector<std::string>& b) { return b[0].compare(a[0]); });
   EXPECT_EQ(2, list.ItemData(0)) << far;
   EXPECT_TRUE(shownWhole(0, "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"));
 }
@@ -208,14 +210,16 @@ TEST(ListView, ShowsTheTextsAndImagesItsRowsWereGivenHoweverTheyCameIn) {
     const char* name;
     std::function<void(vcl::TListView&)> run;
   } fills[] = {
-      {"one by one", [&](vcl::TListView& list) {
+      {"one by one",
+       [&](vcl::TListView& list) {
          for (size_t r = 0; r < texts.size(); ++r) {
            const int at = list.AddItem(texts[r][0]);
            for (size_t c = 1; c < texts[r].size(); ++c) list.AddSubItem(at, texts[r][c]);
            list.SetItemData(at, data[r]);
          }
        }},
-      {"whole rows", [&](vcl::TListView& list) {
+      {"whole rows",
+       [&](vcl::TListView& list) {
          for (size_t r = 0; r < texts.size(); ++r) list.AppendItem(texts[r], data[r]);
        }},
       {"all at once", [&](vcl::TListView& list) { list.AppendItems(texts, data); }},

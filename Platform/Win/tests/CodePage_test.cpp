@@ -46,12 +46,10 @@ TEST(CodePage, CharactersWithoutFormAreRefusedOrReplaced) {
     size_t offset;
   };
   const Case cases[] = {
-      {"cyrillic", "ab\xD0\x96", 2},          // Ж
-      {"emoji", "\xF0\x9F\x98\x80x", 0},       // outside the BMP
-      {"lone continuation", "a\x80", 1},
-      {"truncated sequence", "ok\xC3", 2},
-      {"overlong slash", "\xC0\xAF", 0},
-      {"surrogate half", "\xED\xA0\x80", 0},
+      {"cyrillic", "ab\xD0\x96", 2},      // Ж
+      {"emoji", "\xF0\x9F\x98\x80x", 0},  // outside the BMP
+      {"lone continuation", "a\x80", 1}, {"truncated sequence", "ok\xC3", 2},
+      {"overlong slash", "\xC0\xAF", 0}, {"surrogate half", "\xED\xA0\x80", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

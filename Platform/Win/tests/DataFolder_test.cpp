@@ -89,12 +89,14 @@ TEST(DataFolder, AnExistingFolderIsUsedOnlyWhenItIsTheAccountsOwnAndPrivate) {
          std::filesystem::create_directory_symlink(dir.Path("real"), d);
        },
        "szimbolikus link"},
-      {"group-writable", [](const TempDir&, const std::string& d) {
+      {"group-writable",
+       [](const TempDir&, const std::string& d) {
          ::mkdir(d.c_str(), 0700);
          ::chmod(d.c_str(), 0770);
        },
        "a csoport vagy mások is írhatják (mód: 0770)"},
-      {"others may write", [](const TempDir&, const std::string& d) {
+      {"others may write",
+       [](const TempDir&, const std::string& d) {
          ::mkdir(d.c_str(), 0700);
          ::chmod(d.c_str(), 0703);
        },
@@ -147,17 +149,25 @@ TEST(PrivateFile, OnlyAPrivateFileOfTheAccountIsOpened) {
   };
   const std::vector<Case> cases = {
       {"missing", [](const TempDir&, const std::string&) {}, true},
-      {"own and 0600", [](const TempDir&, const std::string& p) {
+      {"own and 0600",
+       [](const TempDir&, const std::string& p) {
          std::ofstream(p) << "x";
          ::chmod(p.c_str(), 0600);
-       }, true},
-      {"own and 0644", [](const TempDir&, const std::string& p) {
+       },
+       true},
+      {"own and 0644",
+       [](const TempDir&, const std::string& p) {
          std::ofstream(p) << "x";
          ::chmod(p.c_str(), 0644);
-       }, false},
-      {"another account's", [](const TempDir&, const std::string& p) { ASSERT_NE(-1, qeltest::PlantForeignFile(p)); }, false},
-      {"link", [](const TempDir& d, const std::string& p) { std::filesystem::create_symlink(d.Make("target", "t"), p); }, false},
-      {"dangling link", [](const TempDir& d, const std::string& p) { std::filesystem::create_symlink(d.Path("none"), p); }, false},
+       },
+       false},
+      {"another account's", [](const TempDir&, const std::string& p) { ASSERT_NE(-1, qeltest::PlantForeignFile(p)); },
+       false},
+      {"link",
+       [](const TempDir& d, const std::string& p) { std::filesystem::create_symlink(d.Make("target", "t"), p); },
+       false},
+      {"dangling link",
+       [](const TempDir& d, const std::string& p) { std::filesystem::create_symlink(d.Path("none"), p); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -160,12 +160,9 @@ TEST_F(FileApiTest, ByteRangeLocksOfAnotherProcessExcludeOverlappingRanges) {
   HANDLE h = CreateFileA(name.c_str(), R | W, SR | SW, OPEN_EXISTING, 0);
   ASSERT_NE(INVALID_HANDLE_VALUE, h);
   const std::vector<LockCase> cases = {
-      {"overlaps the end of the held range", 5, 10, false},
-      {"inside the held range", 2, 3, false},
-      {"starts right after the held range", 10, 10, true},
-      {"0 bytes inside the held range", 5, 0, true},
-      {"covers the other's 0-byte lock", 40, 20, true},
-      {"whole file from the start", 0, 200, false},
+      {"overlaps the end of the held range", 5, 10, false}, {"inside the held range", 2, 3, false},
+      {"starts right after the held range", 10, 10, true},  {"0 bytes inside the held range", 5, 0, true},
+      {"covers the other's 0-byte lock", 40, 20, true},     {"whole file from the start", 0, 200, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

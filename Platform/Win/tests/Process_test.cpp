@@ -37,8 +37,9 @@ TEST(RunAndWait, TheChildGetsTheChangedEnvironmentAndTheCallersStaysAsItWas) {
   env.Set("QEL_PROBA_B", "marad");
   env.Set("QEL_PROBA_C", "torlendo");
   EXPECT_EQ(0, win::RunAndWait("/bin/sh",
-                               {"-c", "test \"$QEL_PROBA_A\" = uj && test \"$QEL_PROBA_B\" = marad && "
-                                      "test -z \"${QEL_PROBA_C+x}\" && test \"$QEL_PROBA_D\" = harmadik"},
+                               {"-c",
+                                "test \"$QEL_PROBA_A\" = uj && test \"$QEL_PROBA_B\" = marad && "
+                                "test -z \"${QEL_PROBA_C+x}\" && test \"$QEL_PROBA_D\" = harmadik"},
                                {{"QEL_PROBA_A", "uj"}, {"QEL_PROBA_C", ""}, {"QEL_PROBA_D", "harmadik"}}));
   EXPECT_STREQ("regi", getenv("QEL_PROBA_A"));
   EXPECT_STREQ("torlendo", getenv("QEL_PROBA_C"));

@@ -67,11 +67,9 @@ TEST(ClientConfig, SectionsKeepFileOrderAndNamesIgnoreCase) {
   };
   const std::vector<Case> cases = {
       {"stavelo", "server", "later"},  // a repeated section adds to the first, later lines win
-      {"Stavelo", "SERVICE", "plvdb"},
-      {"ALPHA", "Server", "other"},
+      {"Stavelo", "SERVICE", "plvdb"},         {"ALPHA", "Server", "other"},
       {"stavelo", "defaultuser", "J\xF3zsef"},  // UTF-8 in the file, Windows-1250 out
-      {"alpha", "service", std::nullopt},
-      {"missing", "server", std::nullopt},
+      {"alpha", "service", std::nullopt},      {"missing", "server", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.name);
@@ -130,11 +128,19 @@ TEST(SetClientConfigValues, WritesWindows1250ValuesAsUtf8AndReplacesALinkInstead
   const std::string target = dir.Make("other.ini", "[X]\na=1\n");
   const std::string path = dir.Path("plvdbclients.ini");
   fs::create_symlink(target, path);
-  SetClientConfigValues(path, "Installation", {{"AdminName", "KOV\xC1" "CS"}});
+  SetClientConfigValues(path, "Installation",
+                        {{"AdminName",
+                          "KOV\xC1"
+                          "CS"}});
   EXPECT_EQ("[X]\na=1\n", dir.Content("other.ini"));
   EXPECT_FALSE(fs::is_symlink(path));
-  EXPECT_EQ("[X]\na=1\n\n[Installation]\nAdminName=KOV\xC3\x81" "CS\n", dir.Content("plvdbclients.ini"));
-  EXPECT_EQ(std::optional<std::string>("KOV\xC1" "CS"), ClientConfig::Read(path).Value("Installation", "AdminName"));
+  EXPECT_EQ(
+      "[X]\na=1\n\n[Installation]\nAdminName=KOV\xC3\x81"
+      "CS\n",
+      dir.Content("plvdbclients.ini"));
+  EXPECT_EQ(std::optional<std::string>("KOV\xC1"
+                                       "CS"),
+            ClientConfig::Read(path).Value("Installation", "AdminName"));
 }
 
 }  // namespace

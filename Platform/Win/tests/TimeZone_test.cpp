@@ -215,8 +215,8 @@ TEST(TDateTime, EncodesAndDecodesAsTheVcl) {
     ASSERT_TRUE(DecodeDateTime(v, y, mo, d, h, mi, s, ms));
     EXPECT_EQ((std::to_string(c.y) + "-" + std::to_string(c.mo) + "-" + std::to_string(c.d) + " " +
                std::to_string(c.h) + ":" + std::to_string(c.mi) + ":" + std::to_string(c.s)),
-              (std::to_string(y) + "-" + std::to_string(mo) + "-" + std::to_string(d) + " " + std::to_string(h) +
-               ":" + std::to_string(mi) + ":" + std::to_string(s)));
+              (std::to_string(y) + "-" + std::to_string(mo) + "-" + std::to_string(d) + " " + std::to_string(h) + ":" +
+               std::to_string(mi) + ":" + std::to_string(s)));
   }
   TDateTime v(123.0);
   EXPECT_FALSE(TryEncodeDateTime(2005, 2, 29, 0, 0, 0, 0, v));

@@ -47,7 +47,9 @@ ElfImage MakeElf(const std::string& data, const std::string& sectionName = ".qel
   const std::string names = std::string("\0.shstrtab\0", 11) + sectionName + '\0';
   ElfImage img;
   img.bytes.assign(64, '\0');
-  img.bytes.replace(0, 4, "\x7f" "ELF");
+  img.bytes.replace(0, 4,
+                    "\x7f"
+                    "ELF");
   img.bytes[4] = 2, img.bytes[5] = 1, img.bytes[6] = 1;
   Put(img.bytes, 16, 2, 2);     // executable
   Put(img.bytes, 18, 0x3E, 2);  // x86-64
@@ -93,8 +95,7 @@ protected:
 };
 
 const std::string kGoodRecord =
-    Record(0x00120003, 0, Translation(0x040E, 1250, Pair("FileVersion", "18.3") + Pair("CompanyName", "Próba"), 2),
-           1);
+    Record(0x00120003, 0, Translation(0x040E, 1250, Pair("FileVersion", "18.3") + Pair("CompanyName", "Próba"), 2), 1);
 
 TEST_F(VersionFile, ReadsTheRecordOfAHandMadeImage) {
   const auto r = ReadBytes(MakeElf(kGoodRecord).bytes);
@@ -201,8 +202,8 @@ TEST(VersionRecord, TakesTheSystemLanguageFromLang) {
     uint16_t expected;
   };
   const Case cases[] = {
-      {"hu_HU.UTF-8", 0x040E}, {"hu", 0x040E},     {"en_US.UTF-8", 0x0409}, {"en_GB.UTF-8", 0x0809},
-      {"de_AT", 0x0407},       {"C", 0x0409},      {"POSIX", 0x0409},       {"", 0x0409},
+      {"hu_HU.UTF-8", 0x040E}, {"hu", 0x040E},    {"en_US.UTF-8", 0x0409}, {"en_GB.UTF-8", 0x0809},
+      {"de_AT", 0x0407},       {"C", 0x0409},     {"POSIX", 0x0409},       {"", 0x0409},
       {nullptr, 0x0409},       {"fr_FR", 0x0409},
   };
   const char* old = std::getenv("LANG");

@@ -27,8 +27,9 @@ qeltest::XercesMemory& Memory() { return qeltest::CountedXerces(); }
 // The platform starts on the counting manager before anything else of the run starts it.
 const bool kCounted = (Memory(), true);
 
-const std::string kOpen = "<?xml version=\"1.0\"?><measurementMessage xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" "
-                          "sendMode=\"1\" measurementId=\"4711\">";
+const std::string kOpen =
+    "<?xml version=\"1.0\"?><measurementMessage xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" "
+    "sendMode=\"1\" measurementId=\"4711\">";
 const std::string kClose = "</measurementMessage>";
 
 // Every slot filled: the largest document a station sends.
@@ -104,24 +105,27 @@ const size_t kBytes[] = {128 << 10, 512 << 10, static_cast<size_t>(qeltest::Size
 const bool kShapes = [] {
   for (const size_t levels : kLevels) {
     const std::string size = std::to_string(levels);
-    benchmark::RegisterBenchmark(("BM_Deep_" + size).c_str(),
-                                 [levels](benchmark::State& s) { Read(s, Deep(levels), XMLEXCHANGE_INVALID_XML); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_ScanDeep_" + size).c_str(), [levels](benchmark::State& s) { Scan(s, Deep(levels)); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Deep_" + size).c_str(), [levels](benchmark::State& s) {
+      Read(s, Deep(levels), XMLEXCHANGE_INVALID_XML);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_ScanDeep_" + size).c_str(), [levels](benchmark::State& s) {
+      Scan(s, Deep(levels));
+    })->Unit(benchmark::kMillisecond);
   }
   for (const size_t bytes : kBytes) {
     const std::string size = std::to_string(bytes >> 10);
-    benchmark::RegisterBenchmark(("BM_Wide_" + size).c_str(),
-                                 [bytes](benchmark::State& s) { Read(s, Wide(bytes), XMLEXCHANGE_INVALID_XML_FORMAT); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_ScanWide_" + size).c_str(), [bytes](benchmark::State& s) { Scan(s, Wide(bytes)); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_Names_" + size).c_str(),
-                                 [bytes](benchmark::State& s) { Read(s, Names(bytes), XMLEXCHANGE_INVALID_XML); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_ScanNames_" + size).c_str(), [bytes](benchmark::State& s) { Scan(s, Names(bytes)); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Wide_" + size).c_str(), [bytes](benchmark::State& s) {
+      Read(s, Wide(bytes), XMLEXCHANGE_INVALID_XML_FORMAT);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_ScanWide_" + size).c_str(), [bytes](benchmark::State& s) {
+      Scan(s, Wide(bytes));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Names_" + size).c_str(), [bytes](benchmark::State& s) {
+      Read(s, Names(bytes), XMLEXCHANGE_INVALID_XML);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_ScanNames_" + size).c_str(), [bytes](benchmark::State& s) {
+      Scan(s, Names(bytes));
+    })->Unit(benchmark::kMillisecond);
   }
   return true;
 }();

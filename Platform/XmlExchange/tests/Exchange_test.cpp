@@ -52,8 +52,8 @@ std::vector<Row> Rows() {
       {"1001 characters", Message(ok, "<slot number=\"3\">" + std::string(1001, 'a') + "</slot>"),
        XMLEXCHANGE_INVALID_XML_FORMAT},
       {"identifier 0", Message("version=\"1\" sendMode=\"1\" measurementId=\"0\"", ""), XMLEXCHANGE_INVALID_XML_FORMAT},
-      {"no namespace",
-       "<measurementMessage version=\"1\" sendMode=\"1\" measurementId=\"1\"/>", XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"no namespace", "<measurementMessage version=\"1\" sendMode=\"1\" measurementId=\"1\"/>",
+       XMLEXCHANGE_INVALID_XML_FORMAT},
       {"unknown root", "<x xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"/>", XMLEXCHANGE_INVALID_XML_FORMAT},
       {"credential over 64",
        "<answer xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" code=\"0x00000000\" login=\"" + std::string(65, 'a') +
@@ -117,9 +117,10 @@ TEST(ExchangeDocument, FetchesAndExpandsNothingFromOutside) {
 }
 
 TEST(ExchangeDocument, ASlotsTextIsAllTheTextBelowIt) {
-  const std::string text = "<?xml version=\"1.0\"?><measurementMessage xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" "
-                           "sendMode=\"1\" measurementId=\"1\"><slot number=\"5\">el<![CDATA[s\xC5\x91 <sor>]]>&#xD;&amp;"
-                           "<!-- megjegyz\xC3\xA9s -->v\xC3\xA9ge</slot></measurementMessage>";
+  const std::string text =
+      "<?xml version=\"1.0\"?><measurementMessage xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" "
+      "sendMode=\"1\" measurementId=\"1\"><slot number=\"5\">el<![CDATA[s\xC5\x91 <sor>]]>&#xD;&amp;"
+      "<!-- megjegyz\xC3\xA9s -->v\xC3\xA9ge</slot></measurementMessage>";
   xmlexchange::Document doc;
   ASSERT_EQ(0u, xmlexchange::Parse(text, doc));
   EXPECT_EQ("els\xC5\x91 <sor>\r&v\xC3\xA9ge", doc.Child("slot"));

@@ -177,13 +177,15 @@ struct Registration {
   XmlExchangeRegistration block{};
   explicit Registration(const std::string& serial)
       : fields{"Próba Állomás", "1234", "Győr", "Fő utca", "12", "Mérőgép Kft.", "2.1", serial} {
-    block = {fields[0].c_str(), fields[1].c_str(), fields[2].c_str(), fields[3].c_str(), fields[4].c_str(),
-             fields[5].c_str(), fields[6].c_str(), fields[7].c_str(), login, sizeof login, password, sizeof password};
+    block = {fields[0].c_str(), fields[1].c_str(), fields[2].c_str(),
+             fields[3].c_str(), fields[4].c_str(), fields[5].c_str(),
+             fields[6].c_str(), fields[7].c_str(), login,
+             sizeof login,      password,          sizeof password};
   }
 };
 
-int32_t Init(const std::string& url, const char* login = nullptr, const char* password = nullptr,
-             uint8_t logSwitch = 0, const char* logPath = nullptr, const char* proxy = nullptr, int32_t proxyPort = 0,
+int32_t Init(const std::string& url, const char* login = nullptr, const char* password = nullptr, uint8_t logSwitch = 0,
+             const char* logPath = nullptr, const char* proxy = nullptr, int32_t proxyPort = 0,
              const char* proxyUser = nullptr, const char* proxyPassword = nullptr) {
   return X().init(0, url.c_str(), login, password, logSwitch, logPath, 1, nullptr, proxy, proxyPort, proxyUser,
                   proxyPassword);
@@ -320,9 +322,7 @@ TEST_F(XmlExchangeTest, EverySlotArrivesAndTheLocalCopyIsWhatTheServiceKept) {
   }
   EXPECT_EQ(XMLEXCHANGE_SLOT_COUNT, n);
   ASSERT_EQ(0, qeltest::RunCapturing(XMLEXCHANGE_TEST_SERVICE, {"list", data_}, out)) << out;
-  EXPECT_NE(std::string::npos,
-            out.find(win1250::ToUtf8("\t1\t4711\tmező 45\t" + slots.text[0] + "\tmező 33")))
-      << out;
+  EXPECT_NE(std::string::npos, out.find(win1250::ToUtf8("\t1\t4711\tmező 45\t" + slots.text[0] + "\tmező 33"))) << out;
 }
 
 TEST_F(XmlExchangeTest, ARepeatedMessageIsKeptTwiceAndItsCopyReplacedByRename) {
@@ -363,7 +363,10 @@ TEST_F(XmlExchangeTest, RefusedMessagesLeaveNothingBehind) {
       {"other suffix", session, copies_ + "/06111335_0000000001.txt", -1, "", XMLEXCHANGE_INVALID_LOCAL_FILE},
       {"identifier 0", session, LocalName(copies_, 0), -1, "", XMLEXCHANGE_INVALID_MEASUREMENT_ID},
       {"unknown session", session + 1000, LocalName(copies_, 1), -1, "", XMLEXCHANGE_INVALID_SESSION},
-      {"control byte", session, LocalName(copies_, 1), 12, "a\x01" "b", XMLEXCHANGE_SCHEMA_ERROR},
+      {"control byte", session, LocalName(copies_, 1), 12,
+       "a\x01"
+       "b",
+       XMLEXCHANGE_SCHEMA_ERROR},
       {"escape byte", session, LocalName(copies_, 1), 351, "\x1b", XMLEXCHANGE_SCHEMA_ERROR},
       {"byte without a character", session, LocalName(copies_, 1), 3, "\x98", XMLEXCHANGE_SCHEMA_ERROR},
       {"1001 characters", session, LocalName(copies_, 1), 101, std::string(1001, 'y'), XMLEXCHANGE_SCHEMA_ERROR},
@@ -440,8 +443,8 @@ TEST_F(XmlExchangeTest, TheProxyCarriesOnlyATunnelToAnHttpsServiceElsewhere) {
   const std::string localhost = "http://localhost:" + std::to_string(service.Port()) + "/";
   for (const std::string& url : {service.Url(), localhost}) {
     SCOPED_TRACE(url);
-    const int32_t own = Init(url, r.login, r.password, 0, nullptr, "127.0.0.1", proxy.Port(), "proxyfelhasznalo",
-                             "proxyjelszo-789");
+    const int32_t own =
+        Init(url, r.login, r.password, 0, nullptr, "127.0.0.1", proxy.Port(), "proxyfelhasznalo", "proxyjelszo-789");
     EXPECT_TRUE(X().post(own, slots.Table(), 1, LocalName(copies_, 1).c_str())) << X().lastError();
   }
   EXPECT_EQ(2u, Received(data_).size());
@@ -476,14 +479,30 @@ TEST_F(XmlExchangeTest, EverySpellingOfThisMachineIsReachedDirectlyAndNoOtherIs)
     const char* host;
     bool local, reaches;
   } rows[] = {
-      {"127.0.0.1", true, true},          {"localhost.", true, true},          {"LocalHost", true, true},
-      {"127.0.0.1.", true, true},         {"127.1", true, true},               {"2130706433", true, true},
-      {"0x7f000001", true, true},         {"127.255.3.9", true, false},        {"[::1]", true, false},
-      {"[0:0:0:0:0:0:0:1]", true, false}, {"[::ffff:127.0.0.1]", true, false}, {"[::ffff:7f00:2]", true, false},
-      {"sub.localhost", true, true},      {"allomas-gep", true, true},         {"allomas.helyi.", true, true},
-      {"ip6-gep", true, false},           {"vegyes", false, false},            {"masik-gep", false, false},
-      {"127.example", false, false},      {"localhost.example", false, false}, {"[::ffff:10.0.0.1]", false, false},
-      {"[::2]", false, false},            {"128.0.0.1", false, false},         {"szolgaltatas.example", false, false},
+      {"127.0.0.1", true, true},
+      {"localhost.", true, true},
+      {"LocalHost", true, true},
+      {"127.0.0.1.", true, true},
+      {"127.1", true, true},
+      {"2130706433", true, true},
+      {"0x7f000001", true, true},
+      {"127.255.3.9", true, false},
+      {"[::1]", true, false},
+      {"[0:0:0:0:0:0:0:1]", true, false},
+      {"[::ffff:127.0.0.1]", true, false},
+      {"[::ffff:7f00:2]", true, false},
+      {"sub.localhost", true, true},
+      {"allomas-gep", true, true},
+      {"allomas.helyi.", true, true},
+      {"ip6-gep", true, false},
+      {"vegyes", false, false},
+      {"masik-gep", false, false},
+      {"127.example", false, false},
+      {"localhost.example", false, false},
+      {"[::ffff:10.0.0.1]", false, false},
+      {"[::2]", false, false},
+      {"128.0.0.1", false, false},
+      {"szolgaltatas.example", false, false},
   };
   Slots slots;
   slots.text[0] = "ABC-125";
@@ -627,9 +646,9 @@ TEST_F(XmlExchangeTest, RegistrationRefusesSmallBuffersBeforeAnyNetworkWork) {
 
 TEST_F(XmlExchangeTest, EveryCodeTheServiceGivesReachesTheCaller) {
   MakeCopies();
-  const uint32_t codes[] = {XMLEXCHANGE_LOGIN_REFUSED,      XMLEXCHANGE_SERVER_PROCESSING,
-                            XMLEXCHANGE_INVALID_SESSION,    XMLEXCHANGE_INVALID_USER,
-                            XMLEXCHANGE_INVALID_XML,        XMLEXCHANGE_INVALID_XML_FORMAT,
+  const uint32_t codes[] = {XMLEXCHANGE_LOGIN_REFUSED,       XMLEXCHANGE_SERVER_PROCESSING,
+                            XMLEXCHANGE_INVALID_SESSION,     XMLEXCHANGE_INVALID_USER,
+                            XMLEXCHANGE_INVALID_XML,         XMLEXCHANGE_INVALID_XML_FORMAT,
                             XMLEXCHANGE_REGISTRATION_FAILED, XMLEXCHANGE_BAD_VERSION};
   const char* kinds[] = {"session", "message", "registration"};
   int n = 0;
@@ -680,13 +699,13 @@ TEST_F(XmlExchangeTest, TheTrafficLogHoldsNoCredentials) {
   Slots slots;
   slots.text[0] = "ABC-123";
   slots.text[33] = "GY-77";
-  const int32_t anonymous = Init(service.Url(), nullptr, nullptr, 1, logs.c_str(), "", 3128, "proxyfelhasznalo",
-                                 "proxyjelszo-789");
+  const int32_t anonymous =
+      Init(service.Url(), nullptr, nullptr, 1, logs.c_str(), "", 3128, "proxyfelhasznalo", "proxyjelszo-789");
   Registration r("GY-77");
   ASSERT_TRUE(X().registration(anonymous, &r.block));
   ASSERT_TRUE(X().post(anonymous, slots.Table(), 1, LocalName(copies_, 1).c_str()));
-  const int32_t own = Init(service.Url(), r.login, r.password, 1, logs.c_str(), nullptr, 0, "proxyfelhasznalo",
-                           "proxyjelszo-789");
+  const int32_t own =
+      Init(service.Url(), r.login, r.password, 1, logs.c_str(), nullptr, 0, "proxyfelhasznalo", "proxyjelszo-789");
   ASSERT_TRUE(X().post(own, slots.Table(), 2, LocalName(copies_, 2).c_str()));
   const int32_t refused = Init("http://titok:urljelszo@127.0.0.1:" + std::to_string(service.Port()) + "/",
                                "idegen-belepes", "idegen-jelszo", 1, logs.c_str());
@@ -694,9 +713,9 @@ TEST_F(XmlExchangeTest, TheTrafficLogHoldsNoCredentials) {
   X().destroy(own);
   const std::string log = Read(logs + "/xmlexchange.log");
   EXPECT_TRUE(qeltest::IsPrivateFile(logs + "/xmlexchange.log"));
-  for (const std::string& secret : {std::string(r.login), std::string(r.password), std::string("proxyfelhasznalo"),
-                                   std::string("proxyjelszo-789"), std::string("idegen-belepes"),
-                                   std::string("idegen-jelszo"), std::string("urljelszo"), std::string("titok")})
+  for (const std::string& secret :
+       {std::string(r.login), std::string(r.password), std::string("proxyfelhasznalo"), std::string("proxyjelszo-789"),
+        std::string("idegen-belepes"), std::string("idegen-jelszo"), std::string("urljelszo"), std::string("titok")})
     EXPECT_EQ(std::string::npos, log.find(secret)) << secret << "\n" << log;
   EXPECT_NE(std::string::npos, log.find("Regisztracio session=" + std::to_string(anonymous)));
   EXPECT_NE(std::string::npos, log.find("PostUzenet session=" + std::to_string(refused)));
@@ -780,7 +799,8 @@ TEST_F(XmlExchangeTest, TheServiceAnswersOthersWhileItReadsALongRequest) {
   EXPECT_NE(std::string::npos, slowAnswer.find("code=\"0x200001F9\"")) << slowAnswer;
   std::ifstream log(data_ + "/service.log");
   int before = 0;
-  const std::string slowBytes = " bytes=" + std::to_string(slow.size()), quickBytes = " bytes=" + std::to_string(quick.size());
+  const std::string slowBytes = " bytes=" + std::to_string(slow.size()),
+                    quickBytes = " bytes=" + std::to_string(quick.size());
   for (std::string line; std::getline(log, line) && line.find(slowBytes) == std::string::npos;)
     if (line.find(quickBytes) != std::string::npos) ++before;
   EXPECT_GE(before, 1) << sent << " sent while the long one was read";

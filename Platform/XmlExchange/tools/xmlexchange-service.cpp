@@ -81,7 +81,7 @@ std::string Escape(const std::string& text) {
 }
 
 struct Rule {
-  uint32_t code = 0;  // 0: hang
+  uint32_t code = 0;    // 0: hang
   long remaining = -1;  // -1: every request
   long skip = 0;        // requests of the kind let through before the rule starts
 };
@@ -91,8 +91,8 @@ struct Instrument {
   std::map<std::string, std::string> fields;
 };
 
-const char* const kFieldNames[] = {"stationName", "postalCode", "settlement", "street",
-                                   "houseNumber", "maker", "instrumentVersion", "serial"};
+const char* const kFieldNames[] = {"stationName", "postalCode", "settlement",        "street",
+                                   "houseNumber", "maker",      "instrumentVersion", "serial"};
 
 class Service {
 public:
@@ -195,9 +195,12 @@ std::optional<Instrument> ReadInstrument(const std::string& path) {
     const size_t eq = line.find('=');
     if (eq != std::string::npos) {
       const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-      if (key == "login") in.login = value;
-      else if (key == "hash") in.hash = value;
-      else in.fields[key] = value;
+      if (key == "login")
+        in.login = value;
+      else if (key == "hash")
+        in.hash = value;
+      else
+        in.fields[key] = value;
     }
     start = end + 1;
   }
@@ -244,8 +247,7 @@ Document Service::Answer(uint32_t code) const {
   return d;
 }
 
-std::string Service::Handle(const std::string& kind, const std::string& token, const std::string& body,
-                            bool& hang) {
+std::string Service::Handle(const std::string& kind, const std::string& token, const std::string& body, bool& hang) {
   // Read before the lock: a long request keeps no other one waiting. What the rules and the
   // session say is decided under the lock first, as if it had not been read yet.
   Document doc;
@@ -575,8 +577,8 @@ int ListCommand(const std::vector<std::string>& args) {
       status = 1;
       continue;
     }
-    std::cout << TimeOfName(name) << "\t" << doc.Attribute("sendMode") << "\t" << doc.Attribute("measurementId")
-              << "\t" << Escape(SlotText(doc, "45")) << "\t" << Escape(SlotText(doc, "0")) << "\t"
+    std::cout << TimeOfName(name) << "\t" << doc.Attribute("sendMode") << "\t" << doc.Attribute("measurementId") << "\t"
+              << Escape(SlotText(doc, "45")) << "\t" << Escape(SlotText(doc, "0")) << "\t"
               << Escape(SlotText(doc, "33")) << "\n";
   }
   return status;

@@ -39,8 +39,11 @@ inline void Fill(int32_t conn) {
   for (int i = 0; i < Rows(); ++i) {
     const int k = static_cast<int>((static_cast<int64_t>(i) * 7919) % Rows());
     Rec r(kCimtab);
-    r.Text("C_ID", Key("K", k)).Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest")
-        .Text("C_KOZTER", "Irinyi József utca").Int("C_SZAM", i);
+    r.Text("C_ID", Key("K", k))
+        .Text("C_IRSZAM", "1117")
+        .Text("C_TELEPULES", "Budapest")
+        .Text("C_KOZTER", "Irinyi József utca")
+        .Int("C_SZAM", i);
     if (NewRec(conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) throw std::runtime_error("fill");
   }
   EndTransaction(conn, 1);

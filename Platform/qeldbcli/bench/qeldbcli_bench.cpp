@@ -62,7 +62,8 @@ void CopyRow(sqlite3_stmt* s, uint8_t* rec) {
       sqlite3_column_int64(s, 5));
 }
 
-const char* kColumns = "SELECT \"$REC\",\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\" FROM \"QDBTEST$CIMTAB\"";
+const char* kColumns =
+    "SELECT \"$REC\",\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\" FROM \"QDBTEST$CIMTAB\"";
 
 // Holds one read transaction over a benchmark's loop: raw, or the library's read snapshot.
 class Snapshot {
@@ -160,9 +161,10 @@ void NewRecLibrary(benchmark::State& state) {
 
 void NewRecRaw(benchmark::State& state) {
   World& w = W(__func__);
-  sqlite3_stmt* s = Prepare(w,
-      "INSERT INTO \"QDBTEST$CIMTAB\" (\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\") "
-      "VALUES (?1,?2,?3,?4,?5)");
+  sqlite3_stmt* s =
+      Prepare(w,
+              "INSERT INTO \"QDBTEST$CIMTAB\" (\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\") "
+              "VALUES (?1,?2,?3,?4,?5)");
   const std::string& street = callbench::Street();
   sqlite3_exec(w.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   for (auto _ : state) {

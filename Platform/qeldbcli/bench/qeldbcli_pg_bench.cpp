@@ -107,8 +107,10 @@ void FindRecRaw(benchmark::State& state) {
   int64_t i = 0;
   for (auto _ : state) {
     PGresult* r = Exec(w.raw, "find", {callbench::FindKey(i++)});
-    if (PQntuples(r) != 1) state.SkipWithError("not found");
-    else CopyRow(r, rec);
+    if (PQntuples(r) != 1)
+      state.SkipWithError("not found");
+    else
+      CopyRow(r, rec);
     benchmark::DoNotOptimize(rec);
     PQclear(r);
   }
@@ -191,7 +193,8 @@ void ListRaw(benchmark::State& state) {
     PGresult* r = Exec(w.raw, "list", {Key("K", 0), Key("K", kListed - 1)});
     const int rows = PQntuples(r);
     if (rows != kListed) state.SkipWithError("list");
-    for (int i = 0; i < rows && i < kListed; ++i) CopyRow(r, records.data() + static_cast<size_t>(i) * callbench::kRecordSize, i);
+    for (int i = 0; i < rows && i < kListed; ++i)
+      CopyRow(r, records.data() + static_cast<size_t>(i) * callbench::kRecordSize, i);
     benchmark::DoNotOptimize(records.data());
     PQclear(r);
   }

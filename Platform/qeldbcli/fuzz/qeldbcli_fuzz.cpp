@@ -65,7 +65,8 @@ struct Station {
     if (sodium_init() < 0) throw std::runtime_error("sodium");
     char hash[crypto_pwhash_STRBYTES];
     const std::string upper = "FUZZ-123";
-    if (crypto_pwhash_str(hash, upper.data(), upper.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+    if (crypto_pwhash_str(hash, upper.data(), upper.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) !=
+        0)
       throw std::runtime_error("hash");
     const qeldb::FirstUser first{kUser, hash, ""};
     const std::string failure = qeldb::CreateStationFile(path, {sys, test}, &first);
@@ -158,8 +159,10 @@ void Run(int32_t c, Input& in) {
       case 15: {
         const int32_t lockNo = in.Int();
         char holder[32];
-        if (in.Byte() % 2) LockRecord(c, kDb, table, lockNo);
-        else UnlockRecord(c, kDb, table, lockNo);
+        if (in.Byte() % 2)
+          LockRecord(c, kDb, table, lockNo);
+        else
+          UnlockRecord(c, kDb, table, lockNo);
         WhoMadeLock(c, kDb, table, lockNo, holder);
         break;
       }
@@ -207,8 +210,12 @@ void Run(int32_t c, Input& in) {
         for (size_t m = 0; m < members.size(); ++m) {
           const int32_t t = in.Byte() % 7;
           for (int32_t f = in.Byte() % 4; f > 0; --f) fields[m].push_back(t * 1000 + in.Byte() % 12);
-          members[m] = {kDb, 10000 + t, t * 1000 + in.Byte() % 12, static_cast<int32_t>(m) - 1 - in.Byte() % 2,
-                        (in.Byte() % 7) * 1000 + in.Byte() % 12, static_cast<int32_t>(fields[m].size()),
+          members[m] = {kDb,
+                        10000 + t,
+                        t * 1000 + in.Byte() % 12,
+                        static_cast<int32_t>(m) - 1 - in.Byte() % 2,
+                        (in.Byte() % 7) * 1000 + in.Byte() % 12,
+                        static_cast<int32_t>(fields[m].size()),
                         fields[m].data()};
         }
         FindJoined(c, in.Byte() % 4, size, rec.data(), count, members.data(), &result, &n);

@@ -175,7 +175,7 @@ TEST_P(Blobs, TheCompanyDataBlockCarriesTheRecordScrambled) {
   ASSERT_EQ(texts1to5, payload.substr(0, texts1to5.size()));
   std::memcpy(&second, payload.data() + texts1to5.size(), 4);
   EXPECT_EQ(4321, second);
-  const std::string rest = std::string("hat") + std::string(7, '\0') + std::string(4, '\0') + std::string(3, '\0') +
-                           "utolsó" + '\0';
+  const std::string rest =
+      std::string("hat") + std::string(7, '\0') + std::string(4, '\0') + std::string(3, '\0') + "utolsó" + '\0';
   EXPECT_EQ(rest, payload.substr(texts1to5.size() + 4));
 }

@@ -90,8 +90,10 @@ std::set<int> Numbers(int32_t c, int32_t db, int32_t table, int32_t recSize, siz
     const char* rec = static_cast<const char*>(rows) + off;
     if (rec[0] != 'T') continue;
     int32_t n = 0;
-    if (numberAt == 0) n = std::atoi(rec + 1);
-    else std::memcpy(&n, rec + numberAt, 4);
+    if (numberAt == 0)
+      n = std::atoi(rec + 1);
+    else
+      std::memcpy(&n, rec + numberAt, 4);
     out.insert(n);
   }
   FreePtr(rows);

@@ -34,29 +34,50 @@ protected:
     ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
     // Names that repeat, accented ones that sort apart from their plain letters, one with no
     // items and numbers that several rows share.
-    for (const auto& [id, name, number] : std::vector<std::tuple<const char*, const char*, int>>{
-             {"1", "Öcsi", 5}, {"2", "Őrs", 3}, {"3", "Ora", 5}, {"4", "Zoli", 1}, {"5", "ora", 9},
-             {"6", "Ábel", 3}, {"7", "Öcsi", 2}, {"8", "Béla", -4}}) {
+    for (const auto& [id, name, number] : std::vector<std::tuple<const char*, const char*, int>>{{"1", "Öcsi", 5},
+                                                                                                 {"2", "Őrs", 3},
+                                                                                                 {"3", "Ora", 5},
+                                                                                                 {"4", "Zoli", 1},
+                                                                                                 {"5", "ora", 9},
+                                                                                                 {"6", "Ábel", 3},
+                                                                                                 {"7", "Öcsi", 2},
+                                                                                                 {"8", "Béla", -4}}) {
       Rec r(kSzoveg);
       r.Text("SZ_ID", id).Text("SZ_NEV", name).Int("SZ_SZAM", number);
       ASSERT_EQ(0, NewRec(conn, kDb, kSzoveg, r.Size(), r.Ref()));
     }
     // Items by name, in an insertion order unlike their key's; "Ora" has none, "Béla" none either.
-    for (const auto& [group, name, amount] : std::vector<std::tuple<int, const char*, int>>{
-             {2, "Öcsi", 7}, {1, "Zoli", 3}, {1, "Öcsi", 40}, {3, "Őrs", 7}, {1, "ora", 3}, {5, "Ábel", -2},
-             {4, "Öcsi", 99}, {2, "Ocsi", 3}}) {
+    for (const auto& [group, name, amount] : std::vector<std::tuple<int, const char*, int>>{{2, "Öcsi", 7},
+                                                                                            {1, "Zoli", 3},
+                                                                                            {1, "Öcsi", 40},
+                                                                                            {3, "Őrs", 7},
+                                                                                            {1, "ora", 3},
+                                                                                            {5, "Ábel", -2},
+                                                                                            {4, "Öcsi", 99},
+                                                                                            {2, "Ocsi", 3}}) {
       Rec r(kTetel);
       r.Int("T_CSOP", group).Text("T_NEV", name).Int("T_MENNY", amount);
       ASSERT_EQ(0, NewRec(conn, kDb, kTetel, r.Size(), r.Ref()));
     }
     // Numbers of every type; N_ROVID links items by amount, N_ID texts by their number.
-    for (const auto& [id, shortNo, real, note] : std::vector<std::tuple<int, int, double, const char*>>{
-             {5, 7, 1.5, "öt"}, {3, 3, -2.25, "három"}, {9, 7, 0.0, "kilenc"}, {1, -2, 1e10, ""},
-             {-4, 3, 3.0, "mínusz"}, {12, 12, 7.5, "tizenkettő"}}) {
+    for (const auto& [id, shortNo, real, note] :
+         std::vector<std::tuple<int, int, double, const char*>>{{5, 7, 1.5, "öt"},
+                                                                {3, 3, -2.25, "három"},
+                                                                {9, 7, 0.0, "kilenc"},
+                                                                {1, -2, 1e10, ""},
+                                                                {-4, 3, 3.0, "mínusz"},
+                                                                {12, 12, 7.5, "tizenkettő"}}) {
       Rec r(kSzamok);
-      r.Int("N_ID", id).Int("N_ROVID", shortNo).Int("N_UROVID", 65535 - id).Int("N_UHOSSZU", 4000000000LL + id)
-          .Int("N_CIM", 70000 + id).Real("N_VALOS", real).Real("N_DUPLA", real / 3).Text("N_JEL", id > 4 ? "N" : "")
-          .Raw("N_NYERS", std::string("\x00\xff", 2) + static_cast<char>(id)).Text("N_MEGJ", note);
+      r.Int("N_ID", id)
+          .Int("N_ROVID", shortNo)
+          .Int("N_UROVID", 65535 - id)
+          .Int("N_UHOSSZU", 4000000000LL + id)
+          .Int("N_CIM", 70000 + id)
+          .Real("N_VALOS", real)
+          .Real("N_DUPLA", real / 3)
+          .Text("N_JEL", id > 4 ? "N" : "")
+          .Raw("N_NYERS", std::string("\x00\xff", 2) + static_cast<char>(id))
+          .Text("N_MEGJ", note);
       ASSERT_EQ(0, NewRec(conn, kDb, kSzamok, r.Size(), r.Ref()));
     }
     ASSERT_EQ(0, EndTransaction(conn, 1));
@@ -70,7 +91,8 @@ protected:
     int32_t size = value.Size();
     std::vector<Rec> rows;
     if (fn(conn, &size, &in, &out, kDb, table, FieldNo(table, field)) != 0) return rows;
-    for (int32_t off = 0; off < size; off += value.Size()) rows.push_back(FromBuffer(table, static_cast<const uint8_t*>(out) + off));
+    for (int32_t off = 0; off < size; off += value.Size())
+      rows.push_back(FromBuffer(table, static_cast<const uint8_t*>(out) + off));
     FreePtr(out);
     return rows;
   }
@@ -107,8 +129,9 @@ protected:
       const Rec* master = on[static_cast<size_t>(j.master)];
       std::vector<Rec> rows;
       if (master != nullptr)
-        rows = Listed(FindList, j.table, j.field,
-                      LinkValue(j.table, j.field, *master, members[static_cast<size_t>(j.master)].table, j.masterField));
+        rows =
+            Listed(FindList, j.table, j.field,
+                   LinkValue(j.table, j.field, *master, members[static_cast<size_t>(j.master)].table, j.masterField));
       if (rows.empty()) {
         on[m] = nullptr;
         walk(m + 1);
@@ -133,14 +156,18 @@ protected:
       const Member& j = members[m];
       for (const std::string& f : j.fields) fields[m].push_back(FieldNo(j.table, f));
       const int32_t masterTable = j.master >= 0 ? members[static_cast<size_t>(j.master)].table : j.table;
-      in[m] = {kDb, j.table, FieldNo(j.table, j.field), j.master,
+      in[m] = {kDb,
+               j.table,
+               FieldNo(j.table, j.field),
+               j.master,
                j.masterField != nullptr ? FieldNo(masterTable, j.masterField) : 0,
-               static_cast<int32_t>(fields[m].size()), fields[m].data()};
+               static_cast<int32_t>(fields[m].size()),
+               fields[m].data()};
     }
     void* out = nullptr;
     int32_t size = -1;
-    const int32_t rc = FindJoined(conn, kind, value.Size(), value.Data(), static_cast<int32_t>(in.size()), in.data(),
-                                  &out, &size);
+    const int32_t rc =
+        FindJoined(conn, kind, value.Size(), value.Data(), static_cast<int32_t>(in.size()), in.data(), &out, &size);
     bytes.clear();
     if (rc == 0) {
       bytes.assign(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + size);
@@ -194,7 +221,10 @@ TEST_P(Joins, EachRowIsWhatTheListAndTheLinkedFindListsGive) {
                                         {kTetel, "T_NEV", 0, "SZ_NEV", {"T_MENNY"}},
                                         {kSzamok, "N_ID", 0, "SZ_SZAM", {"N_MEGJ", "N_DUPLA"}}};
   // Every field type of one table, listed in an order of its own, one of them twice.
-  const std::vector<Member> typed = {{kSzamok, "N_VALOS", -1, nullptr,
+  const std::vector<Member> typed = {{kSzamok,
+                                      "N_VALOS",
+                                      -1,
+                                      nullptr,
                                       {"N_NYERS", "N_ID", "N_ROVID", "N_UROVID", "N_UHOSSZU", "N_CIM", "N_DUPLA",
                                        "N_JEL", "N_MEGJ", "N_VALOS", "N_ID"}}};
   // Members that answer no field tell only whether they stand on a row; the same table twice.
@@ -268,8 +298,8 @@ TEST_P(Joins, AMalformedJoinIsRefusedBeforeAnyRead) {
     // A member is always there to point at; the count says how many are meant.
     const int32_t count = static_cast<int32_t>(members.size());
     if (members.empty()) members.push_back(first);
-    const int32_t rc = FindJoined(conn, kind, size < 0 ? value.Size() : size, value.Data(), count, members.data(),
-                                  &out, &bytes);
+    const int32_t rc =
+        FindJoined(conn, kind, size < 0 ? value.Size() : size, value.Data(), count, members.data(), &out, &bytes);
     if (rc == 0) FreePtr(out);
     return rc;
   };
@@ -288,18 +318,36 @@ TEST_P(Joins, AMalformedJoinIsRefusedBeforeAnyRead) {
       {"a kind it does not know", 10029, [&] { return call({first}, 3); }},
       {"no member", 10029, [&] { return call({}); }},
       {"more members than it joins", 10029,
-       [&] { return call(std::vector<QelDbJoinMember>(QELDB_JOIN_MEMBERS + 1, member(kSzoveg, szovegName, 0, szovegName))); }},
+       [&] {
+         return call(std::vector<QelDbJoinMember>(QELDB_JOIN_MEMBERS + 1, member(kSzoveg, szovegName, 0, szovegName)));
+       }},
       {"a value of another size", 10036, [&] { return call({first}, QELDB_JOIN_EQUAL, value.Size() - 1); }},
-      {"a master that comes later", 10022, [&] { return call({first, member(kTetel, tetelName, 1, szovegName)}); }},
-      {"a master before the first", 10022, [&] { return call({first, member(kTetel, tetelName, -1, szovegName)}); }},
+      {"a master that comes later", 10022,
+       [&] {
+         return call({first, member(kTetel, tetelName, 1, szovegName)});
+       }},
+      {"a master before the first", 10022,
+       [&] {
+         return call({first, member(kTetel, tetelName, -1, szovegName)});
+       }},
       {"a text linked to a number", 10022,
-       [&] { return call({first, member(kTetel, FieldNo(kTetel, "T_MENNY"), 0, szovegName)}); }},
-      {"a link field of another table", 10013, [&] { return call({first, member(kTetel, szovegName, 0, szovegName)}); }},
-      {"a master field of another table", 10013, [&] { return call({first, member(kTetel, tetelName, 0, tetelName)}); }},
+       [&] {
+         return call({first, member(kTetel, FieldNo(kTetel, "T_MENNY"), 0, szovegName)});
+       }},
+      {"a link field of another table", 10013,
+       [&] {
+         return call({first, member(kTetel, szovegName, 0, szovegName)});
+       }},
+      {"a master field of another table", 10013,
+       [&] {
+         return call({first, member(kTetel, tetelName, 0, tetelName)});
+       }},
       {"a listed field of another table", 10013, [&] { return call({otherTable}); }},
       {"a listed group", 10013, [&] { return call({groupListed}, QELDB_JOIN_EQUAL, Rec(kEgyedi).Size()); }},
       {"a compound key as the link", 10022,
-       [&] { return call({first, member(kTetel, FieldNo(kTetel, "T_PAR"), 0, szovegName)}); }},
+       [&] {
+         return call({first, member(kTetel, FieldNo(kTetel, "T_PAR"), 0, szovegName)});
+       }},
       {"fields without their list", 10050, [&] { return call({noFields}); }},
       {"a negative field count", 10029, [&] { return call({negative}); }},
       {"a database not open", 10004, [&] { return call({closedDb}); }},

@@ -21,8 +21,8 @@ protected:
     ASSERT_EQ(0, Connect(station.Path(), &conn));
     // id, name, number
     const std::vector<std::tuple<const char*, const char*, int>> rows = {
-        {"1", "Öcsi", 5}, {"2", "Őrs", 3}, {"3", "Ora", 5}, {"4", "Zoli", 1},
-        {"5", "ora", 9}, {"6", "Ábel", 3}, {"7", "Öcsi", 2}};
+        {"1", "Öcsi", 5}, {"2", "Őrs", 3},  {"3", "Ora", 5}, {"4", "Zoli", 1},
+        {"5", "ora", 9},  {"6", "Ábel", 3}, {"7", "Öcsi", 2}};
     for (const auto& [id, name, number] : rows) {
       Rec r(kSzoveg);
       r.Text("SZ_ID", id).Text("SZ_NEV", name).Int("SZ_SZAM", number);
@@ -73,15 +73,24 @@ TEST_P(Lists, EveryKindSelectsAndOrdersAsDocumented) {
       {"FindList on a plain field", [&] { return List(FindList, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 3)}); }, {"2", "6"}},
       {"FindList of nothing", [&] { return List(FindList, 1001, {Name("Nincs")}); }, {"rc 10002"}},
       {"FindListOr: the field's order, each record once",
-       [&] { return List(FindListOr, 1001, {Name("Öcsi"), Name("Zoli"), Name("Öcsi"), Name("Nincs")}); },
+       [&] {
+         return List(FindListOr, 1001, {Name("Öcsi"), Name("Zoli"), Name("Öcsi"), Name("Nincs")});
+       },
        {"4", "1", "7"}},
       {"FindListOr on a plain field",
-       [&] { return List(FindListOr, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 5), Rec(kSzoveg).Int("SZ_SZAM", 1)}); },
+       [&] {
+         return List(FindListOr, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 5), Rec(kSzoveg).Int("SZ_SZAM", 1)});
+       },
        {"4", "1", "3"}},
-      {"FindListOr of nothing", [&] { return List(FindListOr, 1001, {Name("A"), Name("B")}); }, {"rc 10002"}},
+      {"FindListOr of nothing",
+       [&] {
+         return List(FindListOr, 1001, {Name("A"), Name("B")});
+       },
+       {"rc 10002"}},
       {"FindGreater is at least", [&] { return List(FindGreater, 1001, {Name("ora")}); }, {"5", "6", "2", "1", "7"}},
       {"FindGreater on a plain field, numbers in order",
-       [&] { return List(FindGreater, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 3)}); }, {"2", "6", "1", "3", "5"}},
+       [&] { return List(FindGreater, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 3)}); },
+       {"2", "6", "1", "3", "5"}},
       {"FindGreater of nothing", [&] { return List(FindGreater, 1001, {Name("Ü")}); }, {"rc 10002"}},
       {"FindLess is at most", [&] { return List(FindLess, 1001, {Name("Zoli")}); }, {"3", "4"}},
       {"FindLess of nothing", [&] { return List(FindLess, 1001, {Name("A")}); }, {"rc 10002"}},
@@ -120,7 +129,8 @@ TEST_P(Lists, CompoundKeysCompareMemberByMember) {
   EXPECT_EQ((Names{"2", "4"}), List(FindList, 3002, {pair(2, "a")}, kTetel, "T_MENNY"));
   EXPECT_EQ((Names{"2", "4", "0", "3"}), List(FindGreater, 3002, {pair(2, "a")}, kTetel, "T_MENNY"));
   EXPECT_EQ((Names{"1", "2", "4"}), List(FindLess, 3002, {pair(2, "a")}, kTetel, "T_MENNY"));
-  EXPECT_EQ((Names{"1", "0", "3"}), List(FindListOr, 3002, {pair(10, "a"), pair(1, "z"), pair(2, "b")}, kTetel, "T_MENNY"));
+  EXPECT_EQ((Names{"1", "0", "3"}),
+            List(FindListOr, 3002, {pair(10, "a"), pair(1, "z"), pair(2, "b")}, kTetel, "T_MENNY"));
 }
 
 #ifdef QELDB_FAILURE_SWITCH
@@ -174,12 +184,12 @@ TEST_P(Lists, FindListOrOfManyValuesGivesTheRowsOfExactlyThoseValuesInKeyOrder) 
   std::vector<Key> dense, sparse, outside, shuffled;
   for (int g = 0; g < 200; ++g) dense.push_back({g, "Ábel"});
   for (int g : {0, 25, 50, 75, 100, 125, 150, 175, 199}) sparse.push_back({g, names[static_cast<size_t>(g) % 5]});
-  outside = {{-5, "a"}, {3, "nincs"}, {7, "Ábel"}, {8, "Ábel"}, {9, "A"}, {120, "z"}, {198, "z"}, {199, "zz"}, {500, "a"}};
+  outside = {{-5, "a"},  {3, "nincs"}, {7, "Ábel"}, {8, "Ábel"}, {9, "A"},
+             {120, "z"}, {198, "z"},   {199, "zz"}, {500, "a"}};
   for (int g = 60; g > 20; --g) shuffled.push_back({g, g % 2 ? "Öcsi" : "b"});
   shuffled.push_back({40, "b"});
   shuffled.push_back({41, "Öcsi"});
-  for (const auto& [name, values] :
-       std::vector<std::pair<const char*, std::vector<Key>>>{
+  for (const auto& [name, values] : std::vector<std::pair<const char*, std::vector<Key>>>{
            {"dense", dense}, {"sparse", sparse}, {"outside the rows", outside}, {"unsorted, twice", shuffled}}) {
     SCOPED_TRACE(name);
     Names expected;

@@ -94,7 +94,8 @@ TEST(LockFiles, SideFilesNotPrivateToTheAccountAreRefused) {
     SCOPED_TRACE(c.name);
     TempStation station;
     const std::string side = station.Path() + c.suffix;
-    for (const char* s : {"-locks", "-locks-wal", "-locks-shm", "-lockowners"}) std::remove((station.Path() + s).c_str());
+    for (const char* s : {"-locks", "-locks-wal", "-locks-shm", "-lockowners"})
+      std::remove((station.Path() + s).c_str());
     if (c.foreign) {
       ASSERT_NE(-1, qeltest::PlantForeignFile(side, ""));
     } else {

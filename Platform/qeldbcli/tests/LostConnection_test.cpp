@@ -24,9 +24,7 @@ protected:
   void SetUp() override { ASSERT_EQ(0, Connect(station.Path(), &conn)); }
   void TearDown() override { FreeDbHandler(conn); }
   // The user table of the system database, as a foreign program names it in the store.
-  std::string Users() const {
-    return station.Kind() == Store::File ? "\"SYSDB$DBUSER\"" : "\"SYSDB\".\"DBUSER\"";
-  }
+  std::string Users() const { return station.Kind() == Store::File ? "\"SYSDB$DBUSER\"" : "\"SYSDB\".\"DBUSER\""; }
 
   int32_t conn = 0;
 };
@@ -85,8 +83,7 @@ TEST_P(LostConnection, ALoginThatNoLongerHoldsClosesTheConnectionWithItsReason) 
   const std::vector<Case> cases = {
       {"the user was disabled", "UPDATE " + Users() + " SET \"ENABLED\" = ''", "disabled"},
       {"the password changed",
-       "UPDATE " + StorePrivate(station, "password") + " SET hash = '" + QuickHash("Masik-456") + "'",
-       "new password"},
+       "UPDATE " + StorePrivate(station, "password") + " SET hash = '" + QuickHash("Masik-456") + "'", "new password"},
       {"the user was removed", "DELETE FROM " + Users(), "gone"},
   };
   for (const Case& c : cases) {

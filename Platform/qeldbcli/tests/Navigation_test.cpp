@@ -73,8 +73,14 @@ TEST_P(Navigation, StepsFollowEachFieldTypesOrder) {
   };
   for (const Row& w : rows)
     Add(Rec(kSzamok)
-            .Int("N_ID", w.id).Int("N_ROVID", w.rovid).Int("N_UROVID", w.urovid).Int("N_UHOSSZU", w.uhosszu)
-            .Int("N_CIM", w.cim).Real("N_VALOS", w.valos).Real("N_DUPLA", w.dupla).Text("N_JEL", w.jel)
+            .Int("N_ID", w.id)
+            .Int("N_ROVID", w.rovid)
+            .Int("N_UROVID", w.urovid)
+            .Int("N_UHOSSZU", w.uhosszu)
+            .Int("N_CIM", w.cim)
+            .Real("N_VALOS", w.valos)
+            .Real("N_DUPLA", w.dupla)
+            .Text("N_JEL", w.jel)
             .Raw("N_NYERS", w.nyers),
         kSzamok);
   struct Case {
@@ -115,7 +121,7 @@ TEST_P(Navigation, NotANumberKeysOrderAfterEveryNumberAndAreReachedBothWays) {
   const double nan = std::nan("");
   const double inf = std::numeric_limits<double>::infinity();
   // Four NaN among five numbers, -0.0 and +0.0 among them.
-  const std::vector<std::pair<int, double>> rows = {{1, nan}, {2, 1.5},  {3, nan}, {4, -inf}, {5, -0.0},
+  const std::vector<std::pair<int, double>> rows = {{1, nan}, {2, 1.5}, {3, nan}, {4, -inf}, {5, -0.0},
                                                     {6, inf}, {7, nan}, {8, 0.0}, {9, nan}};
   for (const auto& [id, value] : rows)
     Add(Rec(kSzamok).Int("N_ID", id).Real("N_DUPLA", value).Real("N_VALOS", value), kSzamok);
@@ -200,8 +206,8 @@ TEST_P(Navigation, CompoundKeysOrderMemberByMember) {
 }
 
 TEST_P(Navigation, ThePositionIsARecordAndSurvivesAKeyChange) {
-  for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
-           {"A", "Zoli"}, {"B", "Anna"}, {"C", "Mari"}, {"D", "Bea"}})
+  for (const auto& [id, name] :
+       std::vector<std::pair<std::string, std::string>>{{"A", "Zoli"}, {"B", "Anna"}, {"C", "Mari"}, {"D", "Bea"}})
     AddName(id, name);
   Rec probe(kSzoveg);
   probe.Text("SZ_ID", "C");
@@ -250,8 +256,8 @@ TEST_P(Navigation, StepsStartAtTheEndsWithoutAPosition) {
 }
 
 TEST_P(Navigation, FindNextAndPrevWalkTheRecordsOfOneValue) {
-  for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
-           {"1", "Öcsi"}, {"2", "Anna"}, {"3", "Öcsi"}, {"4", "Öcsi"}})
+  for (const auto& [id, name] :
+       std::vector<std::pair<std::string, std::string>>{{"1", "Öcsi"}, {"2", "Anna"}, {"3", "Öcsi"}, {"4", "Öcsi"}})
     AddName(id, name);
   ASSERT_EQ(0, DefineKey(conn, kDb, kSzoveg, 1001));
   Rec r(kSzoveg);
@@ -301,7 +307,8 @@ TEST_P(Navigation, ModifyAndDeleteAddressTheRecordTheRuleNames) {
       TempStation fresh;
       int32_t k = 0;
       ASSERT_EQ(0, Connect(fresh.Path(), &k));
-      for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{{"1", "Öcsi"}, {"2", "Anna"}, {"3", "Öcsi"}}) {
+      for (const auto& [id, name] :
+           std::vector<std::pair<std::string, std::string>>{{"1", "Öcsi"}, {"2", "Anna"}, {"3", "Öcsi"}}) {
         Rec r(kSzoveg);
         r.Text("SZ_ID", id).Text("SZ_NEV", name);
         ASSERT_EQ(0, NewRec(k, kDb, kSzoveg, r.Size(), r.Ref()));
@@ -323,7 +330,8 @@ TEST_P(Navigation, ModifyAndDeleteAddressTheRecordTheRuleNames) {
       ASSERT_EQ(0, DefineKey(k, kDb, kSzoveg, 1));
       Names ids, marked;
       void* buf = nullptr;
-      for (int32_t s = FirstRec(k, kDb, kSzoveg, copy.Size(), &buf); s == 0; s = NextRec(k, kDb, kSzoveg, copy.Size(), &buf)) {
+      for (int32_t s = FirstRec(k, kDb, kSzoveg, copy.Size(), &buf); s == 0;
+           s = NextRec(k, kDb, kSzoveg, copy.Size(), &buf)) {
         const Rec r = FromBuffer(kSzoveg, buf);
         FreePtr(buf);
         ids.push_back(r.Text("SZ_ID"));
@@ -338,7 +346,9 @@ TEST_P(Navigation, ModifyAndDeleteAddressTheRecordTheRuleNames) {
       } else {
         EXPECT_EQ((Names{c.copyName}), marked);
         EXPECT_EQ(std::find(ids.begin(), ids.end(), std::string(c.copyId)) - ids.begin(),
-                  std::string(c.target) == "1" ? 0 : std::string(c.target) == "2" ? 1 : 2);
+                  std::string(c.target) == "1"   ? 0
+                  : std::string(c.target) == "2" ? 1
+                                                 : 2);
       }
       FreeDbHandler(k);
     }
@@ -396,7 +406,10 @@ TEST_P(Navigation, TextIsStoredAsUtf8AndRawFieldsAsBytes) {
   auto one = [&](const std::string& column, const std::string& table) {
     return StoreSql(station, "SELECT \"" + column + "\" FROM " + StoreTable(station, table));
   };
-  EXPECT_EQ("\xC5\x90rs \xC3\xA9s \xC3\x96" "d\xC3\xB6n", one("SZ_NEV", "SZOVEG"));
+  EXPECT_EQ(
+      "\xC5\x90rs \xC3\xA9s \xC3\x96"
+      "d\xC3\xB6n",
+      one("SZ_NEV", "SZOVEG"));
   EXPECT_EQ(std::string("\0\xFF\x81", 3), one("N_NYERS", "SZAMOK"));
   EXPECT_EQ("\xC2\x81\xC2\x98", one("N_MEGJ", "SZAMOK"));  // undefined bytes kept
   Rec back(kSzamok);

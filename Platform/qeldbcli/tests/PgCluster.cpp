@@ -124,7 +124,7 @@ std::unique_ptr<PGconn, ConnFree> AdminConnection(const std::string& dir, int po
   const std::string portText = std::to_string(port), passfile = dir + "/pgpass";
   const char* keys[] = {"host", "port", "user", "dbname", "passfile", "connect_timeout", nullptr};
   const char* values[] = {dir.c_str(), portText.c_str(), PgCluster::kAdminRole, database.c_str(), passfile.c_str(),
-                          "30", nullptr};
+                          "30",        nullptr};
   std::unique_ptr<PGconn, ConnFree> c(PQconnectdbParams(keys, values, 0));
   if (!c || PQstatus(c.get()) != CONNECTION_OK)
     throw std::runtime_error("cannot reach the test server: " + std::string(c ? PQerrorMessage(c.get()) : ""));

@@ -86,10 +86,12 @@ TEST(SeedFile, MakesRecordsOfEveryFieldTypeWithinItsRange) {
   };
   const std::vector<Case> cases = {
       {"32-bit at its lowest", "N_ID", "-2147483648", "-2147483648"},
-      {"32-bit past its highest", "N_ID", "2147483648", "t.seed:3: N_ID: 2147483648 is out of range -2147483648..2147483647"},
+      {"32-bit past its highest", "N_ID", "2147483648",
+       "t.seed:3: N_ID: 2147483648 is out of range -2147483648..2147483647"},
       {"32-bit given a fraction", "N_ID", "1.5", "t.seed:3: N_ID: '1.5' is not a whole number"},
       {"32-bit given no number", "N_ID", "12x", "t.seed:3: N_ID: '12x' is not a whole number"},
-      {"32-bit far out of range", "N_ID", "99999999999999999999", "t.seed:3: N_ID: 99999999999999999999 is out of range -2147483648..2147483647"},
+      {"32-bit far out of range", "N_ID", "99999999999999999999",
+       "t.seed:3: N_ID: 99999999999999999999 is out of range -2147483648..2147483647"},
       {"16-bit at its lowest", "N_ROVID", "-32768", "-32768"},
       {"16-bit past its highest", "N_ROVID", "32768", "t.seed:3: N_ROVID: 32768 is out of range -32768..32767"},
       {"unsigned 16-bit at its highest", "N_UROVID", "65535", "65535"},
@@ -107,14 +109,14 @@ TEST(SeedFile, MakesRecordsOfEveryFieldTypeWithinItsRange) {
       {"raw field filled to its width", "N_NYERS", "abc", "abc"},
       {"raw field over its width", "N_NYERS", "abcd", "t.seed:3: N_NYERS: 4 bytes in Windows-1250, the field holds 3"},
       {"text at its width in Windows-1250", "N_MEGJ", U8(u8"Győrőről"), "Győrőről"},
-      {"text one byte too long", "N_MEGJ", U8(u8"Győrőrből"), "t.seed:3: N_MEGJ: 9 bytes in Windows-1250, the field holds 8"},
+      {"text one byte too long", "N_MEGJ", U8(u8"Győrőrből"),
+       "t.seed:3: N_MEGJ: 9 bytes in Windows-1250, the field holds 8"},
       {"text without a Windows-1250 form", "N_MEGJ", U8(u8"aЖ"), "t.seed:3: N_MEGJ: U+0416 has no Windows-1250 form"},
       {"text that is not UTF-8", "N_MEGJ", "a\xFF", "t.seed:3: N_MEGJ: the text is not UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string text =
-        std::string("database QDBTEST\ntable SZAMOK ") + c.field + "\nrow \"" + c.value + "\"\n";
+    const std::string text = std::string("database QDBTEST\ntable SZAMOK ") + c.field + "\nrow \"" + c.value + "\"\n";
     qeldb::Seed seed;
     qeldb::SeedError error;
     ASSERT_TRUE(qeldb::ParseSeed(text, "t.seed", seed, error)) << error.Text();
@@ -134,7 +136,8 @@ TEST(SeedFile, MakesRecordsOfEveryFieldTypeWithinItsRange) {
     // Fields the file does not name stay zero.
     size_t elsewhere = 0;
     for (size_t i = 0; i < records[0].image.size(); ++i)
-      if ((i < static_cast<size_t>(f.offset) || i >= static_cast<size_t>(f.offset + f.length)) && records[0].image[i] != 0)
+      if ((i < static_cast<size_t>(f.offset) || i >= static_cast<size_t>(f.offset + f.length)) &&
+          records[0].image[i] != 0)
         ++elsewhere;
     EXPECT_EQ(0u, elsewhere);
   }
@@ -179,9 +182,9 @@ TEST(SeedFile, RelativeDatesComeOutInTheFormTheirFieldStores) {
       {"@day+3", "20260401"},
       {"@day-29", "20260228"},
       {"@day-88", "20251231"},
-      {"@utc-1,08:30", "20260328073000"},        // winter time: an hour behind
-      {"@utc-0,08:30", "20260329063000"},        // summer time: two hours behind
-      {"@utc-88,00:30", "20251230233000"},       // the local day after the UTC one
+      {"@utc-1,08:30", "20260328073000"},   // winter time: an hour behind
+      {"@utc-0,08:30", "20260329063000"},   // summer time: two hours behind
+      {"@utc-88,00:30", "20251230233000"},  // the local day after the UTC one
       {"@epoch-3,10:00", "1774515600"},
       {"@epoch-0,10:00", "1774771200"},
       {"allomas@pelda.hu", "allomas@pelda.hu"},  // not a date
@@ -191,7 +194,8 @@ TEST(SeedFile, RelativeDatesComeOutInTheFormTheirFieldStores) {
     SCOPED_TRACE(c.value);
     qeldb::Seed seed;
     qeldb::SeedError error;
-    ASSERT_TRUE(qeldb::ParseSeed(std::string("database A\ntable T F\nrow \"") + c.value + "\"\n", "t.seed", seed, error));
+    ASSERT_TRUE(
+        qeldb::ParseSeed(std::string("database A\ntable T F\nrow \"") + c.value + "\"\n", "t.seed", seed, error));
     ASSERT_TRUE(qeldb::ResolveSeedDates(seed, kCreated, error)) << error.Text();
     EXPECT_EQ(c.stored, seed.tables.at(0).rows.at(0).values.at(0));
   }
@@ -200,7 +204,8 @@ TEST(SeedFile, RelativeDatesComeOutInTheFormTheirFieldStores) {
     SCOPED_TRACE(bad);
     qeldb::Seed seed;
     qeldb::SeedError error;
-    ASSERT_TRUE(qeldb::ParseSeed(std::string("database A\ntable T F\nrow 1\nrow ") + bad + "\n", "t.seed", seed, error));
+    ASSERT_TRUE(
+        qeldb::ParseSeed(std::string("database A\ntable T F\nrow 1\nrow ") + bad + "\n", "t.seed", seed, error));
     EXPECT_FALSE(qeldb::ResolveSeedDates(seed, kCreated, error));
     EXPECT_EQ(4, error.line);
     EXPECT_EQ("F", error.field);

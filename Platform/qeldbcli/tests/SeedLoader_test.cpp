@@ -59,8 +59,9 @@ TEST_F(SeedLoading, EveryFieldTypeIsStoredAndFoundAgainAsWritten) {
        Rec(kSzamok).Int("N_ID", 8).Raw("N_NYERS", "abc")},
       {"text at its width", U8(u8"table SZAMOK N_ID N_MEGJ\nrow -9 Győrőről"), kSzamok, Rec(kSzamok).Int("N_ID", -9),
        Rec(kSzamok).Int("N_ID", -9).Text("N_MEGJ", "Győrőről")},
-      {"accented text key", U8(u8"table SZOVEG SZ_ID SZ_NEV SZ_SZAM\nrow Ő1 \"Tükörfúrógép Győrben\" -7"),
-       kSzoveg, Rec(kSzoveg).Text("SZ_ID", "Ő1"), Rec(kSzoveg).Text("SZ_ID", "Ő1").Text("SZ_NEV", "Tükörfúrógép Győrben").Int("SZ_SZAM", -7)},
+      {"accented text key", U8(u8"table SZOVEG SZ_ID SZ_NEV SZ_SZAM\nrow Ő1 \"Tükörfúrógép Győrben\" -7"), kSzoveg,
+       Rec(kSzoveg).Text("SZ_ID", "Ő1"),
+       Rec(kSzoveg).Text("SZ_ID", "Ő1").Text("SZ_NEV", "Tükörfúrógép Győrben").Int("SZ_SZAM", -7)},
   };
   std::string text = "database QDBTEST\n";
   for (const Case& c : cases) text += c.lines + "\n";

@@ -76,9 +76,7 @@ public:
     }
     return counts;
   }
-  long BlobBytes() const {
-    return std::stol(Sql("SELECT coalesce(sum(length(data)), 0) FROM \"qeldb$\".fileblob"));
-  }
+  long BlobBytes() const { return std::stol(Sql("SELECT coalesce(sum(length(data)), 0) FROM \"qeldb$\".fileblob")); }
   // Each table's row count and the newest transaction that wrote one of its rows: whatever a
   // transaction commits into a table (a row added, changed or removed) changes it, and nothing
   // else does, without reading every row's content.
@@ -103,7 +101,8 @@ private:
     if (each_.empty())
       each_ = Sql(
           "SELECT string_agg(format('SELECT %L AS n, (SELECT %%s FROM %I.%I t) AS v', CASE WHEN table_schema = 'qeldb$' "
-          "THEN '" + std::string(kBlobs) +
+          "THEN '" +
+          std::string(kBlobs) +
           "' ELSE table_schema || '$' || table_name END, table_schema, table_name), ' UNION ALL ') "
           "FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND "
           "(table_schema NOT IN ('pg_catalog', 'information_schema', 'qeldb$') OR "

@@ -102,9 +102,9 @@ TEST(ServerStations, AddressesReachTheServerAndAreRefusedAsTheyDeserve) {
   PgCluster& cluster = PgCluster::Shared();
   const std::string empty = cluster.NewDatabase();
   qeltest::TempDir dir("qdb");
-  std::ofstream(dir.Path("pg_service.conf")) << "[allomas]\nhost=" << cluster.Dir() << "\nport=" << cluster.Port()
-                                             << "\ndbname=" << DatabaseOf(station.Path()) << "\nuser="
-                                             << PgCluster::kStationRole << "\n";
+  std::ofstream(dir.Path("pg_service.conf"))
+      << "[allomas]\nhost=" << cluster.Dir() << "\nport=" << cluster.Port() << "\ndbname=" << DatabaseOf(station.Path())
+      << "\nuser=" << PgCluster::kStationRole << "\n";
   qeltest::EnvGuard env;
   env.Set("PGSERVICEFILE", dir.Path("pg_service.conf").c_str());
 
@@ -129,9 +129,9 @@ TEST(ServerStations, AddressesReachTheServerAndAreRefusedAsTheyDeserve) {
       {"a password in the address", 10015, [&] { return InitWith("postgresql://u:x@/" + DatabaseOf(station.Path())); }},
   });
   // Refused for the password itself, before anything is asked of the server.
-  for (const std::string& address : std::vector<std::string>{"postgresql://u:x@/" + DatabaseOf(station.Path()),
-                                    "postgresql:///" + DatabaseOf(station.Path()) + "?password=x",
-                                    "host=/tmp password=x"}) {
+  for (const std::string& address : std::vector<std::string>{
+           "postgresql://u:x@/" + DatabaseOf(station.Path()),
+           "postgresql:///" + DatabaseOf(station.Path()) + "?password=x", "host=/tmp password=x"}) {
     SCOPED_TRACE(address);
     qeldb::StoreSettings settings;
     settings.path = address;
@@ -190,9 +190,9 @@ TEST(ServerStations, TheToolCreatesOnceAndLoadsTheSameSeedsAsOnAFile) {
   const std::string address = cluster.NewDatabase();
   qeltest::TempDir dir("qdb");
   const std::string file = dir.Path("st.db");
-  const std::vector<std::string> seeds = {QELDB_TEST_SEEDS "/NOXKALAP.cimek.seed", QELDB_MODEL_SEEDS "/NOXKALAP.kind.seed",
-                                          QELDB_MODEL_SEEDS "/NOXKMUSZER.kind.seed",
-                                          QELDB_MODEL_SEEDS "/NOXKNAPLO.kind.seed"};
+  const std::vector<std::string> seeds = {
+      QELDB_TEST_SEEDS "/NOXKALAP.cimek.seed", QELDB_MODEL_SEEDS "/NOXKALAP.kind.seed",
+      QELDB_MODEL_SEEDS "/NOXKMUSZER.kind.seed", QELDB_MODEL_SEEDS "/NOXKNAPLO.kind.seed"};
   std::vector<std::string> withSeeds = {"--admin", kUser};
   for (const std::string& s : seeds) withSeeds.insert(withSeeds.end(), {"--seed", s});
   std::vector<std::string> onFile = withSeeds, onServer = withSeeds;
@@ -207,8 +207,8 @@ TEST(ServerStations, TheToolCreatesOnceAndLoadsTheSameSeedsAsOnAFile) {
   EXPECT_EQ(2, Tool({"--server", "postgresql:///" + std::string(32, 'x')}, &out)) << "longer than the block holds";
   EXPECT_EQ(2, Tool({"--server", "allomas.db"}, &out)) << "no server address";
   // A password in the address is refused for what it is, and never echoed.
-  for (const char* secret : {"postgresql://u:Titok9@/x", "postgresql:///x?password=Titok9",
-                             "service=allomas password=Titok9"}) {
+  for (const char* secret :
+       {"postgresql://u:Titok9@/x", "postgresql:///x?password=Titok9", "service=allomas password=Titok9"}) {
     SCOPED_TRACE(secret);
     EXPECT_EQ(2, Tool({"--admin", kUser, "--server", secret}, &out));
     EXPECT_NE(std::string::npos, out.find("the password belongs in the password file or PGPASSWORD")) << out;

@@ -48,7 +48,15 @@ TEST_F(CollationExtension, TheToolChecksAndOrdersAStationFile) {
   EXPECT_EQ("ok\n", Sqlite3(true, "PRAGMA integrity_check;", &status));
   EXPECT_EQ(0, status);
   // UTF-8 in the file and on the tool's command line (these sources compile to Windows-1250).
-  const std::string sas = "\xC5\xA0" "as", luk = "\xC5\x81" "uk", abra = "\xC3\xA1" "bra";
+  const std::string sas =
+                        "\xC5\xA0"
+                        "as",
+                    luk =
+                        "\xC5\x81"
+                        "uk",
+                    abra =
+                        "\xC3\xA1"
+                        "bra";
   EXPECT_EQ("Zab\n" + sas + "\n" + luk + "\n" + abra + "\n",
             Sqlite3(true, "SELECT SZ_NEV FROM \"QDBTEST$SZOVEG\" ORDER BY SZ_NEV;"));
   EXPECT_EQ(luk + "\n",

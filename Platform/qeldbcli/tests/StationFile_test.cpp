@@ -140,7 +140,7 @@ int RunToolOnTerminal(std::vector<std::string> args, const std::vector<std::stri
     // Each prompt ends with ": "; answer it with the next line.
     if (next < lines.size() && screen->size() >= 2 && screen->compare(screen->size() - 2, 2, ": ") == 0) {
       // The tool turns echo off after its prompt and drops what was typed before that.
-      termios mode {};
+      termios mode{};
       for (int i = 0; i < 500 && tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO) != 0; ++i) usleep(10000);
       const std::string line = lines[next++] + "\n";
       if (write(master, line.data(), line.size()) < 0) break;
@@ -262,7 +262,8 @@ TEST(StationFile, ALinkInPlaceOfAFileTheLibraryMakesIsRefusedByName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     qeldbtest::TempStation station;
-    for (const char* s : {"-locks", "-locks-wal", "-locks-shm", "-lockowners"}) std::remove((station.Path() + s).c_str());
+    for (const char* s : {"-locks", "-locks-wal", "-locks-shm", "-lockowners"})
+      std::remove((station.Path() + s).c_str());
     const std::string side = station.Path() + c.suffix;
     std::ofstream(station.Dir() + "/elsewhere").flush();
     std::filesystem::create_symlink(station.Dir() + "/elsewhere", side);
@@ -289,11 +290,11 @@ TEST(StationFile, TablesAndIndexesFollowTheDictionary) {
     return rows;
   };
   // The row id first; groups and compound keys are no columns; raw text is a blob.
-  EXPECT_EQ((std::vector<std::string>{"$REC", "N_ID", "N_ROVID", "N_UROVID", "N_UHOSSZU", "N_CIM", "N_VALOS",
-                                      "N_DUPLA", "N_JEL", "N_NYERS", "N_MEGJ"}),
+  EXPECT_EQ((std::vector<std::string>{"$REC", "N_ID", "N_ROVID", "N_UROVID", "N_UHOSSZU", "N_CIM", "N_VALOS", "N_DUPLA",
+                                      "N_JEL", "N_NYERS", "N_MEGJ"}),
             column("SELECT name FROM pragma_table_info('QDBTEST$SZAMOK')"));
-  EXPECT_EQ((std::vector<std::string>{"INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "REAL",
-                                      "REAL", "TEXT", "BLOB", "TEXT"}),
+  EXPECT_EQ((std::vector<std::string>{"INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "REAL", "REAL",
+                                      "TEXT", "BLOB", "TEXT"}),
             column("SELECT type FROM pragma_table_info('QDBTEST$SZAMOK')"));
   EXPECT_EQ((std::vector<std::string>{"$REC", "E_ID", "E_A", "E_B"}),
             column("SELECT name FROM pragma_table_info('QDBTEST$EGYEDI')"));
@@ -312,7 +313,8 @@ TEST(StationFile, TablesAndIndexesFollowTheDictionary) {
     SCOPED_TRACE(i.name);
     EXPECT_EQ(std::vector<std::string>{i.unique},
               column(std::string("SELECT l.\"unique\" FROM sqlite_master m, pragma_index_list(m.name) l "
-                                 "WHERE m.type='table' AND l.name='") + i.name + "'"));
+                                 "WHERE m.type='table' AND l.name='") +
+                     i.name + "'"));
     EXPECT_EQ(i.columns, column(std::string("SELECT name FROM pragma_index_info('") + i.name + "')"));
   }
   EXPECT_TRUE(column("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE '%T_MENNY%'").empty())
@@ -351,7 +353,8 @@ TEST(StationFile, TheToolLoadsEachSeedFileWholeOrNotAtAll) {
   EXPECT_EQ((std::map<std::string, std::string>{{"C1", "Győr"}, {"C2", "Budapest"}}), towns);
 
   // A new station whose seed is refused is not left behind, nor anything beside it.
-  EXPECT_EQ(1, RunTool({"--admin", qeldbtest::kUser, "--seed", good, "--seed", good, dir.Path("new.db")}, nullptr, &err));
+  EXPECT_EQ(1,
+            RunTool({"--admin", qeldbtest::kUser, "--seed", good, "--seed", good, dir.Path("new.db")}, nullptr, &err));
   EXPECT_NE(std::string::npos, err.find(good + ":5: CIM_ID: the value of a unique key is taken already")) << err;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
     EXPECT_NE(0u, entry.path().filename().string().rfind("new.db", 0)) << entry.path();
@@ -368,9 +371,9 @@ TEST(StationFile, AWorkshopStationGetsACompanyRecordAndFaultyCarDataAreRefusedBe
     sqlite3* db = nullptr;
     int rows = -1;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-      sqlite3_exec(db, "SELECT count(*) FROM qeldb_company WHERE second = 1 AND text1 <> ''",
-                   [](void* n, int, char** v, char**) { return *static_cast<int*>(n) = std::atoi(v[0]), 0; }, &rows,
-                   nullptr);
+      sqlite3_exec(
+          db, "SELECT count(*) FROM qeldb_company WHERE second = 1 AND text1 <> ''",
+          [](void* n, int, char** v, char**) { return *static_cast<int*>(n) = std::atoi(v[0]), 0; }, &rows, nullptr);
     sqlite3_close(db);
     return rows;
   };

@@ -82,9 +82,8 @@ protected:
 };
 
 // Runs the tests of a StoreTest fixture on both stores.
-#define QELDB_ON_BOTH_STORES(Fixture)                                                        \
-  INSTANTIATE_TEST_SUITE_P(Stores, Fixture,                                                \
-                           ::testing::Values(::qeldbtest::Store::File, ::qeldbtest::Store::Server), \
+#define QELDB_ON_BOTH_STORES(Fixture)                                                                                \
+  INSTANTIATE_TEST_SUITE_P(Stores, Fixture, ::testing::Values(::qeldbtest::Store::File, ::qeldbtest::Store::Server), \
                            ::qeldbtest::StoreName)
 
 std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user = kUser,

@@ -36,7 +36,9 @@ TEST(TextCodec, ConversionIsBoundedAndMarksForeignCharacters) {
   char out[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(3u, ToCp1250("abcdef", 6, out, 3));
   EXPECT_EQ('x', out[3]);
-  const std::string foreign = "\xE6\x97\xA5" "a";  // a CJK character, then 'a'
+  const std::string foreign =
+      "\xE6\x97\xA5"
+      "a";  // a CJK character, then 'a'
   EXPECT_EQ(2u, ToCp1250(foreign.data(), foreign.size(), out, 4));
   EXPECT_EQ('?', out[0]);
   EXPECT_EQ('a', out[1]);
@@ -61,8 +63,10 @@ TEST(TextCodec, OrdersByWindows1250Bytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string a = Utf8(c.a), b = Utf8(c.b);
-    EXPECT_EQ(c.expected, Sign(CompareCp1250(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()))));
-    EXPECT_EQ(-c.expected, Sign(CompareCp1250(b.data(), static_cast<int>(b.size()), a.data(), static_cast<int>(a.size()))));
+    EXPECT_EQ(c.expected,
+              Sign(CompareCp1250(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()))));
+    EXPECT_EQ(-c.expected,
+              Sign(CompareCp1250(b.data(), static_cast<int>(b.size()), a.data(), static_cast<int>(a.size()))));
   }
 }
 
@@ -88,12 +92,14 @@ TEST(TextCodec, OrderIsTotalOnAnyBytes) {
     const std::string t[3] = {text(), text(), text()};
     for (int x = 0; x < 3; ++x) {
       for (int y = 0; y < 3; ++y) {
-        ASSERT_EQ(-cmp(t[x], t[y]), cmp(t[y], t[x])) << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y]);
-        ASSERT_EQ(t[x] == t[y], cmp(t[x], t[y]) == 0) << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y]);
+        ASSERT_EQ(-cmp(t[x], t[y]), cmp(t[y], t[x]))
+            << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y]);
+        ASSERT_EQ(t[x] == t[y], cmp(t[x], t[y]) == 0)
+            << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y]);
         for (int z = 0; z < 3; ++z) {
           if (cmp(t[x], t[y]) <= 0 && cmp(t[y], t[z]) <= 0) {
-            ASSERT_LE(cmp(t[x], t[z]), 0) << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y])
-                                          << " " << testing::PrintToString(t[z]);
+            ASSERT_LE(cmp(t[x], t[z]), 0) << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y]) << " "
+                                          << testing::PrintToString(t[z]);
           }
         }
       }

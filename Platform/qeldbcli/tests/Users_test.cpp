@@ -184,8 +184,8 @@ TEST_P(Users, ANewHashTakesTheInteractiveCostUnlessTheLeastIsAskedFor) {
 #else
   const char* least = "$m=65536,t=2,";  // a release build ignores the setting
 #endif
-  const Case cases[] = {{nullptr, "$m=65536,t=2,"}, {"interactive", "$m=65536,t=2,"}, {"MIN", "$m=65536,t=2,"},
-                        {"min", least}};
+  const Case cases[] = {
+      {nullptr, "$m=65536,t=2,"}, {"interactive", "$m=65536,t=2,"}, {"MIN", "$m=65536,t=2,"}, {"min", least}};
   int32_t id = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cost ? c.cost : "(unset)");
@@ -196,8 +196,8 @@ TEST_P(Users, ANewHashTakesTheInteractiveCostUnlessTheLeastIsAskedFor) {
     std::vector<uint8_t> rec = UserRecord(id, name, "jelszo", true);
     void* p = rec.data();
     ASSERT_EQ(0, NewRec(admin, kSysDb, kUsers, 70, &p));
-    const std::string hash = StoreSql(station, "SELECT hash FROM " + StorePrivate(station, "password") +
-                                                   " WHERE userid = " + std::to_string(id));
+    const std::string hash = StoreSql(
+        station, "SELECT hash FROM " + StorePrivate(station, "password") + " WHERE userid = " + std::to_string(id));
     EXPECT_EQ(0u, hash.rfind("$argon2id$", 0)) << hash;
     EXPECT_NE(std::string::npos, hash.find(c.limits)) << hash;
     // Either cost verifies, whatever the setting at login.
@@ -257,7 +257,9 @@ TEST_P(Users, FullServerAndUserNamesOfTheBlockAreRefused) {
 
 TEST_P(Users, TheAccessCodeOfTheInstallationIsRequiredWhenSet) {
   qeltest::EnvGuard env;
-  env.Set("STAVELO_ACCESS_CODE", "K\xC3\x93" "D-42");  // the environment holds UTF-8
+  env.Set("STAVELO_ACCESS_CODE",
+          "K\xC3\x93"
+          "D-42");  // the environment holds UTF-8
   int32_t c = 0;
   const auto fresh = [&] {
     Login(station.Path(), kUser, kPassword, &c);

@@ -99,7 +99,7 @@ int Usage() {
 bool AskHidden(const char* prompt, std::string& out) {
   std::fputs(prompt, stderr);
   std::fflush(stderr);
-  termios old {};
+  termios old{};
   const bool terminal = tcgetattr(STDIN_FILENO, &old) == 0;
   if (terminal) {
     termios quiet = old;
@@ -240,7 +240,8 @@ std::time_t CreationMoment() {
     const char* end = env + std::strlen(env);
     const auto [ptr, ec] = std::from_chars(env, end, seconds);
     if (ec == std::errc() && ptr == end && seconds > 0) return static_cast<std::time_t>(seconds);
-    std::fprintf(stderr, "qeldb-create: QELDB_CREATE_TIME '%s' is no count of seconds; the clock's time is taken\n", env);
+    std::fprintf(stderr, "qeldb-create: QELDB_CREATE_TIME '%s' is no count of seconds; the clock's time is taken\n",
+                 env);
   }
   return std::time(nullptr);
 }
@@ -271,8 +272,9 @@ bool ReadAttachments(const std::string& folder, std::vector<AttachmentFile>& out
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (entry.path().extension() != ".rtf") continue;
     const std::string name = entry.path().stem().string();
-    const bool plain = !name.empty() && name.size() < 81 &&
-                       std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    const bool plain = !name.empty() && name.size() < 81 && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
     if (!plain) {
       std::fprintf(stderr, "qeldb-create: %s: an attachment's name is letters, digits and '_' (at most 80)\n",
                    entry.path().c_str());
@@ -385,8 +387,7 @@ bool LoadCarValues(int32_t connection, const std::vector<CarValue>& values) {
     const auto size = static_cast<int32_t>(v.value.size() + 1);
     int32_t address = 0;
     if (const int32_t rc = WriteData(connection, size, &bytes, &address, catalogue, v.own ? 0 : 1); rc != 0) {
-      std::fprintf(stderr, "qeldb-create: the car-data value of data row %ld could not be written (%d)\n", v.dcode,
-                   rc);
+      std::fprintf(stderr, "qeldb-create: the car-data value of data row %ld could not be written (%d)\n", v.dcode, rc);
       return false;
     }
     lists[v.own] += "row " + std::to_string(v.mcode) + " " + std::to_string(v.dcode) + "\n";
@@ -443,7 +444,8 @@ int Check(const std::string& station) {
   }
   std::vector<std::string> findings;
   int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) findings.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+    findings.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
   sqlite3_finalize(s);
   if (rc != SQLITE_DONE) {
     std::fprintf(stderr, "qeldb-create: %s: %s\n", station.c_str(), sqlite3_errmsg(db));
@@ -571,14 +573,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (onServer && (!qeldb::IsServerAddress(station) || station.size() > kServerLength)) {
-    std::fprintf(stderr, "qeldb-create: the server address must start postgresql://, postgres:// or service= and"
-                         " have at most %zu bytes\n", kServerLength);
+    std::fprintf(stderr,
+                 "qeldb-create: the server address must start postgresql://, postgres:// or service= and"
+                 " have at most %zu bytes\n",
+                 kServerLength);
     return 2;
   }
   if (onServer && qeldb::AddressCarriesPassword(station)) {
     // Never echoed: the address is in the shell's history and the process list already.
-    std::fprintf(stderr, "qeldb-create: the server address carries a password; the password belongs in the password"
-                         " file or PGPASSWORD\n");
+    std::fprintf(stderr,
+                 "qeldb-create: the server address carries a password; the password belongs in the password"
+                 " file or PGPASSWORD\n");
     return 2;
   }
   const std::optional<std::string> server = onServer ? std::optional<std::string>(station) : ServerName(station);
@@ -623,8 +628,7 @@ int main(int argc, char** argv) {
     exists = ::lstat(station.c_str(), &st) == 0;
   }
   if (exists && seeds.empty() && inis.empty() && attachmentFolder.empty() && carValues.empty()) {
-    std::fprintf(stderr, "qeldb-create: %s %s already\n", station.c_str(),
-                 onServer ? "holds a station" : "exists");
+    std::fprintf(stderr, "qeldb-create: %s %s already\n", station.c_str(), onServer ? "holds a station" : "exists");
     return 1;
   }
   // Settings files alone need no login.
@@ -676,7 +680,8 @@ int main(int argc, char** argv) {
     // The library's reason names the file or the server and what was wrong with it.
     char reason[512];
     std::string said;
-    if (GetErrorReason(connection, reason, sizeof reason) == 0) qeldb::AppendUtf8(said.append(": "), reason, std::strlen(reason));
+    if (GetErrorReason(connection, reason, sizeof reason) == 0)
+      qeldb::AppendUtf8(said.append(": "), reason, std::strlen(reason));
     std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)%s\n", adminUtf8.c_str(), rc, said.c_str());
   }
   FreeDbHandler(connection);

@@ -65,12 +65,12 @@ struct NamedColor {
 
 // The VCL's standard colour names.
 constexpr NamedColor kColors[] = {
-    {"clBlack", 0x000000},   {"clMaroon", 0x000080},     {"clGreen", 0x008000},   {"clOlive", 0x008080},
-    {"clNavy", 0x800000},    {"clPurple", 0x800080},     {"clTeal", 0x808000},    {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},        {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},    {"clWhite", 0xFFFFFF},
-    {"clLtGray", 0xC0C0C0},  {"clDkGray", 0x808080},     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
-    {"clCream", 0xF0FBFF},   {"clMedGray", 0xA4A0A0},    {"clNone", report::clNone}, {"clDefault", 0x20000000},
+    {"clBlack", 0x000000},  {"clMaroon", 0x000080},  {"clGreen", 0x008000},      {"clOlive", 0x008080},
+    {"clNavy", 0x800000},   {"clPurple", 0x800080},  {"clTeal", 0x808000},       {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},     {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},       {"clWhite", 0xFFFFFF},
+    {"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080},  {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0}, {"clNone", report::clNone}, {"clDefault", 0x20000000},
 };
 
 }  // namespace
@@ -94,10 +94,14 @@ void FontFromText(const std::string& description, report::Font& font) {
   if (!item(2).empty()) {
     font.bold = font.italic = font.underline = font.strikeOut = false;
     for (const std::string_view style : SplitAt(item(2), ':')) {
-      if (style == "fsBold") font.bold = true;
-      else if (style == "fsItalic") font.italic = true;
-      else if (style == "fsUnderline") font.underline = true;
-      else if (style == "fsStrikeOut") font.strikeOut = true;
+      if (style == "fsBold")
+        font.bold = true;
+      else if (style == "fsItalic")
+        font.italic = true;
+      else if (style == "fsUnderline")
+        font.underline = true;
+      else if (style == "fsStrikeOut")
+        font.strikeOut = true;
     }
   }
 

@@ -20,10 +20,10 @@ public:
   explicit TqrTabBase(QObject* owner = nullptr);
   ~TqrTabBase() override;
 
-  report::Shape* CreateHLine(long double left, long double top, long double width, int penWidth,
-                             report::Color color, const std::string& name = {});
-  report::Shape* CreateVLine(long double left, long double top, long double height, int penWidth,
-                             report::Color color, const std::string& name = {});
+  report::Shape* CreateHLine(long double left, long double top, long double width, int penWidth, report::Color color,
+                             const std::string& name = {});
+  report::Shape* CreateVLine(long double left, long double top, long double height, int penWidth, report::Color color,
+                             const std::string& name = {});
 
   // A text of the label family (report::Label, report::DBText, report::SysData). Width 0 sizes it
   // to its text; a fixed width with height 0 stretches and wraps; a fixed height wraps only.
@@ -61,8 +61,7 @@ public:
 
   report::Label* CreateCaptionedLabel(long double left, long double top, const std::string& caption,
                                       const std::string& valueText, const std::string& fontText = {},
-                                      long double totalWidth = 0, long double height = 0,
-                                      const std::string& name = {});
+                                      long double totalWidth = 0, long double height = 0, const std::string& name = {});
   report::SysData* CreateCaptionedSysData(long double left, long double top, const std::string& caption,
                                           report::SysDataType data, const std::string& fontText = {},
                                           long double totalWidth = 0, long double height = 0,

@@ -20,10 +20,18 @@ namespace {
 class StaveloBinary : public ::testing::Test {
 protected:
   std::vector<std::string> Env() const {
-    return {"QT_QPA_PLATFORM=offscreen", "STAVELO_DATA=" + dir.Path("data"),
-            "STAVELO_CLIENTS=" + dir.Path("config/plvdbclients.ini"), "STAVELO_ADMIN_PASSWORD=",
-            "STAVELO_SECURITY_CODE=", "STAVELO_SETTINGS_KEY=", "STAVELO_TOKEN_KEY=", "STAVELO_TOKEN_DIGITS=",
-            "STAVELO_COMPANY_DATA_KEY=", "STAVELO_ACCESS_CODE=", "QELDB_SERVER_DIR=", "QELDBCLI_LIBRARY="};
+    return {"QT_QPA_PLATFORM=offscreen",
+            "STAVELO_DATA=" + dir.Path("data"),
+            "STAVELO_CLIENTS=" + dir.Path("config/plvdbclients.ini"),
+            "STAVELO_ADMIN_PASSWORD=",
+            "STAVELO_SECURITY_CODE=",
+            "STAVELO_SETTINGS_KEY=",
+            "STAVELO_TOKEN_KEY=",
+            "STAVELO_TOKEN_DIGITS=",
+            "STAVELO_COMPANY_DATA_KEY=",
+            "STAVELO_ACCESS_CODE=",
+            "QELDB_SERVER_DIR=",
+            "QELDBCLI_LIBRARY="};
   }
   qeltest::TempDir dir{"binary"};
 };

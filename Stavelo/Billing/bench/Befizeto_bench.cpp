@@ -32,7 +32,8 @@ TDateTime Date(int y, int m, int d) {
 // nine in ten of them ordinary; logged in, the shared module bound, the two databases open.
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/befizbench", FncLoader::kLibraryVariable, SUMMARY_BENCH_LIBRARY, SUMMARY_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/befizbench", FncLoader::kLibraryVariable, SUMMARY_BENCH_LIBRARY, SUMMARY_BENCH_CREATE_TOOL) {
     const std::string alap = Dir() + "/alap.seed", naplo = Dir() + "/naplo.seed";
     {
       std::ofstream a(alap), n(naplo);
@@ -89,14 +90,17 @@ void Select(benchmark::State& state, TdmShared* shared, TDateTime first, TDateTi
 void BM_Select(benchmark::State& state) { Select(state, TheStation().Shared(), Date(2025, 1, 1), Date(2025, 12, 31)); }
 BENCHMARK(BM_Select)->Unit(benchmark::kMillisecond);
 // January 2025, the table's first month: the cost follows the period, not the table.
-void BM_SelectMonth(benchmark::State& state) { Select(state, TheStation().Shared(), Date(2025, 1, 1), Date(2025, 1, 31)); }
+void BM_SelectMonth(benchmark::State& state) {
+  Select(state, TheStation().Shared(), Date(2025, 1, 1), Date(2025, 1, 31));
+}
 BENCHMARK(BM_SelectMonth)->Unit(benchmark::kMillisecond);
 
 // The same counts by one grouped query on the file.
-void RawGroupBy(benchmark::State& state, const std::string& path, TDateTime first, TDateTime last, const std::string& ordinary) {
+void RawGroupBy(benchmark::State& state, const std::string& path, TDateTime first, TDateTime last,
+                const std::string& ordinary) {
   summary_bench::Raw count(path,
-      "SELECT UBFT_ID, COUNT(*) FROM \"NOXKNAPLO$SZAMLA_FEJ\" "
-      "WHERE SZF_KELT >= ? AND SZF_KELT < ? AND SZA_ID = ? GROUP BY UBFT_ID");
+                           "SELECT UBFT_ID, COUNT(*) FROM \"NOXKNAPLO$SZAMLA_FEJ\" "
+                           "WHERE SZF_KELT >= ? AND SZF_KELT < ? AND SZA_ID = ? GROUP BY UBFT_ID");
   if (!count.Ready(state)) return;
   const double start = TdmBefizetoBontas::DayStartNumber(first);
   const double end = TdmBefizetoBontas::DayStartNumber(last, 1);
@@ -122,13 +126,13 @@ int main(int argc, char** argv) {
   const auto month = [=](int years) {
     return [=](benchmark::State& state) { Select(state, TheHistory(years).Shared(), first, last); };
   };
-  return summary_bench::Main(
-      argc, argv,
-      {{"BM_Select", "BM_RawGroupBy", 0},
-       {"BM_SelectHistoryMonth10y", "BM_RawHistoryMonth10y", 0},
-       {"BM_SelectHistoryMonth10y", "BM_SelectHistoryMonth1y", 1.2}},
-      {{"BM_SelectHistoryMonth1y", month(1)},
-       {"BM_SelectHistoryMonth10y", month(10)},
-       {"BM_RawHistoryMonth10y",
-        [=](benchmark::State& state) { RawGroupBy(state, TheHistory(10).Path(), first, last, Id(2)); }}});
+  return summary_bench::Main(argc, argv,
+                             {{"BM_Select", "BM_RawGroupBy", 0},
+                              {"BM_SelectHistoryMonth10y", "BM_RawHistoryMonth10y", 0},
+                              {"BM_SelectHistoryMonth10y", "BM_SelectHistoryMonth1y", 1.2}},
+                             {{"BM_SelectHistoryMonth1y", month(1)},
+                              {"BM_SelectHistoryMonth10y", month(10)},
+                              {"BM_RawHistoryMonth10y", [=](benchmark::State& state) {
+                                 RawGroupBy(state, TheHistory(10).Path(), first, last, Id(2));
+                               }}});
 }

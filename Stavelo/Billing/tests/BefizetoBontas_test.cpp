@@ -222,23 +222,18 @@ TEST_F(Breakdown, MissingHeaderRowsLeaveTheirValuesEmpty) {
     const char* address;
   };
   auto partnerGone = [this](const char* parId) {
-    return [this, parId] {
-      Delete<dbs::noxkalap::PARTNER>(billing::kAlap, parId, dbs::noxkalap::PARTNER::Fld::PAR_ID);
-    };
+    return
+        [this, parId] { Delete<dbs::noxkalap::PARTNER>(billing::kAlap, parId, dbs::noxkalap::PARTNER::Fld::PAR_ID); };
   };
   const char* siteName = "Próba Telephely Kft.";
   const char* siteAddress = "6722, Szeged Tisza Lajos körút 5/B";
   const std::vector<Case> cases = {
       {"no station partner", partnerGone("PAR-FVH"), "", siteName, siteAddress},
       {"no county",
-       [this] {
-         Delete<dbs::noxknaplo::MEGYEKOD>(billing::kNaplo, "MEK-CS", dbs::noxknaplo::MEGYEKOD::Fld::MEK_ID);
-       },
+       [this] { Delete<dbs::noxknaplo::MEGYEKOD>(billing::kNaplo, "MEK-CS", dbs::noxknaplo::MEGYEKOD::Fld::MEK_ID); },
        "", siteName, siteAddress},
       {"no site address",
-       [this] {
-         Delete<dbs::noxkalap::CIMEK>(billing::kAlap, "CIM-TELEP", dbs::noxkalap::CIMEK::Fld::CIM_ID);
-       },
+       [this] { Delete<dbs::noxkalap::CIMEK>(billing::kAlap, "CIM-TELEP", dbs::noxkalap::CIMEK::Fld::CIM_ID); },
        "CSF02T01", siteName, ""},
       {"no site partner", partnerGone("PAR-TELEP"), "", "", ""},
   };
@@ -371,8 +366,8 @@ TEST_F(Breakdown, TheDemoStationsInvoices) {
   std::sort(seeds.begin(), seeds.end());
   ASSERT_FALSE(seeds.empty());
   OpenFiles(seeds);
-  for (auto [name, kind] : {std::pair{"NOXKALAP", billing::kAlap}, {"NOXKNAPLO", billing::kNaplo},
-                            {"NOXKRAKT", billing::kRakt}})
+  for (auto [name, kind] :
+       {std::pair{"NOXKALAP", billing::kAlap}, {"NOXKNAPLO", billing::kNaplo}, {"NOXKRAKT", billing::kRakt}})
     ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
   module = std::make_unique<TdmBefizetoBontas>(shared.get());
   frame = std::make_unique<TfraBefizetoBontas>(nullptr, module.get());

@@ -128,8 +128,8 @@ TEST_F(Storno, ACancelledInvoiceAndAStornoCannotBeCancelled) {
     const char* name;
     std::string id;
   };
-  for (const Case& c : std::vector<Case>{{"a second storno", billed}, {"a storno of the storno", storno},
-                                         {"no such invoice", "SZF-NINCS"}}) {
+  for (const Case& c : std::vector<Case>{
+           {"a second storno", billed}, {"a storno of the storno", storno}, {"no such invoice", "SZF-NINCS"}}) {
     SCOPED_TRACE(c.name);
     std::string out = "unchanged";
     EXPECT_EQ(10002, bill->Storno(c.id, &out));
@@ -185,11 +185,13 @@ TEST_F(Storno, AFailureInsideTheLevelLeavesTheOldInvoiceOrdinary) {
        }},
       {"a certificate without stock links",
        [this] {
-         DeleteAll<Tanus_Keszlei>(kRakt, Tanus_Keszlei::Fld::TAN_ID, [](Tanus_Keszlei& t) { SetText(t.TAN_ID, "TAN-1"); });
+         DeleteAll<Tanus_Keszlei>(kRakt, Tanus_Keszlei::Fld::TAN_ID,
+                                  [](Tanus_Keszlei& t) { SetText(t.TAN_ID, "TAN-1"); });
        }},
       {"an invoice without items",
        [this] {
-         DeleteAll<Szamla_Tetel>(kNaplo, Szamla_Tetel::Fld::SZF_ID, [&](Szamla_Tetel& t) { SetText(t.SZF_ID, billed); });
+         DeleteAll<Szamla_Tetel>(kNaplo, Szamla_Tetel::Fld::SZF_ID,
+                                 [&](Szamla_Tetel& t) { SetText(t.SZF_ID, billed); });
        }},
   };
   for (const Case& c : cases) {

@@ -201,8 +201,8 @@ TEST_F(RecordInvoice, AFailedReadBeforeTheLevelWritesNothing) {
        false, 10002},
       {"a linked contact is missing", [this] { Delete<Elerhetoseg>(kAlap, "ELE-3", Elerhetoseg::Fld::ELE_ID); },
        "TAN-1", false, 10002},
-      {"own use without the site's address", [this] { Delete<Cimek>(kAlap, "CIM-TELEP", Cimek::Fld::CIM_ID); },
-       "TAN-1", true, 10002},
+      {"own use without the site's address", [this] { Delete<Cimek>(kAlap, "CIM-TELEP", Cimek::Fld::CIM_ID); }, "TAN-1",
+       true, 10002},
       {"no stock links",
        [this] {
          Tanus_Keszlei key{};
@@ -217,8 +217,8 @@ TEST_F(RecordInvoice, AFailedReadBeforeTheLevelWritesNothing) {
        "TAN-1", false, 10002},
       {"a stock descriptor is missing", [this] { Delete<Keszlet_Leiro>(kRakt, "KEL-2", Keszlet_Leiro::Fld::KEL_ID); },
        "TAN-1", false, 10002},
-      {"an article is missing",
-       [this] { Delete<Cikk>(kRakt, "00000000000000000000003", Cikk::Fld::CIK_ID); }, "TAN-1", false, 10002},
+      {"an article is missing", [this] { Delete<Cikk>(kRakt, "00000000000000000000003", Cikk::Fld::CIK_ID); }, "TAN-1",
+       false, 10002},
       {"no price for the own-use price type", [this] { Delete<Cikkar>(kRakt, "CIA-6", Cikkar::Fld::CIA_ID); }, "TAN-1",
        true, 10002},
       {"the VAT class is missing", [this] { Delete<Afa>(kRakt, "AFA-25", Afa::Fld::AFA_ID); }, "TAN-1", false, 10002},

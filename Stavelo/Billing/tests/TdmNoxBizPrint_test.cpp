@@ -26,8 +26,9 @@ class NoxBizPrint : public BillStation {
 protected:
   void SetUp() override {
     BillStation::SetUp();
-    Open({"database NOXKNAPLO\ntable PLAKETT_SZIN PLASZ_ID PLASZ_NEV CIKK_ID\n"
-          "row PLASZ-3 Kék 00000000000000000000003\n"});
+    Open(
+        {"database NOXKNAPLO\ntable PLAKETT_SZIN PLASZ_ID PLASZ_NEV CIKK_ID\n"
+         "row PLASZ-3 Kék 00000000000000000000003\n"});
     for (auto [name, kind] : {std::pair{"NOXKALAP", kAlap}, {"NOXKNAPLO", kNaplo}, {"NOXKRAKT", kRakt}})
       ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
     print.OpenTables(shared->GetDbDescMap());
@@ -281,9 +282,8 @@ TEST_F(NoxBizPrint, FailuresGiveTheirTextAndCode) {
   auto byId = [this]() { return print.PrintById(invoice, text, true); };
   auto byNumber = [this, number]() { return print.PrintByNumber(number, text, true); };
   const std::vector<Case> cases = {
-      {"single header missing",
-       [this]() { Delete<Szamla_Fej>(kNaplo, invoice.c_str(), Szamla_Fej::Fld::SZF_ID); }, byCert,
-       "Sérült az adatbázis! A hivatkozott számla nem található!", -1},
+      {"single header missing", [this]() { Delete<Szamla_Fej>(kNaplo, invoice.c_str(), Szamla_Fej::Fld::SZF_ID); },
+       byCert, "Sérült az adatbázis! A hivatkozott számla nem található!", -1},
       {"one of several headers missing",
        [this]() {
          Szamlaf_Tan extra{};
@@ -291,12 +291,11 @@ TEST_F(NoxBizPrint, FailuresGiveTheirTextAndCode) {
          SetText(extra.TAN_ID, "TAN-1");
          Add(kNaplo, extra);
        },
-       [this]() { return print.PrintForCertificate("TAN-1", text, true, true); },
-       "A hivatkozott számla nem található!", -1},
+       [this]() { return print.PrintForCertificate("TAN-1", text, true, true); }, "A hivatkozott számla nem található!",
+       -1},
       {"unknown id", []() {}, [this]() { return print.PrintById("SZF-NONE", text, true); },
        "Sérült az adatbázis! A hivatkozott számla nem található!", -1},
-      {"unknown number", []() {},
-       [this]() { return print.PrintByNumber("X/1", text, true); },
+      {"unknown number", []() {}, [this]() { return print.PrintByNumber("X/1", text, true); },
        "A X/1 azonosítójú számla nem található!", -1},
       {"number held twice",
        [this]() {
@@ -308,17 +307,15 @@ TEST_F(NoxBizPrint, FailuresGiveTheirTextAndCode) {
       {"cancelled invoice missing",
        [this]() {
          Change<Szamla_Fej>(kNaplo, invoice.c_str(), Szamla_Fej::Fld::SZF_ID,
-                              [](Szamla_Fej& f) { SetText(f.SZF_ID_STORIG, "SZF-GONE"); });
+                            [](Szamla_Fej& f) { SetText(f.SZF_ID_STORIG, "SZF-GONE"); });
        },
        byId, "Az eredeti számla nem található!", -1},
-      {"no items",
-       [this, szeId]() { Delete<Szamla_Tetel>(kNaplo, szeId.c_str(), Szamla_Tetel::Fld::SZE_ID); }, byId,
+      {"no items", [this, szeId]() { Delete<Szamla_Tetel>(kNaplo, szeId.c_str(), Szamla_Tetel::Fld::SZE_ID); }, byId,
        "A " + number + " számlán nincs tétel!", -1},
       {"item without stock link", [this, szeId]() { DropStockLinks(szeId); }, byId,
        "A hivatkozott tétel nem található! (KESZLEI_SZAMLATET: " + szeId + ")", -1},
-      {"linked stock item missing",
-       [this]() { Delete<Keszlet_Leiro>(kRakt, "KEL-2", Keszlet_Leiro::Fld::KEL_ID); }, byId,
-       "A hivatkozott tétel nem található! (KESZLET_LEIRO: KEL-2)", -1},
+      {"linked stock item missing", [this]() { Delete<Keszlet_Leiro>(kRakt, "KEL-2", Keszlet_Leiro::Fld::KEL_ID); },
+       byId, "A hivatkozott tétel nem található! (KESZLET_LEIRO: KEL-2)", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

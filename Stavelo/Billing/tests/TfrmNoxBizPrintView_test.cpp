@@ -202,7 +202,8 @@ TEST(NoxBizPrintView, CopiesPerPage) {
     Print(view, Receipt(c.copies, c.newPage), Biz("A000001", "Kék"));
     EXPECT_EQ(c.pages, view.qrSzamBizPrint->PageCount());
     size_t printed = 0;
-    for (int page = 1; page <= view.qrSzamBizPrint->PageCount(); ++page) printed += Texts(view, "qrdbCopy", page).size();
+    for (int page = 1; page <= view.qrSzamBizPrint->PageCount(); ++page)
+      printed += Texts(view, "qrdbCopy", page).size();
     EXPECT_EQ(static_cast<size_t>(c.copies), printed);
   }
 }

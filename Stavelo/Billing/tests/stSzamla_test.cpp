@@ -69,20 +69,60 @@ TEST(AssembleInvoice, AmountsOfTheItemAndTheHeader) {
     std::string vtsz;
   };
   const std::vector<Case> cases = {
-      {"two items of 1000 and 500 at 25 %", {Stock("K1", 1, 1000, 25), Stock("K2", 1, 500, 25, "8310")},
-       1, 1500, 1500, 375, 1875, {"K1", "K2"}, {1000, 500}, "4911, 8310"},
+      {"two items of 1000 and 500 at 25 %",
+       {Stock("K1", 1, 1000, 25), Stock("K2", 1, 500, 25, "8310")},
+       1,
+       1500,
+       1500,
+       375,
+       1875,
+       {"K1", "K2"},
+       {1000, 500},
+       "4911, 8310"},
       {"a VAT amount of 12.5 rounds up", {Stock("K1", 1, 50, 25)}, 1, 50, 50, 13, 63, {"K1"}, {50}, "4911"},
       {"a VAT amount of 12.4999 rounds down", {Stock("K1", 1, 50, 24.9998)}, 1, 50, 50, 12, 62, {"K1"}, {50}, "4911"},
-      {"a quantity of 0 is skipped", {Stock("K1", 0, 1000, 25), Stock("K2", 1, 500, 25, "8310")},
-       1, 500, 500, 125, 625, {"K2"}, {500}, "8310"},
-      {"nothing counted still gives one item of zeros", {Stock("K1", 0, 1000, 25), Stock("K2", 0, 500, 25)},
-       0, 0, 0, 0, 0, {}, {}, ""},
+      {"a quantity of 0 is skipped",
+       {Stock("K1", 0, 1000, 25), Stock("K2", 1, 500, 25, "8310")},
+       1,
+       500,
+       500,
+       125,
+       625,
+       {"K2"},
+       {500},
+       "8310"},
+      {"nothing counted still gives one item of zeros",
+       {Stock("K1", 0, 1000, 25), Stock("K2", 0, 500, 25)},
+       0,
+       0,
+       0,
+       0,
+       0,
+       {},
+       {},
+       ""},
       {"no stock at all gives one item of zeros", {}, 0, 0, 0, 0, 0, {}, {}, ""},
       // The net amount is the sum of quantity times price; the quantity field keeps the last.
-      {"a quantity of 2 counts twice in the net amount", {Stock("K1", 2, 1000, 25), Stock("K2", 1, 500, 25)},
-       1, 1500, 2500, 625, 3125, {"K1", "K2"}, {1000, 500}, "4911, 4911"},
-      {"a fraction of a forint in the net amount rounds", {Stock("K1", 1, 100.5, 0)}, 1, 100.5, 101, 0, 101, {"K1"},
-       {100.5}, "4911"},
+      {"a quantity of 2 counts twice in the net amount",
+       {Stock("K1", 2, 1000, 25), Stock("K2", 1, 500, 25)},
+       1,
+       1500,
+       2500,
+       625,
+       3125,
+       {"K1", "K2"},
+       {1000, 500},
+       "4911, 4911"},
+      {"a fraction of a forint in the net amount rounds",
+       {Stock("K1", 1, 100.5, 0)},
+       1,
+       100.5,
+       101,
+       0,
+       101,
+       {"K1"},
+       {100.5},
+       "4911"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +164,8 @@ TEST(AssembleInvoice, HeaderTextsAreCutAtTheirFieldsInBytes) {
   ASSERT_EQ(70u, street.size());
   SetText(r.cegCim.CIM_KOZTER, street);
   SetText(r.cegCim.CIM_HAZSZAM, std::string(25, '9'));
-  r.contacts = {Contact(ids::noxkalap::ELER_TIPUS::kPhone, "1"), Contact(ids::noxkalap::ELER_TIPUS::kWeb, std::string(40, 'w')),
+  r.contacts = {Contact(ids::noxkalap::ELER_TIPUS::kPhone, "1"),
+                Contact(ids::noxkalap::ELER_TIPUS::kWeb, std::string(40, 'w')),
                 Contact("00000000000000000000002", "mobil"), Contact(ids::noxkalap::ELER_TIPUS::kPhone, "2")};
   SetText(r.cegCim.CIM_IRSZAM, "6720");
   const stSzamla s = AssembleInvoice(r);
@@ -154,10 +195,14 @@ TEST(AssembleInvoice, PayerAndPriceTypeByUse) {
     const char* payerType;
   };
   const std::vector<Case> cases = {
-      {"own use charges the site", true, "", ids::noxkrakt::CIKKAR::kPriceOwnUse, "Próba Telephely Kft.", ids::noxkalap::UGYFBEFIZTIP::kLegal},
-      {"own use wins over a replacement", true, "PPO-1", ids::noxkrakt::CIKKAR::kPriceOwnUse, "Próba Telephely Kft.", ids::noxkalap::UGYFBEFIZTIP::kLegal},
-      {"a replacement certificate", false, "PPO-1", ids::noxkrakt::CIKKAR::kPriceReplacement, "Kovács János", "00000000000000000000003"},
-      {"an ordinary certificate", false, "", ids::noxkrakt::CIKKAR::kPriceOrdinary, "Kovács János", "00000000000000000000003"},
+      {"own use charges the site", true, "", ids::noxkrakt::CIKKAR::kPriceOwnUse, "Próba Telephely Kft.",
+       ids::noxkalap::UGYFBEFIZTIP::kLegal},
+      {"own use wins over a replacement", true, "PPO-1", ids::noxkrakt::CIKKAR::kPriceOwnUse, "Próba Telephely Kft.",
+       ids::noxkalap::UGYFBEFIZTIP::kLegal},
+      {"a replacement certificate", false, "PPO-1", ids::noxkrakt::CIKKAR::kPriceReplacement, "Kovács János",
+       "00000000000000000000003"},
+      {"an ordinary certificate", false, "", ids::noxkrakt::CIKKAR::kPriceOrdinary, "Kovács János",
+       "00000000000000000000003"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,12 +236,9 @@ TEST(TakeNumber, TheYearRuleAndTheSequence) {
     int64_t next;
   };
   const std::vector<Case> cases = {
-      {"the twelfth of 2008", 1208, 2008, "00012/08", 1308},
-      {"a new year restarts", 1308, 2009, "00001/09", 209},
-      {"a counter never used", 0, 2009, "00001/09", 209},
-      {"the ninety-ninth", 9908, 2008, "00099/08", 10008},
-      {"the hundredth", 10008, 2008, "00100/08", 10108},
-      {"the year 2000", 0, 2000, "00001/00", 200},
+      {"the twelfth of 2008", 1208, 2008, "00012/08", 1308}, {"a new year restarts", 1308, 2009, "00001/09", 209},
+      {"a counter never used", 0, 2009, "00001/09", 209},    {"the ninety-ninth", 9908, 2008, "00099/08", 10008},
+      {"the hundredth", 10008, 2008, "00100/08", 10108},     {"the year 2000", 0, 2000, "00001/00", 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -147,9 +147,10 @@ struct RawQuery {
     sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
     const char* const tables[2] = {"KDB$S_MODEL", "KDB$MODEL"};
     for (int t = 0; t < 2; ++t) {
-      const std::string sql = std::string("SELECT \"MO_ID\", \"MO_CO_ID\", \"MO_ENGINECODE\", \"MO_NAME2\", "
-                                          "\"MO_HENGERURTARTALOM\", \"MO_TELJESITMENY\", \"MO_GYART_KEZD\", "
-                                          "\"MO_GYART_VEGE\", \"MO_MODELLEV\" FROM \"") +
+      const std::string sql = std::string(
+                                  "SELECT \"MO_ID\", \"MO_CO_ID\", \"MO_ENGINECODE\", \"MO_NAME2\", "
+                                  "\"MO_HENGERURTARTALOM\", \"MO_TELJESITMENY\", \"MO_GYART_KEZD\", "
+                                  "\"MO_GYART_VEGE\", \"MO_MODELLEV\" FROM \"") +
                               tables[t] + "\" WHERE \"MO_ENGINECODE\" >= ?1 ORDER BY \"MO_ENGINECODE\"";
       if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ranges[t], nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db);
@@ -265,9 +266,9 @@ void BM_RawSqliteRange(benchmark::State& state) {
   state.SetLabel(text);
 }
 
-#define KDB_BENCH_TEXT(n)                                                                                    \
-  BENCHMARK_TEMPLATE(BM_SearchKeystroke, n)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));   \
-  BENCHMARK_TEMPLATE(BM_RawIntoTheGrid, n)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));    \
+#define KDB_BENCH_TEXT(n)                                                                                  \
+  BENCHMARK_TEMPLATE(BM_SearchKeystroke, n)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5)); \
+  BENCHMARK_TEMPLATE(BM_RawIntoTheGrid, n)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));  \
   BENCHMARK_TEMPLATE(BM_RawSqliteRange, n)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
 KDB_BENCH_TEXT(0)
 KDB_BENCH_TEXT(1)

@@ -272,12 +272,9 @@ TEST_F(Catalogue, RightsEnableTheFourActions) {
     bool newCompany, newModel, ok, engine;
   };
   const std::vector<Case> cases = {
-      {"none", {}, false, false, false, false},
-      {"59", {59}, true, false, false, false},
-      {"60", {60}, false, true, false, false},
-      {"82", {82}, false, false, true, false},
-      {"83", {83}, false, false, false, true},
-      {"all", {59, 60, 82, 83}, true, true, true, true},
+      {"none", {}, false, false, false, false}, {"59", {59}, true, false, false, false},
+      {"60", {60}, false, true, false, false},  {"82", {82}, false, false, true, false},
+      {"83", {83}, false, false, false, true},  {"all", {59, 60, 82, 83}, true, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -55,30 +55,38 @@ protected:
 
 TEST_F(Picker, RendbenAnswersOkWithTheSelectedModel) {
   std::string id;
-  EXPECT_TRUE(Pick([this](TfrmGepjarmuKivitel*) {
-    ChooseCorsa();
-    QTest::mouseClick(frame->tbOk, Qt::LeftButton);
-  }, id));
+  EXPECT_TRUE(Pick(
+      [this](TfrmGepjarmuKivitel*) {
+        ChooseCorsa();
+        QTest::mouseClick(frame->tbOk, Qt::LeftButton);
+      },
+      id));
   EXPECT_EQ("FACTORY-CORSA000000012", id);
 }
 
 TEST_F(Picker, BezarAndTheCloseBoxAnswerCancel) {
   std::string id;
-  EXPECT_FALSE(Pick([this](TfrmGepjarmuKivitel*) {
-    ChooseCorsa();
-    QTest::mouseClick(frame->tbExit, Qt::LeftButton);
-  }, id));
+  EXPECT_FALSE(Pick(
+      [this](TfrmGepjarmuKivitel*) {
+        ChooseCorsa();
+        QTest::mouseClick(frame->tbExit, Qt::LeftButton);
+      },
+      id));
   EXPECT_EQ("", id);
   // "Rendben" in one showing does not make the close box of the next answer OK.
-  EXPECT_TRUE(Pick([this](TfrmGepjarmuKivitel*) {
-    ChooseCorsa();
-    dm->aOk->Execute();
-  }, id));
+  EXPECT_TRUE(Pick(
+      [this](TfrmGepjarmuKivitel*) {
+        ChooseCorsa();
+        dm->aOk->Execute();
+      },
+      id));
   id.clear();
-  EXPECT_FALSE(Pick([this](TfrmGepjarmuKivitel* picker) {
-    ChooseCorsa();
-    picker->close();
-  }, id));
+  EXPECT_FALSE(Pick(
+      [this](TfrmGepjarmuKivitel* picker) {
+        ChooseCorsa();
+        picker->close();
+      },
+      id));
   EXPECT_EQ("", id);
 }
 

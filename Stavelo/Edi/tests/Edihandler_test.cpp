@@ -27,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // What the recording library was asked and what it answers.
 struct Recorder {
   int inits = 0;
@@ -76,8 +75,8 @@ protected:
     recorder.out = data.Path("edi/out");
     edi::SetFunctions(RecordingTable());
     vcl::MessageBoxService::Instance().Reset();
-    Settings("[Edi]\r\nEdiPath=" + data.Path("edi") + "\r\nNoxIn=in\r\nNoxOut=out\r\nFloppyIn=" +
-             data.Path("floppy") + "\r\n");
+    Settings("[Edi]\r\nEdiPath=" + data.Path("edi") + "\r\nNoxIn=in\r\nNoxOut=out\r\nFloppyIn=" + data.Path("floppy") +
+             "\r\n");
     fs::create_directories(data.Path("edi/in"));
     fs::create_directories(data.Path("edi/out"));
     fs::create_directories(data.Path("floppy"));

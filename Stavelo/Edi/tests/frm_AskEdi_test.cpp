@@ -78,7 +78,17 @@ TEST_F(Chooser, TheStatesAndFoldersDecideTheButtonsTheBoxesAndTheResult) {
   };
   const std::vector<Case> cases = {
       {"both disabled", "disable", "disable", "", "", false, {kNone}, false, false, false, true},
-      {"floppy enabled without folder", "enable", "disable", "", "", false, {kNoFloppy, kNone}, false, false, false, true},
+      {"floppy enabled without folder",
+       "enable",
+       "disable",
+       "",
+       "",
+       false,
+       {kNoFloppy, kNone},
+       false,
+       false,
+       false,
+       true},
       {"mail enabled, folder missing", "selectable", "enable", "", "nincs", true, {kNoMail}, true, true, false, true},
       {"floppy enabled, folder there", "enable", "disable", "lemez", "", true, {}, true, false, false, true},
       {"capital E matches no row", "Enable", "disable", "", "", true, {}, true, true, false, true},

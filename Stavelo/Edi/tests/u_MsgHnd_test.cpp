@@ -25,7 +25,6 @@ namespace msghnd_test {
 
 namespace fs = std::filesystem;
 
-
 using Envelope = qeltest::DataPacket;
 
 Envelope Read(const std::string& path) { return qeltest::ReadDataPacketFile(path); }
@@ -52,9 +51,7 @@ protected:
     fs::create_directories(data.Path("ki"));
   }
   void TearDown() override { win::ResetDataFolder(); }
-  void Settings(const std::vector<std::vector<std::string>>& values) {
-    ini.reset(editest::WriteSettings(values));
-  }
+  void Settings(const std::vector<std::vector<std::string>>& values) { ini.reset(editest::WriteSettings(values)); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(data.Path("ki"))) names.push_back(e.path().filename().string());
@@ -111,19 +108,30 @@ TEST_F(Envelopes, TheKeyStoreRegistersOnceAndReadsPresentEmptyBlankAndAbsentKeys
 
 TEST_F(Envelopes, AGoldenEnvelopeHoldsTheFieldsTypesWidthsAndOneRowWithTheFixedValues) {
   std::string name = "ABC.dat";
-  ASSERT_TRUE(handler->WriteEnvelope("NOXB NOX adatok", "Elszámolás", "hatosag@edi.invalid", name, data.Path("ki"), ""));
+  ASSERT_TRUE(
+      handler->WriteEnvelope("NOXB NOX adatok", "Elszámolás", "hatosag@edi.invalid", name, data.Path("ki"), ""));
   EXPECT_EQ("ABC.dat", name);
   const Envelope e = Read(data.Path("ki/ABC.env"));
-  const std::vector<std::pair<std::string, std::string>> fields = {
-      {"APP_NAME", "string"},          {"APP_VERSION_MAJOR", "i4"},       {"APP_VERSION_MINOR", "i4"},
-      {"SERV_PACK_VERSION_MAJOR", "i4"}, {"SERV_PACK_VERSION_MINOR", "i4"}, {"SERV_PACK_VERSION_RELEASE", "i4"},
-      {"SERV_PACK_VERSION_BUILD", "i4"}, {"SERV_PACKS_NUMBER", "i4"},      {"ATTACHENT_NUMBER", "i4"},
-      {"SENDER", "string"},            {"SUBJECT", "string"},             {"RECIPIENT", "string"},
-      {"DATE_OF_SEND", "date"},        {"DATE_OF_ARRIVE", "date"},        {"ANSWER_TYPE", "i4"},
-      {"OTHER_INSTRUCTION", "string"}, {"SENDER_CODE", "string"}};
-  const std::map<std::string, std::string> widths = {{"APP_NAME", "30"}, {"SENDER", "50"}, {"SUBJECT", "50"},
-                                                     {"RECIPIENT", "50"}, {"OTHER_INSTRUCTION", "200"},
-                                                     {"SENDER_CODE", "16"}};
+  const std::vector<std::pair<std::string, std::string>> fields = {{"APP_NAME", "string"},
+                                                                   {"APP_VERSION_MAJOR", "i4"},
+                                                                   {"APP_VERSION_MINOR", "i4"},
+                                                                   {"SERV_PACK_VERSION_MAJOR", "i4"},
+                                                                   {"SERV_PACK_VERSION_MINOR", "i4"},
+                                                                   {"SERV_PACK_VERSION_RELEASE", "i4"},
+                                                                   {"SERV_PACK_VERSION_BUILD", "i4"},
+                                                                   {"SERV_PACKS_NUMBER", "i4"},
+                                                                   {"ATTACHENT_NUMBER", "i4"},
+                                                                   {"SENDER", "string"},
+                                                                   {"SUBJECT", "string"},
+                                                                   {"RECIPIENT", "string"},
+                                                                   {"DATE_OF_SEND", "date"},
+                                                                   {"DATE_OF_ARRIVE", "date"},
+                                                                   {"ANSWER_TYPE", "i4"},
+                                                                   {"OTHER_INSTRUCTION", "string"},
+                                                                   {"SENDER_CODE", "string"}};
+  const std::map<std::string, std::string> widths = {
+      {"APP_NAME", "30"},           {"SENDER", "50"},     {"SUBJECT", "50"}, {"RECIPIENT", "50"},
+      {"OTHER_INSTRUCTION", "200"}, {"SENDER_CODE", "16"}};
   ASSERT_EQ(fields.size(), e.fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
     SCOPED_TRACE(fields[i].first);
@@ -134,11 +142,14 @@ TEST_F(Envelopes, AGoldenEnvelopeHoldsTheFieldsTypesWidthsAndOneRowWithTheFixedV
   }
   ASSERT_EQ(1u, e.rows.size());
   const std::map<std::string, std::string> row = {
-      {"APP_NAME", "NOXB NOX adatok"}, {"APP_VERSION_MAJOR", "1"}, {"APP_VERSION_MINOR", "0"},
-      {"SERV_PACK_VERSION_MAJOR", "0"}, {"SERV_PACK_VERSION_MINOR", "0"}, {"SERV_PACK_VERSION_RELEASE", "0"},
-      {"SERV_PACK_VERSION_BUILD", "0"}, {"SERV_PACKS_NUMBER", "1"}, {"ATTACHENT_NUMBER", "1"},
-      {"SENDER", "allomas@edi.invalid"}, {"SUBJECT", "Elszámolás"}, {"RECIPIENT", "hatosag@edi.invalid"},
-      {"DATE_OF_SEND", "20240131"}, {"ANSWER_TYPE", "0"}, {"OTHER_INSTRUCTION", ""}, {"SENDER_CODE", ""}};
+      {"APP_NAME", "NOXB NOX adatok"},  {"APP_VERSION_MAJOR", "1"},
+      {"APP_VERSION_MINOR", "0"},       {"SERV_PACK_VERSION_MAJOR", "0"},
+      {"SERV_PACK_VERSION_MINOR", "0"}, {"SERV_PACK_VERSION_RELEASE", "0"},
+      {"SERV_PACK_VERSION_BUILD", "0"}, {"SERV_PACKS_NUMBER", "1"},
+      {"ATTACHENT_NUMBER", "1"},        {"SENDER", "allomas@edi.invalid"},
+      {"SUBJECT", "Elszámolás"},        {"RECIPIENT", "hatosag@edi.invalid"},
+      {"DATE_OF_SEND", "20240131"},     {"ANSWER_TYPE", "0"},
+      {"OTHER_INSTRUCTION", ""},        {"SENDER_CODE", ""}};
   EXPECT_EQ(row, e.rows[0]);
 
   // The name without an extension gives the same envelope; a second envelope carries nothing over.

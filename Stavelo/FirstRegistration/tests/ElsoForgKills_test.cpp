@@ -24,9 +24,8 @@ const bool kSaveFirstRegistrationKilledAt =
 template <class Stations>
 void KillTheSave(const Stations& stations, const std::string& property) {
   qeltest::KillEachWriteOfTheSave(
-      "save-first-registration-killed-at", {}, stations, {[](const qeltest::SaveFootprint& added) {
-        EXPECT_EQ(12, added.Rows("NOXKNAPLO$MERESI_EREDMENY"));
-      },
+      "save-first-registration-killed-at", {}, stations,
+      {[](const qeltest::SaveFootprint& added) { EXPECT_EQ(12, added.Rows("NOXKNAPLO$MERESI_EREDMENY")); },
        nullptr,
        // The factory data written back into the station's catalogue once the certificate is saved.
        {"KDB$"}},
@@ -71,7 +70,8 @@ TEST(ElsoForgKills, AStationsReadingSeesEveryRowCountAndOneChangedByte) {
   const std::vector<Change> changes = {
       {"a blob's byte", "UPDATE qeldb_fileblob SET data = x'00010204' WHERE data = x'00010203'",
        "UPDATE qeldb_fileblob SET data = x'00010203' WHERE data = x'00010204'"},
-      {"a row's number", "UPDATE " + table + " SET \"$REC\" = \"$REC\" + 1000000 WHERE rowid = (SELECT min(rowid) FROM " + table + ")",
+      {"a row's number",
+       "UPDATE " + table + " SET \"$REC\" = \"$REC\" + 1000000 WHERE rowid = (SELECT min(rowid) FROM " + table + ")",
        "UPDATE " + table + " SET \"$REC\" = \"$REC\" - 1000000 WHERE \"$REC\" >= 1000000"},
   };
   for (const Change& c : changes) {

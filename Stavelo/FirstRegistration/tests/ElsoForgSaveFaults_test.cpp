@@ -38,7 +38,8 @@ TEST_F(ElsoForgPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCom
     EXPECT_EQ("B0000010", dm->FoglaltIglap);
     // The failure's window: the save's, or the record's own box for a failure of the record.
     std::string last = infos.empty() ? std::string() : infos.back();
-    for (const auto& box : vcl::MessageBoxService::Instance().Records()) last += "|box " + box.caption + ": " + box.text;
+    for (const auto& box : vcl::MessageBoxService::Instance().Records())
+      last += "|box " + box.caption + ": " + box.text;
     ASSERT_TRUE(last.find("Sikertelen mentés (") != std::string::npos || last.find("|box Hiba!: ") != std::string::npos)
         << "write " << failed << ": " << last;
     lastWindows.push_back(last);

@@ -43,8 +43,8 @@ TEST_F(ElsoForgPage, EachActionNeedsBothOfItsRights) {
     long missing;
     bool plate, chassis, save;
   };
-  const Case cases[] = {{0, true, true, true},     {23, false, true, true},  {88, false, true, true},
-                        {24, true, false, true},   {89, true, false, true},  {25, true, true, false},
+  const Case cases[] = {{0, true, true, true},   {23, false, true, true}, {88, false, true, true},
+                        {24, true, false, true}, {89, true, false, true}, {25, true, true, false},
                         {90, true, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
@@ -71,7 +71,8 @@ TEST_F(ElsoForgPage, TheSaveCompletesTheCertificateGivesOutSheetAndPlaqueAndWrit
   EXPECT_EQ("DEMO0000000000003", Text(certificate.TAN_ALVAZSZAM));
   std::vector<std::string> written;
   for (const auto& r : All<dbs::noxknaplo::MERESI_EREDMENY>(22))
-    if (Text(r.TAN_ID) == kCertificate) written.push_back(Text(r.MTIP_ID).substr(21) + (r.MEE_GAZ ? "g " : " ") + Text(r.MEE_EREDMENY));
+    if (Text(r.TAN_ID) == kCertificate)
+      written.push_back(Text(r.MTIP_ID).substr(21) + (r.MEE_GAZ ? "g " : " ") + Text(r.MEE_EREDMENY));
   EXPECT_EQ(resultsBefore + 12, All<dbs::noxknaplo::MERESI_EREDMENY>(22).size());
   EXPECT_NE(written.end(), std::find(written.begin(), written.end(), "04 750-850"));
   EXPECT_NE(written.end(), std::find(written.begin(), written.end(), "04g ---"));
@@ -98,8 +99,7 @@ TEST_F(ElsoForgPage, TheSaveCompletesTheCertificateGivesOutSheetAndPlaqueAndWrit
   std::vector<std::string> bold;
   for (const auto& run : print.qrtRich->Runs())
     if (run.font.bold) bold.push_back(run.text);
-  EXPECT_EQ((std::vector<std::string>{"Budapest", "Járműfelügyeleti Osztály", "D0001T0001", "TÜNDÉR", "T3 125"}),
-            bold);
+  EXPECT_EQ((std::vector<std::string>{"Budapest", "Járműfelügyeleti Osztály", "D0001T0001", "TÜNDÉR", "T3 125"}), bold);
   // The authority is named once: its county, the fixed words, then its office.
   std::string paragraph;
   for (const auto& run : print.qrtRich->Runs()) paragraph += run.text;
@@ -164,9 +164,9 @@ TEST_F(ElsoForgPage, TheGridTakesTheCatalogueByTypeItsMasksAndItsCompleteness) {
     const char* text;
     bool complete;
   };
-  for (const CompleteCase& c : {CompleteCase{1, "900-800", false}, CompleteCase{1, "800-900", true},
-                                CompleteCase{2, "0,90-0,50", false}, CompleteCase{2, "0,50-0,90", true},
-                                CompleteCase{3, " ", false}}) {
+  for (const CompleteCase& c :
+       {CompleteCase{1, "900-800", false}, CompleteCase{1, "800-900", true}, CompleteCase{2, "0,90-0,50", false},
+        CompleteCase{2, "0,50-0,90", true}, CompleteCase{3, " ", false}}) {
     SCOPED_TRACE(c.text);
     const std::string kept = grid->Cells(1, c.row);
     grid->SetCells(1, c.row, c.text);
@@ -509,9 +509,11 @@ const std::vector<LogCase>& LogCases() {
                            [](Leiro& l) { l.KEL_MENNYI = 0; });
        },
        {}},
-      {"AFuelWhoseOnlySheetTypeIs08TakesBothKindsOfLog", [](DbHandler& db) { OnlySheetType(db, 8); },
+      {"AFuelWhoseOnlySheetTypeIs08TakesBothKindsOfLog",
+       [](DbHandler& db) { OnlySheetType(db, 8); },
        {"B0501231000126", "D0501231000126"}},
-      {"AFuelWhoseOnlySheetTypeIsDieselTakesTheDieselLog", [](DbHandler& db) { OnlySheetType(db, 2); },
+      {"AFuelWhoseOnlySheetTypeIsDieselTakesTheDieselLog",
+       [](DbHandler& db) { OnlySheetType(db, 2); },
        {"D0501231000126"}},
       {"AnOpenPetrolLogWithoutCertificatesIsNotOffered",
        [](DbHandler& db) {
@@ -555,9 +557,7 @@ TEST_F(ElsoForgPage, TheLogsNumberAndTheVehiclesUseChooseTheValidity) {
     const char* log;
     std::string kind;
   } logs[] = {{"B0501231000126", Code(1)}, {"D0501231000126", Code(2)}, {"b0501231000126", ""}, {"X0501231000126", ""}};
-  const struct {
-    int use, read;
-  } uses[] = {{1, 1}, {2, 2}, {3, 2}, {5, 2}};
+  const struct { int use, read; } uses[] = {{1, 1}, {2, 2}, {3, 2}, {5, 2}};
   // Every validity of the fuel is made one of use 02, so only a use read as 02 finds one.
   std::vector<dbs::noxknaplo::ERVENYES_KAPCS> validities;
   ASSERT_EQ(0, Db().GetAllRec(22, validities, dbs::noxknaplo::ERVENYES_KAPCS::kRecNo));
@@ -565,8 +565,8 @@ TEST_F(ElsoForgPage, TheLogsNumberAndTheVehiclesUseChooseTheValidity) {
   for (auto& row : validities) {
     if (Text(row.HA_ID) != Text(dm->Context->Hajtoanyag_.HA_ID)) continue;
     SetText(row.SZH_ID, Code(2));
-    ASSERT_EQ(0, Db().ModRec(22, row, dbs::noxknaplo::ERVENYES_KAPCS::kRecNo,
-                             dbs::noxknaplo::ERVENYES_KAPCS::Fld::ERK_ID));
+    ASSERT_EQ(
+        0, Db().ModRec(22, row, dbs::noxknaplo::ERVENYES_KAPCS::kRecNo, dbs::noxknaplo::ERVENYES_KAPCS::Fld::ERK_ID));
   }
   ASSERT_EQ(0, Db().EndTransaction(true));
   TDateTime now;
@@ -591,8 +591,7 @@ TEST_F(ElsoForgPage, TheLogsNumberAndTheVehiclesUseChooseTheValidity) {
       EXPECT_EQ("2026.12.15", vcl::FromQt(frame->laKelt->text()));
       if (valid) {
         ++found;
-        EXPECT_EQ(certificate_page::DateText(now, expected.years),
-                  vcl::FromQt(frame->laErv->text()));
+        EXPECT_EQ(certificate_page::DateText(now, expected.years), vcl::FromQt(frame->laErv->text()));
         EXPECT_EQ(expected.plaqueColour, dm->Context->PlakettSzin);
         EXPECT_EQ(windows, infos.size());
       } else {

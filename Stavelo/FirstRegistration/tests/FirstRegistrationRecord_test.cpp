@@ -32,9 +32,10 @@ protected:
     in.validity = "2030.12.15";
     in.issueDate = "2026.12.15";
     auto row = [](int type, std::vector<std::string> cells) { return GridRow{Code(type), std::move(cells)}; };
-    in.grid = {row(4, {"Alapjárat", "750-850"}), row(5, {"CO", "0,3-0,5"}),     row(6, {"HC", "900"}),
-               row(7, {"Emelt", "2500-2800"}),   row(8, {"CO emelt", "0-0,3"}), row(9, {"Lambda", "0,97-1,03"}),
-               row(13, {"Leszabályozás", "4800-5200"}), row(16, {"Fényelnyelés", "0,5-1,5"})};
+    in.grid = {
+        row(4, {"Alapjárat", "750-850"}),        row(5, {"CO", "0,3-0,5"}),           row(6, {"HC", "900"}),
+        row(7, {"Emelt", "2500-2800"}),          row(8, {"CO emelt", "0-0,3"}),       row(9, {"Lambda", "0,97-1,03"}),
+        row(13, {"Leszabályozás", "4800-5200"}), row(16, {"Fényelnyelés", "0,5-1,5"})};
     return in;
   }
   int Build(const FirstRegistrationInput& in) {
@@ -114,9 +115,8 @@ TEST_F(FirstRegistration, MidpointsAreLaidIntoTheCellsMasks) {
     const char* text;
   };
   const Case cases[] = {
-      {"750", "850", "9999;1;_", "800"},  {"0,3", "0,5", "9,99;1;_", "0,40"}, {"900", "900", "9999;1;_", "900"},
-      {"", "900", "9999;1;_", "450"},     {"0,97", "1,03", "9,999;1;_", "1,000"},
-      {"751", "850", "", "800.500"},
+      {"750", "850", "9999;1;_", "800"}, {"0,3", "0,5", "9,99;1;_", "0,40"},     {"900", "900", "9999;1;_", "900"},
+      {"", "900", "9999;1;_", "450"},    {"0,97", "1,03", "9,999;1;_", "1,000"}, {"751", "850", "", "800.500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.low) + "-" + c.high + " in " + c.mask);
@@ -130,11 +130,21 @@ TEST_F(FirstRegistration, TheIdentificationFieldsAndTheEighteenParameters) {
   in.context.vehicle.GJ_FORGALOMBA = 0;
   ASSERT_EQ(0, Build(in));
   const std::map<std::string, std::string> golden = {
-      {"SORSZAM", "2026/000001"},  {"MUSZER_GYARISZAM", "1111111"},   {"GYARTMANY", "SÓLYOM"},
-      {"TIPUS", "Sólyom S1"},      {"KIVITEL", "S1 1.6"},            {"ELSO_FORG_HELYEZES", "0.."},
-      {"ERVENYESSEG_IDO", ""},     {"TANUSITVANYADO_NEV", "Kovács Anna"}, {"TANUSITVANYADO_AZON", "T-001"},
-      {"UGYINTEZO_AZON", "U-001"}, {"VIZSGALATI_NAPLOSZAM", "B0501231000126"}, {"IGAZOLOLAP_SZAM", "B102"},
-      {"DATUM", "2026.12.15"},     {"TULAJ_NEV", "Fekete Zoltán"},   {"RENDSZAM", "ABC123"},
+      {"SORSZAM", "2026/000001"},
+      {"MUSZER_GYARISZAM", "1111111"},
+      {"GYARTMANY", "SÓLYOM"},
+      {"TIPUS", "Sólyom S1"},
+      {"KIVITEL", "S1 1.6"},
+      {"ELSO_FORG_HELYEZES", "0.."},
+      {"ERVENYESSEG_IDO", ""},
+      {"TANUSITVANYADO_NEV", "Kovács Anna"},
+      {"TANUSITVANYADO_AZON", "T-001"},
+      {"UGYINTEZO_AZON", "U-001"},
+      {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
+      {"IGAZOLOLAP_SZAM", "B102"},
+      {"DATUM", "2026.12.15"},
+      {"TULAJ_NEV", "Fekete Zoltán"},
+      {"RENDSZAM", "ABC123"},
       {"POTLAS_OK", "<none>"},
   };
   for (const auto& [name, value] : golden) EXPECT_EQ(value, Field(name)) << name;
@@ -168,10 +178,13 @@ TEST_F(FirstRegistration, TheInstrumentSerialIsTheFirstTheKindAcceptsElseThePlac
   ASSERT_EQ(0, Build(Input(recordtest::kPetrolVehicle)));
   EXPECT_EQ("", Field("MUSZER_GYARISZAM"));
   // A registered placeholder fit for them is taken when no instrument is.
-  ASSERT_TRUE(Sql("CREATE TEMP TABLE copy AS SELECT * FROM \"NOXKNAPLO$MUSZER\";"
-                  "UPDATE copy SET \"$REC\" = NULL, MUS_ID = '" + Code(2) + "', MUS_GYARISZ = '1111111', "
-                  "MUS_ALK = '00000001';"
-                  "INSERT INTO \"NOXKNAPLO$MUSZER\" SELECT * FROM copy;"));
+  ASSERT_TRUE(
+      Sql("CREATE TEMP TABLE copy AS SELECT * FROM \"NOXKNAPLO$MUSZER\";"
+          "UPDATE copy SET \"$REC\" = NULL, MUS_ID = '" +
+          Code(2) +
+          "', MUS_GYARISZ = '1111111', "
+          "MUS_ALK = '00000001';"
+          "INSERT INTO \"NOXKNAPLO$MUSZER\" SELECT * FROM copy;"));
   ASSERT_EQ(0, Build(Input(recordtest::kPetrolVehicle)));
   EXPECT_EQ("1111111", Field("MUSZER_GYARISZAM"));
   // An instrument fit for them comes first.

@@ -259,7 +259,9 @@ TEST_F(ETanKiadCallbacks, EveryExceptionIsCaughtInTheCallback) {
   };
   const Case cases[] = {
       {"a plain code", [](const std::string&) -> int { throw TanSharedError(10002); }, 10002, {}},
-      {"any other exception", [](const std::string&) -> int { throw std::runtime_error("Elfogyott a papír"); }, 1,
+      {"any other exception",
+       [](const std::string&) -> int { throw std::runtime_error("Elfogyott a papír"); },
+       1,
        {"Elfogyott a papír"}},
   };
   for (const Case& c : cases) {

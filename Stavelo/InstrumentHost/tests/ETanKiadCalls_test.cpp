@@ -92,11 +92,16 @@ protected:
   int terminated = 0;
 };
 
-const std::vector<std::string> kStartUp = {
-    "KVQ_ConnectToConnection",     "KVQ_Init(app, panel, 4)",     "KVQ_SetKey",
-    "KVQ_SetFrameParam(4, 4, 0)",  "KVQ_SetFrameParam(7, 5, 0)",  "KVQ_SetFrameParam(6, 5, 0)",
-    "KVQ_SetFrameParam(5, 5, 0)",  "KVQ_AlignToClient(4, 0)",     "save callback",
-    "print callback"};
+const std::vector<std::string> kStartUp = {"KVQ_ConnectToConnection",
+                                           "KVQ_Init(app, panel, 4)",
+                                           "KVQ_SetKey",
+                                           "KVQ_SetFrameParam(4, 4, 0)",
+                                           "KVQ_SetFrameParam(7, 5, 0)",
+                                           "KVQ_SetFrameParam(6, 5, 0)",
+                                           "KVQ_SetFrameParam(5, 5, 0)",
+                                           "KVQ_AlignToClient(4, 0)",
+                                           "save callback",
+                                           "print callback"};
 
 TEST_F(ETanKiadCalls, TheStartUpAndTheRightOf91Start) {
   struct Case {
@@ -115,8 +120,7 @@ TEST_F(ETanKiadCalls, TheStartUpAndTheRightOf91Start) {
       {"right 91", 0, 0, 0, true, withXml, {}, 0},
       {"the library without a frame failing", 0, 5, 0, true, noXml, {}, 0},
       {"the library's sender failing", 0, 0, 7, true, withXml, {"XML beállítási hiba: Hibás URL"}, 0},
-      {"a connection the library cannot share", 10014, 0, 0, true, {"KVQ_ConnectToConnection"},
-       {"Hiba: Hibás URL"}, 1},
+      {"a connection the library cannot share", 10014, 0, 0, true, {"KVQ_ConnectToConnection"}, {"Hiba: Hibás URL"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,8 +143,8 @@ TEST_F(ETanKiadCalls, TheStartUpAndTheRightOf91Start) {
     EXPECT_EQ(c.connect == 0, module.Connected());
     gCalls.clear();
     module.Release();
-    const std::vector<std::string> end = c.connect == 0 ? std::vector<std::string>{"KVQ_DeInit", "KVQ_CloseConnection"}
-                                                        : std::vector<std::string>{};
+    const std::vector<std::string> end =
+        c.connect == 0 ? std::vector<std::string>{"KVQ_DeInit", "KVQ_CloseConnection"} : std::vector<std::string>{};
     EXPECT_EQ(end, gCalls);
     gCalls.clear();
     module.Release();
@@ -161,7 +165,11 @@ TEST_F(ETanKiadCalls, TheActionsConnectAgainAndAConnectionFailureAbandonsThem) {
   const Case cases[] = {
       {"reprint", &TdmETanKiad::Reprint, 0, 0, {"KVQ_TanPrint(0)"}, {}},
       {"lambda print", &TdmETanKiad::LambdaPrint, 0, 0, {"KVQ_LambdaPrint(0)"}, {}},
-      {"lambda print without lambda data", &TdmETanKiad::LambdaPrint, 0, 20002, {"KVQ_LambdaPrint(0)"},
+      {"lambda print without lambda data",
+       &TdmETanKiad::LambdaPrint,
+       0,
+       20002,
+       {"KVQ_LambdaPrint(0)"},
        {"Hiba: A méréshez nem tartozik lambda számítás!"}},
       {"hand-over", &TdmETanKiad::HandOver, 0, 0, {}, {}},
       {"reprint without the connection", &TdmETanKiad::Reprint, 10014, 0, {}, {"Hiba: nincs kapcsolat"}},

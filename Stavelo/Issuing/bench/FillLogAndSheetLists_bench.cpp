@@ -56,8 +56,8 @@ public:
       n << "database NOXKNAPLO\ntable HAJT_IGLAP HA_ID IGT_ID\nrow " << Id(1) << " " << Id(1) << "\n";
       n << "table NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM\n";
       for (int l = 0; l < kLogs; ++l)
-        n << "row N" << l << " " << Id(1 + l % 2) << " " << Id(IsOpen(l) ? 1 : 2) << " " << (l % 2 ? "D" : "B")
-          << l << "\n";
+        n << "row N" << l << " " << Id(1 + l % 2) << " " << Id(IsOpen(l) ? 1 : 2) << " " << (l % 2 ? "D" : "B") << l
+          << "\n";
       n << "table TANUSITVANY TAN_ID NAP_ID TAN_ALVAZSZAM\n";
       for (int l = 0; l < kLogs; ++l)
         for (int r = 0; r < kRowsPerLog; ++r) {
@@ -77,14 +77,13 @@ public:
           k << "row P" << t << " " << Id(3) << " " << Id(5) << " K" << t << " 1\n";
         }
       k << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
-      for (int t = 0; t < kLogs * kRowsPerLog; ++t) k << "row S" << t << " " << Id(t) << "\nrow P" << t << " " << Id(t) << "\n";
+      for (int t = 0; t < kLogs * kRowsPerLog; ++t)
+        k << "row S" << t << " " << Id(t) << "\nrow P" << t << " " << Id(t) << "\n";
     }
     Seed({naplo, rakt});
     Login();
   }
-  ~Station() {
-    frame_.reset();
-  }
+  ~Station() { frame_.reset(); }
 
   TdmTanusitvanyKiadas& Module() { return *frame_->Module(); }
 

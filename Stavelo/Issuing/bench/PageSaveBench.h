@@ -45,7 +45,8 @@ inline std::string Id(int n) {
 
 // The demo seed files and two more written into `dir`: `sheets` blank certificates of the demo's
 // open petrol log, each on a sheet of its own in the issuable store.
-inline std::vector<std::string> DemoSeedsWithBlankSheets(const std::string& dir, const std::string& seedDir, int sheets) {
+inline std::vector<std::string> DemoSeedsWithBlankSheets(const std::string& dir, const std::string& seedDir,
+                                                         int sheets) {
   std::vector<std::string> seeds;
   for (const auto& entry : std::filesystem::directory_iterator(seedDir))
     if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-
 #include "BenchStation.h"
 #include "PageSaveBench.h"
 #include "DbHandler/DbHandler.h"
@@ -66,7 +65,8 @@ public:
       std::ofstream k(rakt);
       k << "database NOXKRAKT\ntable MOZG_TIP MTI_ID MTI_NEXTBIZ\nrow " << Id(1) << " 100\nrow " << Id(2) << " 200\n";
       k << "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
-      for (int s = 0; s < kSheets; ++s) k << "row BK" << s << " " << Id(1) << " " << Id(4) << " B" << 5000 + s << " 1\n";
+      for (int s = 0; s < kSheets; ++s)
+        k << "row BK" << s << " " << Id(1) << " " << Id(4) << " B" << 5000 + s << " 1\n";
       k << "row KP3 " << Id(3) << " " << Id(4) << " 0 " << kSheets << "\n";
       k << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
       for (int s = 0; s < kSheets; ++s) k << "row BK" << s << " BENCH" << Id(s).substr(5) << "\n";
@@ -168,5 +168,6 @@ BENCHMARK(BM_RawSqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(qeltes
 }  // namespace
 
 int main(int argc, char** argv) {
-  return pagebench::Main(argc, argv, {{"BM_Save", "BM_RawSqliteInserts", 0}}, [] { pagebench::StationSlot<Station>().reset(); });
+  return pagebench::Main(argc, argv, {{"BM_Save", "BM_RawSqliteInserts", 0}},
+                         [] { pagebench::StationSlot<Station>().reset(); });
 }

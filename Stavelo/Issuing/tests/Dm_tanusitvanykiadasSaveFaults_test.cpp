@@ -43,8 +43,12 @@ protected:
     Tanusitvany t{};
     issuing_save::Put(t.TAN_ID, kB100);
     EXPECT_EQ(0, Db().FindRec(22, t, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID));
-    return {All<Meresi>(Db(), 22).size(), All<Gyari>(Db(), 22).size(), All<Szubj>(Db(), 22).size(),
-            All<Link>(Db(), 23).size(),   All<Head>(Db(), 22).size(),  All<Leiro>(Db(), 23).size(),
+    return {All<Meresi>(Db(), 22).size(),
+            All<Gyari>(Db(), 22).size(),
+            All<Szubj>(Db(), 22).size(),
+            All<Link>(Db(), 23).size(),
+            All<Head>(Db(), 22).size(),
+            All<Leiro>(Db(), 23).size(),
             t.TAN_KILOMETER};
   }
   // Every row of the certificate's save went in and its record was completed, or nothing of it.
@@ -99,9 +103,8 @@ TEST_F(SaveFaults, AnIdentifierThatCannotBeDrawnStopsTheSaveAndAppendsNothing) {
   ASSERT_TRUE(found == 0 || found == 10002) << found;
   counter.NEXTID = 999999999;
   ASSERT_EQ(0, Db().BeginTransaction());
-  ASSERT_EQ(0, found == 0
-                   ? Db().ModRec(22, counter, counter.kRecNo, dbs::noxknaplo::NOXKNAPLOSYS::Fld::TABLE_NAME)
-                   : Db().NewRec(22, counter, counter.kRecNo));
+  ASSERT_EQ(0, found == 0 ? Db().ModRec(22, counter, counter.kRecNo, dbs::noxknaplo::NOXKNAPLOSYS::Fld::TABLE_NAME)
+                          : Db().NewRec(22, counter, counter.kRecNo));
   ASSERT_EQ(0, Db().EndTransaction(true));
   infos.clear();
   shared->UnsavedData = true;
@@ -116,7 +119,8 @@ TEST_F(SaveFaults, AnIdentifierThatCannotBeDrawnStopsTheSaveAndAppendsNothing) {
 // and waits to be killed.
 int SaveUntilKilled(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
   TdmShared shared;
-  if (const int failed = qeltest::OpenOtherWorkplace(args[0], shared, issuing_page::LeapDayClock); failed != 0) return failed;
+  if (const int failed = qeltest::OpenOtherWorkplace(args[0], shared, issuing_page::LeapDayClock); failed != 0)
+    return failed;
   shared.GetDbDescMap().OpenAllTablespaces();
   TdmKdb catalogue(&shared);
   catalogue.Init(true);

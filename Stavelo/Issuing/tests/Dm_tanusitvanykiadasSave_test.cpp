@@ -23,8 +23,8 @@ using issuing_page::Field;
 using issuing_page::Id;
 using issuing_page::PageStation;
 using issuing_save::All;
-using issuing_save::Recorder;
 using issuing_save::kB100;
+using issuing_save::Recorder;
 using namespace issuing_save::rows;
 
 class Save : public PageStation {
@@ -107,7 +107,9 @@ struct RoadCase {
 const std::vector<RoadCase>& RoadCases() {
   static const std::vector<RoadCase> cases = {
       {"FourColumnsNoGasRows", 4, {"90/0", "9/0", "---/0"}, {"1/85", "2/70", "1/---", "2/---", "1/10-20", "2/4,5"}},
-      {"FiveColumnsAGasRowEachDashedAfterDashes", 5, {"90/0", "90/1", "9/0", "---/1", "---/0", "---/1"},
+      {"FiveColumnsAGasRowEachDashedAfterDashes",
+       5,
+       {"90/0", "90/1", "9/0", "---/1", "---/0", "---/1"},
        {"1/85", "2/70", "1/---", "2/---", "1/10-20", "2/4,5"}},
   };
   return cases;
@@ -143,7 +145,8 @@ TEST_P(SaveRoad, OnAProofSheetWritesTheExactRowsTheGiveOutTheLinksAndTheBill) {
   std::sort(factory.begin(), factory.end());
   EXPECT_EQ(expected, factory);
   std::vector<std::string> visual;
-  for (const Szubj& s : Rows<Szubj>(22)) visual.push_back(Field(s.SVT_ID).substr(21) + "=" + std::to_string(s.SUB_STATUSZ));
+  for (const Szubj& s : Rows<Szubj>(22))
+    visual.push_back(Field(s.SVT_ID).substr(21) + "=" + std::to_string(s.SUB_STATUSZ));
   EXPECT_EQ((std::vector<std::string>{"01=1", "03=1", "04=1"}), visual);
   // The certificate completed on its log with the chosen rows.
   const Tanusitvany t = Certificate(kB100);
@@ -193,15 +196,16 @@ class SaveReplacement : public Save, public ::testing::WithParamInterface<bool> 
 TEST_P(SaveReplacement, WithoutTechnicalExaminationGoesIntoTheReplacementLogWithoutStockOrBill) {
   const bool logOpen = GetParam();
   if (!logOpen) {
-    Modify<Naplo>(22, "N3", [](Naplo& n) { issuing_save::Put(n.NAA_ID, "00000000000000000000002"); },
-                  Naplo::Fld::NAP_ID);
+    Modify<Naplo>(
+        22, "N3", [](Naplo& n) { issuing_save::Put(n.NAA_ID, "00000000000000000000002"); }, Naplo::Fld::NAP_ID);
     // A new log's number needs the station's county.
     TTanusitvanyBase::Megyekod county{};
     issuing_save::Put(county.MEK_ID, "M5");
     issuing_save::Put(county.MEK_KOD, "5");
     ASSERT_EQ(0, Db().NewRec(22, county, TTanusitvanyBase::Megyekod::kRecNo));
-    Modify<TTanusitvanyBase::Partner>(21, "P2", [](TTanusitvanyBase::Partner& p) { issuing_save::Put(p.MEK_ID, "M5"); },
-                                      TTanusitvanyBase::Partner::Fld::PAR_ID);
+    Modify<TTanusitvanyBase::Partner>(
+        21, "P2", [](TTanusitvanyBase::Partner& p) { issuing_save::Put(p.MEK_ID, "M5"); },
+        TTanusitvanyBase::Partner::Fld::PAR_ID);
   }
   Prepare(4);
   ASSERT_TRUE(Choose(frame->cbFelulvizsgalatMinositese, "Műszaki vizsga nélkül"));
@@ -221,7 +225,10 @@ TEST_P(SaveReplacement, WithoutTechnicalExaminationGoesIntoTheReplacementLogWith
     Naplo created{};
     issuing_save::Put(created.NAP_ID, Field(t.NAP_ID));
     ASSERT_EQ(0, Db().FindRec(22, created, Naplo::kRecNo, Naplo::Fld::NAP_ID));
-    EXPECT_EQ("P05012320001" "04", Field(created.NAP_SZAM));
+    EXPECT_EQ(
+        "P05012320001"
+        "04",
+        Field(created.NAP_SZAM));
     EXPECT_EQ(Id(3), Field(created.NAT_ID));
   }
   EXPECT_EQ(Id(3), Field(t.MIN_ID));
@@ -296,8 +303,7 @@ const std::vector<FailureCase>& FailureCases() {
          for (int i = 0; i < t.frame->cbPlakettSzin->ItemCount(); ++i)
            if (t.frame->cbPlakettSzin->ItemText(i) == "Piros") t.frame->cbPlakettSzin->SetItemIndex(i);
        },
-       {kWarn + "Nincs készleten.",
-        kWarn + "A megfelelő színű plakett nincs készleten, a tanúsítvány nem menthető!"}},
+       {kWarn + "Nincs készleten.", kWarn + "A megfelelő színű plakett nincs készleten, a tanúsítvány nem menthető!"}},
       {"NoSheetCountedInStoreFourTheReasonAlone",
        [](Save& t) {
          dbs::noxkrakt::KESZLET k{};
@@ -311,7 +317,8 @@ const std::vector<FailureCase>& FailureCases() {
       {"AnExceptionOfAnotherFamilyInsideTheBillsLevel",
        [](Save& t) { t.recorder.duringBilling = [] { throw std::runtime_error("Váratlan hiba"); }; },
        {kWarn + "Váratlan hiba"}},
-      {"NoSheetChosen", [](Save& t) { t.frame->cbIgazololapSzam->SetItemIndex(-1); },
+      {"NoSheetChosen",
+       [](Save& t) { t.frame->cbIgazololapSzam->SetItemIndex(-1); },
        {kWarn + "Sikertelen mentés (10002)"}},
       {"TheSheetsLockWentToAnotherWorkplaceBeforeTheSave",
        [](Save& t) {
@@ -323,7 +330,8 @@ const std::vector<FailureCase>& FailureCases() {
          std::string holder;
          ASSERT_EQ(0, there.LockSheetCertificate("B100", holder));
        },
-       {kWarn + "Sikertelen mentés (10005)"}, false},
+       {kWarn + "Sikertelen mentés (10005)"},
+       false},
   };
   return cases;
 }

@@ -95,13 +95,16 @@ TEST_F(Page, TheSaveActionsFollowTheFieldsTheQualificationTheGridTheRightAndTheR
     frame->ebUgyintezo->SetText(c.emptyField == 0 ? "" : "Ügyintéző Ügyes");
     frame->ebFelulvizsgalatVegzo->SetText(c.emptyField == 1 ? "" : "Tanúsító Tamás");
     frame->cbNaplo->SetItemIndex(c.emptyField == 2 ? -1 : ItemOf(frame->cbNaplo, "B0001"));
-    frame->cbIgazololapSzam->SetItemIndex(c.emptyField == 3 ? -1 : ItemOf(frame->cbIgazololapSzam, c.reserved ? "B100" : "B101"));
+    frame->cbIgazololapSzam->SetItemIndex(
+        c.emptyField == 3 ? -1 : ItemOf(frame->cbIgazololapSzam, c.reserved ? "B100" : "B101"));
     frame->meMunkalapszam->SetText(c.emptyField == 4 ? "" : "12345");
     frame->meKMOraallas->SetText(c.emptyField == 5 ? "" : "45000");
     frame->cbPlakettSzin->SetItemIndex(c.emptyField == 6 ? -1 : ItemOf(frame->cbPlakettSzin, "Piros"));
     frame->cbFelulvizsgalatMinositese->SetItemIndex(c.qualification - 1);
-    if (c.grid == empty) EmptyGrid();
-    else FillGrid(c.grid == complete);
+    if (c.grid == empty)
+      EmptyGrid();
+    else
+      FillGrid(c.grid == complete);
     held = c.right ? std::set<long>{23, 24, 25} : std::set<long>{23, 24};
     EXPECT_EQ(c.save, dm->UpdateSaveActions(true));
     EXPECT_EQ(c.save, dm->aMent->Enabled());
@@ -112,7 +115,7 @@ TEST_F(Page, TheSaveActionsFollowTheFieldsTheQualificationTheGridTheRightAndTheR
 // Rows of the grid for the completeness test: the measurement type of each row and its cells.
 struct GridCase {
   const char* name;
-  std::vector<int> types;                    // measurement type code of each data row
+  std::vector<int> types;                      // measurement type code of each data row
   std::vector<std::vector<const char*>> rows;  // columns 1.. of each data row
   int fuel;
   const char* sheet;
@@ -141,8 +144,12 @@ TEST_F(Page, TheGridIsCompleteByTheRulesOfPetrolAndDieselInspections) {
       {"petrol, row 9 fails and row 10 holds", petrol, with(full, 9, {"", "", ""}), 1, "B100", true},
       {"petrol, rows 9 and 10 fail", petrol, with(with(full, 9, {"", "", ""}), 10, {"", "", ""}), 1, "B100", false},
       {"petrol, row 9 holds, row 10 fails", petrol, with(full, 10, {"", "", ""}), 1, "B100", true},
-      {"petrol, exactly nine rows, row 9 empty", {1, 2, 3, 4, 5, 6, 7, 8, 9}, with(rows(9, {"", "1", "1"}), 9, {"", "", ""}),
-       1, "B100", true},
+      {"petrol, exactly nine rows, row 9 empty",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       with(rows(9, {"", "1", "1"}), 9, {"", "", ""}),
+       1,
+       "B100",
+       true},
       {"petrol, row 8 fails", petrol, with(full, 8, {"", "1", ""}), 1, "B100", false},
       {"diesel, rows 8 and 9 both empty", diesel, with(with(dieselFull, 8, {"", "", ""}), 9, {"", "", ""}), 2, "D200",
        false},
@@ -222,8 +229,8 @@ TEST_F(Page, TheInitialRefreshReadsTheCodeTablesOnceAndALaterOneClearsTheVehicle
   EXPECT_EQ("Ügyintéző Ügyes", frame->ebUgyintezo->Text()) << "the clerk still qualifies";
   EXPECT_EQ("Tanúsító Tamás", frame->ebFelulvizsgalatVegzo->Text());
 
-  Modify<TTanusitvanyBase::Dolgozo>(21, "D2", [](TTanusitvanyBase::Dolgozo& d) { d.DOL_TOROLT = 1; },
-                                    TTanusitvanyBase::Dolgozo::Fld::DOL_ID);
+  Modify<TTanusitvanyBase::Dolgozo>(
+      21, "D2", [](TTanusitvanyBase::Dolgozo& d) { d.DOL_TOROLT = 1; }, TTanusitvanyBase::Dolgozo::Fld::DOL_ID);
   ASSERT_EQ(0, dm->Refresh(false));
   EXPECT_EQ("", frame->ebUgyintezo->Text()) << "a deleted clerk is dropped";
   EXPECT_EQ("Tanúsító Tamás", frame->ebFelulvizsgalatVegzo->Text());
@@ -238,9 +245,14 @@ TEST_F(Page, ThePlaqueColourIsChosenOnlyForTheGasFuelsAndClassesOfTheRule) {
     int selected;
   };
   const std::vector<Case> cases = {
-      {5, 8, "", true, -1},   {5, 9, "", true, -1}, {8, 9, "", true, -1},
-      {8, 8, "", false, -1},  {1, 4, "", false, -1}, {5, 4, "", false, -1},
-      {5, 8, "00000000000000000000002", true, 1}, {1, 4, "00000000000000000000001", false, 0},
+      {5, 8, "", true, -1},
+      {5, 9, "", true, -1},
+      {8, 9, "", true, -1},
+      {8, 8, "", false, -1},
+      {1, 4, "", false, -1},
+      {5, 4, "", false, -1},
+      {5, 8, "00000000000000000000002", true, 1},
+      {1, 4, "00000000000000000000001", false, 0},
       {5, 8, "00000000000000000000007", true, -1},
   };
   for (const Case& c : cases) {
@@ -281,8 +293,9 @@ TEST_F(Page, APlateSearchShowsTheObdPanelForClassesTenAndThirteenAndAChassisSear
 }
 
 TEST_F(Page, SearchesThatFindNoCompleteVehicleEndWithTheContextsMessageAndNothingListed) {
-  Modify<TTanusitvanyBase::Gepj_ugyfel>(22, "L13", [](TTanusitvanyBase::Gepj_ugyfel& l) { l.GJUF_VEGE = 1700000000; },
-                                        TTanusitvanyBase::Gepj_ugyfel::Fld::GJUF_ID);
+  Modify<TTanusitvanyBase::Gepj_ugyfel>(
+      22, "L13", [](TTanusitvanyBase::Gepj_ugyfel& l) { l.GJUF_VEGE = 1700000000; },
+      TTanusitvanyBase::Gepj_ugyfel::Fld::GJUF_ID);
   struct Case {
     const char* name;
     const char* vehicle;
@@ -294,7 +307,9 @@ TEST_F(Page, SearchesThatFindNoCompleteVehicleEndWithTheContextsMessageAndNothin
       {"cancelled", "V1", 2, {}},
       {"30 February", "V5", 1, {incomplete}},
       {"mass 0", "V6", 1, {incomplete}},
-      {"owner without payer type", "V7", 1,
+      {"owner without payer type",
+       "V7",
+       1,
        {"Gépjármű kiválasztása|Hiba|A gépjárműhöz rendelt ügyfél adatai hiányosan vannak kitöltve!"}},
       {"the owner link has ended", "V13", 1, {"Gépjármű kiválasztása|Hiba|A keresett gépjármű nem található!"}},
   };
@@ -358,7 +373,8 @@ TEST_F(Page, TheLogListHoldsOpenLogsOfTheFuelsSheetTypesWithASheetOnHand) {
     EXPECT_EQ(c.logs, Items(frame->cbNaplo));
     ASSERT_EQ(c.logs.size(), dm->Naplok.size());
     for (int i = 0; i < frame->cbNaplo->ItemCount(); ++i)
-      EXPECT_EQ(frame->cbNaplo->ItemText(i), Field(dm->Naplok[static_cast<size_t>(frame->cbNaplo->ItemObject(i))].NAP_SZAM));
+      EXPECT_EQ(frame->cbNaplo->ItemText(i),
+                Field(dm->Naplok[static_cast<size_t>(frame->cbNaplo->ItemObject(i))].NAP_SZAM));
   }
   Find("V1");
   UnreadableLog other(frame.get(), shared.get());
@@ -379,7 +395,11 @@ TEST_F(Page, ChoosingALogSetsValidityPlaqueColourListsAndGrid) {
   const std::vector<Case> cases = {
       {"4 years from a leap day", "V1", "B0001", "2008.02.29", "Piros", {}},
       {"use 5 enters as use 2: 3 years", "V9", "B0001", "2007.02.28", "Kék", {}},
-      {"no rule", "V4", "B0001", "__.__.__", "",
+      {"no rule",
+       "V4",
+       "B0001",
+       "__.__.__",
+       "",
        {"Tanúsítvány kiadás|Figyelem|Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!"}},
       {"diesel", "V2", "D0001", "2008.02.29", "Kék", {}},
   };
@@ -519,15 +539,17 @@ TEST_F(Page, APlaqueColourOutOfStockWarns) {
     const char* article;  // "" keeps the row's own
     bool warns;
   };
-  for (const Case& c : std::vector<Case>{{"Kék", "", false}, {"Piros", "", true}, {"Kék", "00000000000000000000009", true}}) {
+  for (const Case& c :
+       std::vector<Case>{{"Kék", "", false}, {"Piros", "", true}, {"Kék", "00000000000000000000009", true}}) {
     SCOPED_TRACE(std::string(c.colour) + " " + c.article);
     infos.clear();
     const auto saved = dm->PlakettSzinek;
     if (*c.article != 0) std::strcpy(dm->PlakettSzinek[0].CIKK_ID, c.article);
     ASSERT_TRUE(Choose(frame->cbPlakettSzin, c.colour));
-    const std::vector<std::string> expected =
-        c.warns ? std::vector<std::string>{std::string("Tanúsítvány kiadás|Hiba|A ") + c.colour + " színű plakettek elfogytak!"}
-                : std::vector<std::string>{};
+    const std::vector<std::string> expected = c.warns
+                                                  ? std::vector<std::string>{std::string("Tanúsítvány kiadás|Hiba|A ") +
+                                                                             c.colour + " színű plakettek elfogytak!"}
+                                                  : std::vector<std::string>{};
     EXPECT_EQ(expected, infos);
     dm->PlakettSzinek = saved;
   }
@@ -589,8 +611,10 @@ TEST_F(Page, TheVisualInspectionListDrawsEachEvaluation) {
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) {
         const QColor c = image.pixelColor(x, y);
-        if (c.red() > c.green() + 80 && c.red() > c.blue() + 80) ++red;
-        else if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++green;
+        if (c.red() > c.green() + 80 && c.red() > c.blue() + 80)
+          ++red;
+        else if (c.green() > c.red() + 60 && c.green() > c.blue() + 60)
+          ++green;
         else if (std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() > 80 &&
                  c.red() < 140)
           ++grey;

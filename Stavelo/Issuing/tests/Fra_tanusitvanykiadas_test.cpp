@@ -86,7 +86,8 @@ TEST_F(Grid, GasFuelsGetAFifthColumnAndFuelsFourAndFiveNoMeasuredValue) {
     int cols;
     const char* mask3;
   };
-  for (const Case& c : std::vector<Case>{{"V13", 5, "---;1;_"}, {"V4", 5, "---;1;_"}, {"V10", 5, "000;1;_"}, {"V1", 4, "000;1;_"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"V13", 5, "---;1;_"}, {"V4", 5, "---;1;_"}, {"V10", 5, "000;1;_"}, {"V1", 4, "000;1;_"}}) {
     SCOPED_TRACE(c.vehicle);
     Build(c.vehicle, "B0001");
     EXPECT_EQ(c.cols, G()->ColCount());
@@ -104,8 +105,8 @@ TEST_F(Grid, EachCellGetsTheMaskOfItsItemAndColumn) {
     const char* mask;
   };
   const std::vector<Case> cases = {
-      {0, 1, ""},           {1, 0, ""},           {1, 4, "0000-0000;1;_"}, {2, 4, "0000-0000;1;_"},
-      {3, 4, "0000;1;_"},   {3, 5, "0,00;1;_"},   {1, 9, "0,000-0,000;1;_"}, {3, 9, "0,000;1;_"},
+      {0, 1, ""},         {1, 0, ""},         {1, 4, "0000-0000;1;_"},   {2, 4, "0000-0000;1;_"},
+      {3, 4, "0000;1;_"}, {3, 5, "0,00;1;_"}, {1, 9, "0,000-0,000;1;_"}, {3, 9, "0,000;1;_"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
@@ -256,7 +257,8 @@ TEST_F(Grid, ACellOfALetterSaysSoAndReadsTheLetterInItsCase) {
     } else {
       EXPECT_EQ(before, G()->Cells(3, row));
       ASSERT_EQ(1u, boxes.Records().size());
-      EXPECT_EQ(std::string("Nem olvasható érték: ") + c.keys + ". A cella formája: egy betű.", boxes.Records()[0].text);
+      EXPECT_EQ(std::string("Nem olvasható érték: ") + c.keys + ". A cella formája: egy betű.",
+                boxes.Records()[0].text);
     }
   }
 }
@@ -272,9 +274,8 @@ TEST_F(Grid, ValuesTypedWithKeysAndLeftWithDownOrEnterRaiseNoBox) {
   vcl::MessageBoxService::Instance().Reset();
   static std::vector<std::string> warnings;
   warnings.clear();
-  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-    warnings.push_back(m.toStdString());
-  });
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& m) { warnings.push_back(m.toStdString()); });
   struct Case {
     int col, row;
     const char* keys;
@@ -282,7 +283,7 @@ TEST_F(Grid, ValuesTypedWithKeysAndLeftWithDownOrEnterRaiseNoBox) {
     const char* cell;  // what the cell holds, up to its blanks
   };
   const std::vector<Case> cases = {
-      {1, 1, "85", Qt::Key_Down, "85"},     {1, 2, "10", Qt::Key_Return, "10"}, {3, 4, "800", Qt::Key_Down, "800"},
+      {1, 1, "85", Qt::Key_Down, "85"},       {1, 2, "10", Qt::Key_Return, "10"}, {3, 4, "800", Qt::Key_Down, "800"},
       {3, 5, "0,20", Qt::Key_Return, "0,20"}, {3, 1, "90", Qt::Key_Down, "90"},
   };
   for (const Case& c : cases) {

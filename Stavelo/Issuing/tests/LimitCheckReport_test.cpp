@@ -32,8 +32,9 @@ protected:
   void SetUp() override {
     // Notes and closes every information window as soon as it is up.
     closer.Start([this](TfrmInfoWin& w) {
-      shown.push_back({vcl::FromQt(w.windowTitle()), vcl::FromQt(w.InfoCaption->text()), vcl::FromQt(w.Text->toPlainText()),
-                       !w.bbOk->isHidden(), !w.bbYes->isHidden(), !w.bbCancel->isHidden(), w.width(), w.height()});
+      shown.push_back({vcl::FromQt(w.windowTitle()), vcl::FromQt(w.InfoCaption->text()),
+                       vcl::FromQt(w.Text->toPlainText()), !w.bbOk->isHidden(), !w.bbYes->isHidden(),
+                       !w.bbCancel->isHidden(), w.width(), w.height()});
     });
   }
   qeltest::InfoWindowCloser closer;

@@ -107,7 +107,8 @@ protected:
   }
   std::vector<std::string> Column(int col) const {
     std::vector<std::string> cells;
-    for (int r = 1; r < frame->sgTechnikaiAdatok->RowCount(); ++r) cells.push_back(frame->sgTechnikaiAdatok->Cells(col, r));
+    for (int r = 1; r < frame->sgTechnikaiAdatok->RowCount(); ++r)
+      cells.push_back(frame->sgTechnikaiAdatok->Cells(col, r));
     return cells;
   }
 

@@ -63,8 +63,8 @@ protected:
   int32_t Kilometres() {
     issuing_save::rows::Tanusitvany t{};
     issuing_save::Put(t.TAN_ID, kB100);
-    const int rc = Db().FindRec(22, t, issuing_save::rows::Tanusitvany::kRecNo,
-                                issuing_save::rows::Tanusitvany::Fld::TAN_ID);
+    const int rc =
+        Db().FindRec(22, t, issuing_save::rows::Tanusitvany::kRecNo, issuing_save::rows::Tanusitvany::Fld::TAN_ID);
     return rc == 0 ? t.TAN_KILOMETER : -rc;
   }
 

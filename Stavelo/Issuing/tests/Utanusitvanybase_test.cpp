@@ -117,9 +117,9 @@ TEST_F(Context, VehicleLoadsGiveTheirResultRegistrationNumberAndBuffers) {
     const char* vehicle;
     int rc;
     const char* plate;
-    const char* owner;      // UF_NEV after the load
-    const char* ownerId;    // UF_ID after the load
-    const char* address;    // CIM_KOZTER after the load
+    const char* owner;    // UF_NEV after the load
+    const char* ownerId;  // UF_ID after the load
+    const char* address;  // CIM_KOZTER after the load
     bool hook;
   };
   const std::vector<Case> cases = {
@@ -278,13 +278,13 @@ TEST_F(Context, ReplacementLogsAreNumberedFromTheCounterAndTheStation) {
   DbHandler::SetServerClock(Clock2008);
   struct Case {
     const char* name;
-    int32_t counter;        // 0: no counter row
-    const char* lastLog;    // a settled replacement log already there, or ""
+    int32_t counter;      // 0: no counter row
+    const char* lastLog;  // a settled replacement log already there, or ""
     const char* siteNumber;
-    const char* county;     // MEK_ID of the station
+    const char* county;  // MEK_ID of the station
     int rc;
     const char* number;
-    int32_t counterAfter;   // 0: no counter row
+    int32_t counterAfter;  // 0: no counter row
     size_t boxes;
   };
   const std::vector<Case> cases = {

@@ -45,7 +45,8 @@ search_bench::Station& TheStation() {
 
 // The station of ten years of history: 100 000 clients with their addresses.
 search_bench::History& TheHistory() {
-  static search_bench::History history("/tmp/clienthistory", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL, LogIn);
+  static search_bench::History history("/tmp/clienthistory", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY,
+                                       CLIENT_BENCH_CREATE_TOOL, LogIn);
   return history;
 }
 

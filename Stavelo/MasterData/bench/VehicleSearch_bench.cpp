@@ -90,7 +90,8 @@ search_bench::Station& TheStation() {
 // The station of ten years of history: each of its 100 000 vehicles tested once a year, so ten
 // closed tests each.
 search_bench::History& TheHistory() {
-  static search_bench::History history("/tmp/vehiclehistory", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, VEHICLE_BENCH_CREATE_TOOL, LogIn);
+  static search_bench::History history("/tmp/vehiclehistory", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY,
+                                       VEHICLE_BENCH_CREATE_TOOL, LogIn);
   return history;
 }
 
@@ -115,13 +116,14 @@ void SearchKeystroke(benchmark::State& state, DbHandler& db, const char* typed) 
 }
 
 void RawSqliteJoin(benchmark::State& state, const std::string& path, const char* typed) {
-  qeltest::RawQuery query(path,
-                          "SELECT g.*, c.\"UF_NEV\", m.\"MTT_ID\", m.\"MTT_CREATED\" FROM \"NOXKNAPLO$GEPJARMU\" g "
-                          "LEFT JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l ON l.\"GJ_ID\" = g.\"GJ_ID\" AND l.\"GJUF_VEGE\" = 0 "
-                          "LEFT JOIN \"NOXKNAPLO$UGYFEL\" c ON c.\"UF_ID\" = l.\"UF_ID\" "
-                          "JOIN \"NOXKNAPLO$MUSZER_TANUSITVANY\" m ON m.\"GJ_ID\" = g.\"GJ_ID\" AND m.\"MTT_STATUS\" = 1 "
-                          "AND m.\"MTT_RESULT\" <> ? "
-                          "WHERE g.\"GJ_RENDSZAM\" >= ? ORDER BY g.\"GJ_RENDSZAM\", g.\"$REC\", m.\"$REC\"");
+  qeltest::RawQuery query(
+      path,
+      "SELECT g.*, c.\"UF_NEV\", m.\"MTT_ID\", m.\"MTT_CREATED\" FROM \"NOXKNAPLO$GEPJARMU\" g "
+      "LEFT JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l ON l.\"GJ_ID\" = g.\"GJ_ID\" AND l.\"GJUF_VEGE\" = 0 "
+      "LEFT JOIN \"NOXKNAPLO$UGYFEL\" c ON c.\"UF_ID\" = l.\"UF_ID\" "
+      "JOIN \"NOXKNAPLO$MUSZER_TANUSITVANY\" m ON m.\"GJ_ID\" = g.\"GJ_ID\" AND m.\"MTT_STATUS\" = 1 "
+      "AND m.\"MTT_RESULT\" <> ? "
+      "WHERE g.\"GJ_RENDSZAM\" >= ? ORDER BY g.\"GJ_RENDSZAM\", g.\"$REC\", m.\"$REC\"");
   if (!qeltest::Ready(state, query)) return;
   size_t listed = 0;
   for (auto _ : state) {

@@ -7,8 +7,10 @@
 namespace mdtest {
 
 void ClientStation::OpenClients(bool withClients) {
-  if (withClients) Open({kClientsAlap, kClientsNaplo});
-  else Open({kClientsAlap});
+  if (withClients)
+    Open({kClientsAlap, kClientsNaplo});
+  else
+    Open({kClientsAlap});
   if (HasFatalFailure()) return;
   ASSERT_EQ(0, Db().OpenDb(masterdata::kNaplo));
   ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace("NOXKALAP", masterdata::kAlap));

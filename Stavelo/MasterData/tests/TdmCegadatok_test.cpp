@@ -59,10 +59,9 @@ TEST_F(Company, OpeningShowsTheInspectionStationAndTheSiteTabItsRightsWithoutIts
   EXPECT_EQ("Próba Telephely Kft.", Text(dm->PartnerBuffer().PAR_NEV));
   EXPECT_EQ("11111111-2-06", Text(dm->PartnerBuffer().PAR_ADOSZAM));
   EXPECT_EQ("", Text(dm->AddressBuffer().CIM_TELEPULES)) << "the site's address row is missing";
-  EXPECT_EQ((std::vector<std::pair<std::string, int>>{
-                {"Nehéz tehergépkocsi", TdmCegadatok::riGranted},
-                {"Személygépkocsi", TdmCegadatok::riNotGranted},
-                {"Motorkerékpár", TdmCegadatok::riNone}}),
+  EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"Nehéz tehergépkocsi", TdmCegadatok::riGranted},
+                                                      {"Személygépkocsi", TdmCegadatok::riNotGranted},
+                                                      {"Motorkerékpár", TdmCegadatok::riNone}}),
             Rights());
   EXPECT_EQ("PAR-FVH", dm->InspectionStationId()) << "kept while another partner is shown";
   EXPECT_TRUE(Boxes().empty());
@@ -72,12 +71,13 @@ TEST_F(Company, OpeningShowsTheInspectionStationAndTheSiteTabItsRightsWithoutIts
 class MissingPartner : public Company {
 protected:
   void Check(const std::string& partners, const char* stationName) {
-    ASSERT_TRUE(SeedText("database NOXKALAP\n"
-                         "table TELEPHELY_JOG_KAT TJK_ID TJK_NEV\n"
-                         "row 00000000000000000000001 Személygépkocsi\n"
-                         "row 00000000000000000000002 Motorkerékpár\n"
-                         "table PARTNER PAR_ID CIM_ID PAT_ID PAR_NEV\n" +
-                         partners));
+    ASSERT_TRUE(
+        SeedText("database NOXKALAP\n"
+                 "table TELEPHELY_JOG_KAT TJK_ID TJK_NEV\n"
+                 "row 00000000000000000000001 Személygépkocsi\n"
+                 "row 00000000000000000000002 Motorkerékpár\n"
+                 "table PARTNER PAR_ID CIM_ID PAT_ID PAR_NEV\n" +
+                 partners));
     Start({});
     dm->Refresh();
     EXPECT_EQ(stationName, Text(dm->PartnerBuffer().PAR_NEV));
@@ -97,7 +97,8 @@ TEST_F(MissingPartner, NoSiteListsEveryCategoryWithoutARight) {
 }
 
 TEST_F(Company, EditingAfterTheSiteWithoutAnyInspectionStationIsRefused) {
-  ASSERT_TRUE(SeedText("database NOXKALAP\ntable PARTNER PAR_ID PAT_ID PAR_NEV\nrow PAR-TELEP 00000000000000000000001 T\n"));
+  ASSERT_TRUE(
+      SeedText("database NOXKALAP\ntable PARTNER PAR_ID PAT_ID PAR_NEV\nrow PAR-TELEP 00000000000000000000001 T\n"));
   Start({});
   dm->Refresh();
   dm->SelectTab(TdmCegadatok::tabSite);

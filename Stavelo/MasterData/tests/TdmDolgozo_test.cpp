@@ -140,7 +140,8 @@ TEST_F(Employees, TheFirstRefreshLoadsTheCodeListsFirstRowWinning) {
   ASSERT_EQ(0, dm->Refresh(true));
   std::vector<std::string> types;
   for (const auto& t : dm->EmployeeTypes()) types.push_back(Text(t.DGT_ID));
-  EXPECT_EQ((std::vector<std::string>{ids::noxkalap::DOLGOZO_TIPUS::kIssuer, ids::noxkalap::DOLGOZO_TIPUS::kClerk}), types)
+  EXPECT_EQ((std::vector<std::string>{ids::noxkalap::DOLGOZO_TIPUS::kIssuer, ids::noxkalap::DOLGOZO_TIPUS::kClerk}),
+            types)
       << "only the issuer and the clerk, in read order";
 
   ASSERT_EQ(2u, dm->ContactTypes().size());
@@ -151,7 +152,8 @@ TEST_F(Employees, TheFirstRefreshLoadsTheCodeListsFirstRowWinning) {
 
   EXPECT_FALSE(dm->HasCurrent()) << "the first refresh reads no employee";
   EXPECT_EQ(0, dm->Mode());
-  for (vcl::TAction* hidden : {dm->DataSetInsert, dm->DataSetDelete, dm->DataSetEdit, dm->DataSetPost, dm->DataSetCancel})
+  for (vcl::TAction* hidden :
+       {dm->DataSetInsert, dm->DataSetDelete, dm->DataSetEdit, dm->DataSetPost, dm->DataSetCancel})
     EXPECT_FALSE(hidden->Visible()) << hidden->Name();
   for (vcl::TAction* shown : {dm->DataSetFirst, dm->DataSetPrior, dm->DataSetNext, dm->DataSetLast})
     EXPECT_TRUE(shown->Visible()) << shown->Name();

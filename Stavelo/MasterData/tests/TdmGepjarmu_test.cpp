@@ -80,7 +80,14 @@ TEST_F(VehicleModule, SaveChecksRefuseOrPassAsTheRulesSay) {
     bool saved;
   };
   const std::vector<Case> cases = {
-      {"digits and capitals pass", [](auto& in) { in.chassis = "VIN0001AZ9"; in.engineNumber = "M0TOR9"; }, {}, {}, true},
+      {"digits and capitals pass",
+       [](auto& in) {
+         in.chassis = "VIN0001AZ9";
+         in.engineNumber = "M0TOR9";
+       },
+       {},
+       {},
+       true},
       {"chassis with a trailing blank", [](auto& in) { in.chassis = "VIN0001 "; }, {}, {kChassisBad}, false},
       {"chassis with a hyphen", [](auto& in) { in.chassis = "VIN-0001"; }, {}, {kChassisBad}, false},
       {"chassis with an accented capital", [](auto& in) { in.chassis = "VINÖ001"; }, {}, {kChassisBad}, false},
@@ -94,13 +101,17 @@ TEST_F(VehicleModule, SaveChecksRefuseOrPassAsTheRulesSay) {
          in.year = "2004";
          in.firstRegistration = "20031231";
        },
-       {}, {kYearAfter}, false},
+       {},
+       {kYearAfter},
+       false},
       {"made 2004, registered 2004.01.01",
        [](auto& in) {
          in.year = "2004";
          in.firstRegistration = "20040101";
        },
-       {}, {}, true},
+       {},
+       {},
+       true},
       // Last: a saved diesel-only fuel leaves the vehicle without classes for that fuel.
       {"diesel-only fuel for a petrol make, No", [](auto& in) { in.fuel = 2; }, {vcl::IDNO}, {kFuelQuestion}, false},
       {"diesel-only fuel for a petrol make, Yes", [](auto& in) { in.fuel = 2; }, {vcl::IDYES}, {kFuelQuestion}, true},

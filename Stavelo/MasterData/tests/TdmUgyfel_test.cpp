@@ -96,13 +96,15 @@ TEST_F(Clients, BrowsesInNameOrderAndStaysAtBothEnds) {
     dm->GoNext();
     forward.push_back(Id());
   }
-  EXPECT_EQ((std::vector<std::string>{"U01", "U02", "U03", "U04", "U04"}), forward) << "next on the last shows the last";
+  EXPECT_EQ((std::vector<std::string>{"U01", "U02", "U03", "U04", "U04"}), forward)
+      << "next on the last shows the last";
   std::vector<std::string> backward{Id()};
   for (int i = 0; i < 4; ++i) {
     dm->GoPrior();
     backward.push_back(Id());
   }
-  EXPECT_EQ((std::vector<std::string>{"U04", "U03", "U02", "U01", "U01"}), backward) << "prior on the first shows the first";
+  EXPECT_EQ((std::vector<std::string>{"U04", "U03", "U02", "U01", "U01"}), backward)
+      << "prior on the first shows the first";
   dm->GoLast();
   EXPECT_EQ("U04", Id());
   EXPECT_EQ(TdmUgyfel::mdBrowse, dm->GetMode());
@@ -222,7 +224,8 @@ TEST_F(Clients, SavesAnEditedClientAndAppendsAMissingAddressRow) {
     const char* client;
     const char* addressId;
   };
-  for (const Case& c : std::vector<Case>{{"address row present", "U02", "C02"}, {"address row missing", "U03", "C03"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"address row present", "U02", "C02"}, {"address row missing", "U03", "C03"}}) {
     SCOPED_TRACE(c.name);
     GoTo(c.client);
     Edit();

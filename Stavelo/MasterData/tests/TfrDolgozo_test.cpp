@@ -37,7 +37,8 @@ protected:
   std::string Shown(QLineEdit* edit) { return vcl::FromQt(edit->text()); }
   std::vector<int> Images() {
     std::vector<int> images;
-    for (int i = 0; i < frame->sgrJogok->count(); ++i) images.push_back(frame->sgrJogok->item(i)->data(Qt::UserRole).toInt());
+    for (int i = 0; i < frame->sgrJogok->count(); ++i)
+      images.push_back(frame->sgrJogok->item(i)->data(Qt::UserRole).toInt());
     return images;
   }
 
@@ -62,15 +63,16 @@ TEST_F(EmployeePage, TheToolbarStepsThroughTheEmployeesAndThePageStaysReadOnly) 
     QToolButton* button;
     const char* name;
   };
-  const std::vector<Step> steps = {{frame->tob_Last, "Erdős Ede"},   {frame->tob_Next, "Erdős Ede"},
+  const std::vector<Step> steps = {{frame->tob_Last, "Erdős Ede"},     {frame->tob_Next, "Erdős Ede"},
                                    {frame->tob_Prior, "Cserép Csaba"}, {frame->tob_First, "Aba Anna"},
-                                   {frame->tob_Prior, "Aba Anna"},    {frame->tob_Next, "Bodor Béla"}};
+                                   {frame->tob_Prior, "Aba Anna"},     {frame->tob_Next, "Bodor Béla"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(vcl::FromQt(s.button->objectName()));
     Click(s.button);
     EXPECT_EQ(s.name, Shown(frame->ed_Nev));
   }
-  for (QToolButton* hidden : {frame->tob_Insert, frame->tob_Delete, frame->tob_Edit, frame->tob_Post, frame->tob_Cancel})
+  for (QToolButton* hidden :
+       {frame->tob_Insert, frame->tob_Delete, frame->tob_Edit, frame->tob_Post, frame->tob_Cancel})
     EXPECT_TRUE(hidden->isHidden()) << vcl::FromQt(hidden->objectName());
   for (QToolButton* shown : {frame->tob_First, frame->tob_Prior, frame->tob_Next, frame->tob_Last})
     EXPECT_TRUE(shown->isVisible() && shown->isEnabled()) << vcl::FromQt(shown->objectName());

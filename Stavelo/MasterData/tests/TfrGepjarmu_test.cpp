@@ -48,8 +48,8 @@ protected:
     VehicleStation::TearDown();
   }
   void UpdateActions() {
-    for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetInsert1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1,
-                            dm->DataSetDelete1, dm->FindGepjarmu1, dm->aUgyfelkeres})
+    for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetInsert1, dm->DataSetEdit1, dm->DataSetPost1,
+                            dm->DataSetCancel1, dm->DataSetDelete1, dm->FindGepjarmu1, dm->aUgyfelkeres})
       a->Update();
   }
   std::unique_ptr<QWidget> home;
@@ -80,8 +80,8 @@ TEST_F(VehicleFrame, EditingSwitchesTheEditableControlsAndNotMakeOrType) {
   EXPECT_FALSE(dm->DataSetPost1->Enabled());
   dm->DataSetEdit1->Execute();
   UpdateActions();
-  for (QWidget* w : std::initializer_list<QWidget*>{frame->meRendszam, frame->eModel, frame->cbHajtoanyag, frame->mePower,
-                                                    frame->bTulajkeres, frame->eForgalombahelyez})
+  for (QWidget* w : std::initializer_list<QWidget*>{frame->meRendszam, frame->eModel, frame->cbHajtoanyag,
+                                                    frame->mePower, frame->bTulajkeres, frame->eForgalombahelyez})
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   for (QWidget* w : std::initializer_list<QWidget*>{frame->eGyartmany, frame->eTipus, frame->eGyartmanykod,
                                                     frame->eTipuskod, frame->eTulaj})

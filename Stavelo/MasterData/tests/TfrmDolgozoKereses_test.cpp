@@ -51,9 +51,15 @@ TEST_F(ClerkSearch, ListsTheEmployeesOfTheTypeThatAreNotDeleted) {
     std::vector<std::string> ids;
   };
   const std::vector<Case> cases = {
-      {"clerks, empty filter: every clerk in stored order", ids::noxkalap::DOLGOZO_TIPUS::kClerk, "", {"D05", "D02", "D07"}},
+      {"clerks, empty filter: every clerk in stored order",
+       ids::noxkalap::DOLGOZO_TIPUS::kClerk,
+       "",
+       {"D05", "D02", "D07"}},
       {"issuers, empty filter", ids::noxkalap::DOLGOZO_TIPUS::kIssuer, "", {"D01", "D03"}},
-      {"two clerks of one name, then the names after it", ids::noxkalap::DOLGOZO_TIPUS::kClerk, "Bo", {"D02", "D07", "D05"}},
+      {"two clerks of one name, then the names after it",
+       ids::noxkalap::DOLGOZO_TIPUS::kClerk,
+       "Bo",
+       {"D02", "D07", "D05"}},
       {"a deleted clerk is never listed", ids::noxkalap::DOLGOZO_TIPUS::kClerk, "Dé", {"D05"}},
       {"issuers only, from the typed name on", ids::noxkalap::DOLGOZO_TIPUS::kIssuer, "Ab", {"D01", "D03"}},
       {"a text above every name", ids::noxkalap::DOLGOZO_TIPUS::kClerk, "Zs", {}},

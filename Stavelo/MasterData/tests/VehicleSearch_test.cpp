@@ -1,7 +1,8 @@
 // The vehicle search's joined read against the per-vehicle look-ups it replaced, on the seeded
 // vehicles and on vehicles that hold what the look-ups decided one by one: a closed owner link
 // before the open one, two open links, a link to a client that does not exist, two vehicles of one
-// owner, certificates of another status or left out by their result, and a vehicle without any. Every mode and several typed texts list the same rows, cells, ids and order.
+// owner, certificates of another status or left out by their result, and a vehicle without any. Every mode and several
+// typed texts list the same rows, cells, ids and order.
 #include "VehicleSearch.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,10 @@ std::vector<VehicleSearchRow> LookUps(DbHandler& db, int key, const std::string&
   const DbHandler::ReadSnapshot snapshot(db);
   const bool plate = key == Gepjarmu::Fld::GJ_RENDSZAM;
   Gepjarmu from{};
-  if (plate) SetText(from.GJ_RENDSZAM, typed);
-  else SetText(from.GJ_ALVAZSZAM, typed);
+  if (plate)
+    SetText(from.GJ_RENDSZAM, typed);
+  else
+    SetText(from.GJ_ALVAZSZAM, typed);
   std::vector<Gepjarmu> vehicles;
   if (db.FindGreater(kNaplo, from, vehicles, Gepjarmu::kRecNo, key) != 0) return rows;
   const auto ownerName = [&db](const std::string& vehicleId) -> std::string {

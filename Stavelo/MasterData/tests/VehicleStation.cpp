@@ -20,8 +20,10 @@ int64_t WorkplaceClock() { return gWorkplaceNow; }
 }  // namespace
 
 void VehicleStation::OpenVehicles(bool withVehicles) {
-  if (withVehicles) Open({kClientsAlap, kClientsNaplo, kVehiclesNaplo, kVehiclesKdb});
-  else Open({kClientsAlap, kClientsNaplo});
+  if (withVehicles)
+    Open({kClientsAlap, kClientsNaplo, kVehiclesNaplo, kVehiclesKdb});
+  else
+    Open({kClientsAlap, kClientsNaplo});
   if (HasFatalFailure()) return;
   ASSERT_EQ(0, Db().OpenDb(masterdata::kNaplo));
   ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace("NOXKALAP", masterdata::kAlap));

@@ -35,27 +35,36 @@ std::string Id(int n) { return qeltest::BenchId(n); }
 // not); logged in, the three databases open.
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/naplobench", FncLoader::kLibraryVariable, NAPLO_BENCH_LIBRARY, NAPLO_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/naplobench", FncLoader::kLibraryVariable, NAPLO_BENCH_LIBRARY, NAPLO_BENCH_CREATE_TOOL) {
     const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed", alap = Dir() + "/alap.seed";
     {
       std::ofstream n(naplo), r(rakt), a(alap);
       n << "database NOXKNAPLO\n"
-           "table NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM NAP_IKTATOSZAM\nrow " << kLog << " " << Id(1) << " " << Id(2)
+           "table NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM NAP_IKTATOSZAM\nrow "
+        << kLog << " " << Id(1) << " " << Id(2)
         << " B2026/000001 IK-1\n"
-           "table NAPLO_TIPUS NAT_ID NAT_NEV\nrow " << Id(1) << " \"Benzines naplo\"\n"
-           "table MEGYEKOD MEK_ID MEK_NEV\nrow " << Id(7) << " Megye\n"
-           "table PLAKETT_SZIN PLASZ_ID PLASZ_NEV CIKK_ID\nrow " << Id(3) << " Zold " << Id(3) << "\nrow " << Id(4)
-        << " Sarga " << Id(4) << "\n"
-           "table IGAZOLOLAP_TIPUS IGT_ID IGT_NEV CIK_ID\nrow " << Id(1) << " Benzines " << Id(1) << "\nrow " << Id(2)
-        << " Dizel " << Id(2) << "\n"
-           "table NAPLO_ESEMENY NAE_ID NES_ID NAP_ID NAE_IDOPONT\nrow " << Id(1) << " " << Id(1) << " " << kLog
-        << " 1768001400\nrow " << Id(2) << " " << Id(2) << " " << kLog << " 1768901400\n"
+           "table NAPLO_TIPUS NAT_ID NAT_NEV\nrow "
+        << Id(1)
+        << " \"Benzines naplo\"\n"
+           "table MEGYEKOD MEK_ID MEK_NEV\nrow "
+        << Id(7)
+        << " Megye\n"
+           "table PLAKETT_SZIN PLASZ_ID PLASZ_NEV CIKK_ID\nrow "
+        << Id(3) << " Zold " << Id(3) << "\nrow " << Id(4) << " Sarga " << Id(4)
+        << "\n"
+           "table IGAZOLOLAP_TIPUS IGT_ID IGT_NEV CIK_ID\nrow "
+        << Id(1) << " Benzines " << Id(1) << "\nrow " << Id(2) << " Dizel " << Id(2)
+        << "\n"
+           "table NAPLO_ESEMENY NAE_ID NES_ID NAP_ID NAE_IDOPONT\nrow "
+        << Id(1) << " " << Id(1) << " " << kLog << " 1768001400\nrow " << Id(2) << " " << Id(2) << " " << kLog
+        << " 1768901400\n"
            "table TANUSITVANY TAN_ID NAP_ID PLASZ_ID MIN_ID TAN_RENDSZAM TAN_KIALLITAS TAN_ERVENYES\n";
       r << "database NOXKRAKT\ntable RAKTAR RAK_ID RAK_NEV\nrow " << Id(5) << " Kiadott\n"
         << "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
       for (int i = 0; i < kLines; ++i) {
-        n << "row " << Id(10000 + i) << " " << kLog << " " << Id(3 + i % 2) << " " << Id(1) << " ABC" << i % 1000
-          << " " << 20260101 + i % 28 << " 20280101\n";
+        n << "row " << Id(10000 + i) << " " << kLog << " " << Id(3 + i % 2) << " " << Id(1) << " ABC" << i % 1000 << " "
+          << 20260101 + i % 28 << " 20280101\n";
         r << "row " << Id(20000 + i) << " " << Id(1) << " " << Id(5) << " IG-" << i << " 1\n";
         r << "row " << Id(30000 + i) << " " << Id(3 + i % 2) << " " << Id(5) << " PL-" << i << " 1\n";
       }
@@ -64,8 +73,8 @@ public:
         r << "row " << Id(20000 + i) << " " << Id(10000 + i) << "\n";
         r << "row " << Id(30000 + i) << " " << Id(10000 + i) << "\n";
       }
-      a << "database NOXKALAP\ntable PARTNER PAR_ID PAT_ID PAR_NEV MEK_ID\nrow " << Id(2) << " " << Id(2)
-        << " Allomas " << Id(7) << "\n";
+      a << "database NOXKALAP\ntable PARTNER PAR_ID PAT_ID PAR_NEV MEK_ID\nrow " << Id(2) << " " << Id(2) << " Allomas "
+        << Id(7) << "\n";
     }
     Seed({naplo, rakt, alap});
     Login();
@@ -108,14 +117,15 @@ void BM_JoinAndLayout(benchmark::State& state) {
   Station& station = TheStation();
   TfrmNaploPrint form;
   report::RecordTable header("cdsNaploFej"), lines("cdsNaploSor");
-  for (const char* f : {"NAPLO_TIPUS", "MEGYEI_FELUGY_NEVE", "FELULVIZSGALOHELY_NEVE", "NAPLOSZAM", "IKTATOSZAM",
-                        "KIADAS_DATUMA", "NAPLONYITAS_KELTE", "NAPLOZARAS_KELTE", "SARGAPLAK_SZAMA", "ZOLDPLAK_SZAMA",
-                        "IGAZOLOLAPOK_SZAMA"})
+  for (const char* f :
+       {"NAPLO_TIPUS", "MEGYEI_FELUGY_NEVE", "FELULVIZSGALOHELY_NEVE", "NAPLOSZAM", "IKTATOSZAM", "KIADAS_DATUMA",
+        "NAPLONYITAS_KELTE", "NAPLOZARAS_KELTE", "SARGAPLAK_SZAMA", "ZOLDPLAK_SZAMA", "IGAZOLOLAPOK_SZAMA"})
     header.AddField(f);
   for (const char* f : {"IGAZOLOLAP_SZAM", "RENDSZAM", "ERVENYESSEG", "PLAKETT_SZIN", "FELHASZNALAS_MODJA"})
     lines.AddField(f);
   // Keys compare as bytes, whatever collation the columns declare.
-  qeltest::RawQuery query(station.Path(),
+  qeltest::RawQuery query(
+      station.Path(),
       "SELECT s.KEL_EGYAZON, t.TAN_RENDSZAM, t.TAN_KIALLITAS, t.TAN_ERVENYES, c.PLASZ_NEV, r.RAK_NEV "
       "FROM \"NOXKNAPLO$TANUSITVANY\" t "
       "JOIN \"NOXKNAPLO$PLAKETT_SZIN\" c ON c.PLASZ_ID = t.PLASZ_ID COLLATE BINARY "

@@ -57,12 +57,14 @@ private:
 // shared data module's handler on the connection.
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/centrebench", FncLoader::kLibraryVariable, CENTRE_BENCH_LIBRARY, CENTRE_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/centrebench", FncLoader::kLibraryVariable, CENTRE_BENCH_LIBRARY, CENTRE_BENCH_CREATE_TOOL) {
     const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
     {
       std::ofstream n(naplo), r(rakt);
       n << "database NOXKNAPLO\ntable NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM\n";
-      for (int i = 0; i < kRows; ++i) n << "row " << Id(i + 1) << " " << Id(1) << " " << Id(1) << " " << Number(i) << "\n";
+      for (int i = 0; i < kRows; ++i)
+        n << "row " << Id(i + 1) << " " << Id(1) << " " << Id(1) << " " << Number(i) << "\n";
       n << "table SZAMLA_FEJ SZF_ID SZF_KELT SZF_SZAMLASZAM\n";
       for (int i = 0; i < kRows; ++i) n << "row " << Id(i + 1) << " 20260110123456 " << Number(i) << "\n";
       n << "table SZAMLA_TETEL SZE_ID SZF_ID\n";
@@ -123,8 +125,8 @@ BENCHMARK(BM_VoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations(qe
 
 // The same range straight on the SQLite file: every row from the text on, in key order.
 void RawRange(benchmark::State& state, const char* table, const char* key) {
-  const std::string sql = std::string("SELECT * FROM \"") + table + "\" WHERE " + key + " >= ? COLLATE BINARY ORDER BY " +
-                          key + " COLLATE BINARY";
+  const std::string sql = std::string("SELECT * FROM \"") + table + "\" WHERE " + key +
+                          " >= ? COLLATE BINARY ORDER BY " + key + " COLLATE BINARY";
   qeltest::RawQuery query(TheStation().Path(), sql.c_str());
   if (!qeltest::Ready(state, query)) return;
   size_t rows = 0;
@@ -142,12 +144,12 @@ BENCHMARK(BM_RawVoucherRange)->Unit(benchmark::kMillisecond);
 // texts' collation registered, so the number's index serves the range and the order).
 void RawVoucherSearch(benchmark::State& state, const std::string& path, const char* text) {
   qeltest::RawQuery query(path,
-      "SELECT f.*, (SELECT k.KEL_EGYAZON FROM \"NOXKNAPLO$SZAMLA_TETEL\" t"
-      " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID"
-      " JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID"
-      " WHERE t.SZF_ID = f.SZF_ID AND k.KEL_EGYAZON <> '0' ORDER BY t.rowid, l.rowid LIMIT 1)"
-      " FROM \"NOXKNAPLO$SZAMLA_FEJ\" f WHERE f.SZF_SZAMLASZAM >= ?"
-      " ORDER BY f.SZF_SZAMLASZAM");
+                          "SELECT f.*, (SELECT k.KEL_EGYAZON FROM \"NOXKNAPLO$SZAMLA_TETEL\" t"
+                          " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID"
+                          " JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID"
+                          " WHERE t.SZF_ID = f.SZF_ID AND k.KEL_EGYAZON <> '0' ORDER BY t.rowid, l.rowid LIMIT 1)"
+                          " FROM \"NOXKNAPLO$SZAMLA_FEJ\" f WHERE f.SZF_SZAMLASZAM >= ?"
+                          " ORDER BY f.SZF_SZAMLASZAM");
   if (!qeltest::Ready(state, query)) return;
   int64_t rows = 0;
   for (auto _ : state) {

@@ -44,8 +44,8 @@ int RecordingReceipt::PrintByNumber(const std::string& number, std::string& erro
 }
 
 std::vector<std::string> CentreStation::ExtraSeeds() const {
-  return {"NOXKNAPLO.log.seed",    "NOXKALAP.log.seed",    "NOXKRAKT.log.seed",
-          "NOXKNAPLO.centre.seed", "NOXKRAKT.centre.seed", "NOXKALAP.centre.seed", "APPRIGHT.centre.seed"};
+  return {"NOXKNAPLO.log.seed",   "NOXKALAP.log.seed",    "NOXKRAKT.log.seed",   "NOXKNAPLO.centre.seed",
+          "NOXKRAKT.centre.seed", "NOXKALAP.centre.seed", "APPRIGHT.centre.seed"};
 }
 
 void CentreStation::SetUp() {
@@ -113,8 +113,8 @@ void CentreStation::SetUp() {
   report::Report* log = naploForm->qrNaplo;
   log->BeforePrint = [this, old = log->BeforePrint](report::Report& r, bool& print) {
     if (old) old(r, print);
-    Remember(&printouts, "log:" + naplo->cdsNaploFej.FieldText("NAPLOSZAM") + ":" +
-                             naploForm->LabelOf("qrlAlcim")->Caption());
+    Remember(&printouts,
+             "log:" + naplo->cdsNaploFej.FieldText("NAPLOSZAM") + ":" + naploForm->LabelOf("qrlAlcim")->Caption());
   };
 }
 

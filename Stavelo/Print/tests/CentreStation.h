@@ -23,16 +23,16 @@ namespace printtest {
 
 // Certificates of the fixture (Id(n)).
 enum Cert {
-  kNormal = 201,         // plate "ABC12", sheet C00201 used, log B202600011
-  kFirstReg = 202,       // plate "ABC12 ", first registration, sheet C00202 used
-  kInStock = 203,        // sheet C00203 still in the issuing store
-  kMeasureOnly = 204,    // no sheet, log B202600012
-  kFailedCert = 205,     // no sheet, failed
-  kSheetRepl = 206,      // proof-sheet replacement with sheet C00206
-  kPlaqueRepl = 207,     // plaque replacement without sheet, log P2026/000001
-  kNoCodes = 208,        // log, colour and qualification rows missing
-  kLostVoucher = 209,    // log B202600021, linked to a voucher that is missing
-  kFirstRegNoSheet = 210 // plate "XYZ99", first registration without sheet, log D202600011
+  kNormal = 201,          // plate "ABC12", sheet C00201 used, log B202600011
+  kFirstReg = 202,        // plate "ABC12 ", first registration, sheet C00202 used
+  kInStock = 203,         // sheet C00203 still in the issuing store
+  kMeasureOnly = 204,     // no sheet, log B202600012
+  kFailedCert = 205,      // no sheet, failed
+  kSheetRepl = 206,       // proof-sheet replacement with sheet C00206
+  kPlaqueRepl = 207,      // plaque replacement without sheet, log P2026/000001
+  kNoCodes = 208,         // log, colour and qualification rows missing
+  kLostVoucher = 209,     // log B202600021, linked to a voucher that is missing
+  kFirstRegNoSheet = 210  // plate "XYZ99", first registration without sheet, log D202600011
 };
 
 inline const std::string kLog11 = "00000000000000000000011";

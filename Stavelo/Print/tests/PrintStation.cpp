@@ -130,7 +130,8 @@ void PrintStation::AddResult(const std::string& tanId, const std::string& meeId,
   ASSERT_EQ(0, Db().NewRec(nap::kDbNumber, r, r.kRecNo));
 }
 
-void PrintStation::AddFactory(const std::string& meeId, const std::string& gyaId, bool factory, const std::string& value) {
+void PrintStation::AddFactory(const std::string& meeId, const std::string& gyaId, bool factory,
+                              const std::string& value) {
   nap::GYARI_ADAT g{};
   Set(g.GYA_ID, gyaId);
   Set(g.ADF_ID, Id(factory ? 1 : 2));

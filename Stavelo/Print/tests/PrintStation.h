@@ -72,7 +72,8 @@ protected:
   static Tanusitvany Petrol(const std::string& id);
   static Tanusitvany Diesel(const std::string& id);
   void Add(const Tanusitvany& rec);
-  void AddResult(const std::string& tanId, const std::string& meeId, int mtip, const std::string& value, bool gas = false);
+  void AddResult(const std::string& tanId, const std::string& meeId, int mtip, const std::string& value,
+                 bool gas = false);
   void AddFactory(const std::string& meeId, const std::string& gyaId, bool factory, const std::string& value);
   void AddSubjective(const std::string& tanId, const std::string& subId, int item, int status);
   void AddReplacement(const std::string& tanId, int kind);

@@ -343,10 +343,9 @@ TEST_F(NaploPrintTest, LogSavesAsPdfAndPng) {
   text << in.rdbuf();
   // pdftotext writes UTF-8; the literals here are the system's bytes, so compare in UTF-8.
   const std::string utf8 = text.str();
-  for (const char8_t* expected :
-       {u8"Vizsgálati napló", u8"Környezetvédelmi Igazolólap és Plakett Kiadásról", u8"Felülvizsgalóhely neve:",
-        u8"Példa Vizsgálóállomás", u8"Kiadott igazlólap száma :", u8"felhasználásának",
-        u8"Ellenőrzésért felelős aláírása", u8"IG-4401"}) {
+  for (const char8_t* expected : {u8"Vizsgálati napló", u8"Környezetvédelmi Igazolólap és Plakett Kiadásról",
+                                  u8"Felülvizsgalóhely neve:", u8"Példa Vizsgálóállomás", u8"Kiadott igazlólap száma :",
+                                  u8"felhasználásának", u8"Ellenőrzésért felelős aláírása", u8"IG-4401"}) {
     const std::string wanted(reinterpret_cast<const char*>(expected));
     EXPECT_NE(std::string::npos, utf8.find(wanted)) << wanted;
   }

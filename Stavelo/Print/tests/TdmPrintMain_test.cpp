@@ -163,7 +163,8 @@ TEST_F(PrintMainModule, ChassisSearchKeepsTheOrderOfTheReadAndShowsTheVehicle) {
       {frame->lKornyOsztaly, "Euro 4"},
       {frame->lHasznalatModja, "Magáncélú"},
   };
-  for (const auto& [label, text] : labels) EXPECT_EQ(text, vcl::FromQt(label->text())) << label->objectName().toStdString();
+  for (const auto& [label, text] : labels)
+    EXPECT_EQ(text, vcl::FromQt(label->text())) << label->objectName().toStdString();
   EXPECT_EQ("2005", frame->meForgHelyEv->Text());
 }
 
@@ -201,9 +202,11 @@ TEST_F(PrintMainModule, SheetsOfALogShowTheirStoreOrThePlateWithTheReplacementSt
     Table rows;
   };
   const std::vector<Case> cases = {
-      {"sheets in their stores", kLog11,
+      {"sheets in their stores",
+       kLog11,
        {{"C00201", "Kiadott"}, {"C00202", "Kiadott"}, {"C00203", "Központi raktár"}, {"C00206", "Kiadott"}}},
-      {"without sheet: measurement only and failed", kLog12,
+      {"without sheet: measurement only and failed",
+       kLog12,
        {{"R204", "     ABC12-Csak mérés"}, {"R205", "     ABC12-Csak mérés"}}},
       {"plaque replacement", kPLog, {{"R207", "     ABC12-Plakett pótlás"}}},
       {"first registration without sheet", kLog14, {{"R210", "     XYZ99-Csak mérés"}}},
@@ -264,15 +267,15 @@ TEST_F(PrintMainModule, VouchersOfALogAndByNumberWithTheirReferencesDatesAndShee
   OpenCentre();
   EXPECT_EQ(0, dm->ListVouchersOfLog(kLog11));
   EXPECT_EQ((Table{{"SZ0001", "", "2026.01.10. 13:34:56", "C00201"},
-                  {"SZ0002", "", "2026.01.11. 09:09:10", ""},
-                  {"SZ0003", "SZ0001", "2026.01.12. 16:00:00", "C00201"}}),
+                   {"SZ0002", "", "2026.01.11. 09:09:10", ""},
+                   {"SZ0003", "SZ0001", "2026.01.12. 16:00:00", "C00201"}}),
             Rows(frame->lvBizSzam));
   // Every voucher from the text on, not only those that begin with it.
   EXPECT_EQ(0, dm->ListVouchersByNumber("SZ0002"));
   EXPECT_EQ((Table{{"SZ0002", "", "2026.01.11. 09:09:10", ""},
-                  {"SZ0003", "SZ0001", "2026.01.12. 16:00:00", "C00201"},
-                  {"SZ0004", "<<Adatbázis hiba!>>", "2026.01.13. 08:06:05", ""},
-                  {"TA0001", "", "2026.01.14. 11:11:12", ""}}),
+                   {"SZ0003", "SZ0001", "2026.01.12. 16:00:00", "C00201"},
+                   {"SZ0004", "<<Adatbázis hiba!>>", "2026.01.13. 08:06:05", ""},
+                   {"TA0001", "", "2026.01.14. 11:11:12", ""}}),
             Rows(frame->lvBizSzam));
   // Nothing from the text on: the list stays empty.
   EXPECT_EQ(10002, dm->ListVouchersByNumber("TA0002"));
@@ -372,7 +375,7 @@ TEST_F(PrintMainModule, VoucherListingByNumberShowsWhatEachVouchersOwnWalkFinds)
   struct Voucher {
     int id;
     const char* number;
-    int cancelled;  // 0: none
+    int cancelled;                        // 0: none
     std::vector<std::vector<int>> items;  // per item, its linked pieces in order
     const char* sheet;
     bool listed = true;

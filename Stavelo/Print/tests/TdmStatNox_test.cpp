@@ -52,11 +52,16 @@ TEST_F(StatNoxTest, DataSetHasTheFieldsOfThePrint) {
     int size;
     bool visible;
   } fields[] = {
-      {"TAN_ID", report::FieldType::String, 23, false}, {"TAN_GYARTASI_EV", report::FieldType::Integer, 0, true},
-      {"BES_NEV", report::FieldType::String, 180, true}, {"cOG_ALAPJ_FORD", report::FieldType::String, 20, true},
-      {"cOS_ALAPJ_FORD", report::FieldType::String, 10, true}, {"cOM_EMEL_UJAR_CO", report::FieldType::String, 10, true},
-      {"cOM_ALK_SZONDA", report::FieldType::String, 10, true}, {"NAT_ID", report::FieldType::String, 23, false},
-      {"KVO_KOD", report::FieldType::Integer, 0, true}, {"MKK_KOD", report::FieldType::String, 2, true},
+      {"TAN_ID", report::FieldType::String, 23, false},
+      {"TAN_GYARTASI_EV", report::FieldType::Integer, 0, true},
+      {"BES_NEV", report::FieldType::String, 180, true},
+      {"cOG_ALAPJ_FORD", report::FieldType::String, 20, true},
+      {"cOS_ALAPJ_FORD", report::FieldType::String, 10, true},
+      {"cOM_EMEL_UJAR_CO", report::FieldType::String, 10, true},
+      {"cOM_ALK_SZONDA", report::FieldType::String, 10, true},
+      {"NAT_ID", report::FieldType::String, 23, false},
+      {"KVO_KOD", report::FieldType::Integer, 0, true},
+      {"MKK_KOD", report::FieldType::String, 2, true},
   };
   for (const auto& f : fields) {
     SCOPED_TRACE(f.name);
@@ -76,13 +81,30 @@ TEST_F(StatNoxTest, FillsCertificateFieldsNamesAndAddresses) {
   ASSERT_TRUE(Boxes().empty()) << Boxes()[0].text;
   ASSERT_EQ(frmTanPrintView->PrintViewB, printed);
   const std::map<std::string, std::string> expected = {
-      {"TAN_ID", id}, {"TAN_RENDSZAM", "ABC-123"}, {"TAN_GYARTMANY", "Škoda"}, {"TAN_GYARTASI_EV", "2004"},
-      {"TAN_KILOMETER", "123456"}, {"TAN_MUNKALAPSZAM", "5512"}, {"MIN_NEV", "Megfelelt"}, {"HA_NEV", "Benzin"},
-      {"MKK_KOD", "4B"}, {"BES_NEV", "Szabályozott katalizátoros, lambdaszondás"}, {"GJF_NEV", "Személygépkocsi"},
-      {"SZH_NEV", "Magáncélú"}, {"KVO_KOD", "6"}, {"cPLASZ_NEV", "Kék"}, {"cPPO_NEV", ""}, {"PPO_ID", ""},
-      {"NAP_SZAM", "B2026/000001"}, {"cUF_CIM", "9021. Győr, Szent István út 1."},
-      {"cVIZSGHELY_CIM", "1111. Budapest, Fő utca 2. "}, {"cIGLAP_SZAM", "IG-B0001"},
-      {"TAN_KIALLITAS", "2026.01.10."}, {"TAN_ERVENYES", "2028.01.10."}, {"TAN_UF_IRSZAM", ""}, {"MIN_ID", ""},
+      {"TAN_ID", id},
+      {"TAN_RENDSZAM", "ABC-123"},
+      {"TAN_GYARTMANY", "Škoda"},
+      {"TAN_GYARTASI_EV", "2004"},
+      {"TAN_KILOMETER", "123456"},
+      {"TAN_MUNKALAPSZAM", "5512"},
+      {"MIN_NEV", "Megfelelt"},
+      {"HA_NEV", "Benzin"},
+      {"MKK_KOD", "4B"},
+      {"BES_NEV", "Szabályozott katalizátoros, lambdaszondás"},
+      {"GJF_NEV", "Személygépkocsi"},
+      {"SZH_NEV", "Magáncélú"},
+      {"KVO_KOD", "6"},
+      {"cPLASZ_NEV", "Kék"},
+      {"cPPO_NEV", ""},
+      {"PPO_ID", ""},
+      {"NAP_SZAM", "B2026/000001"},
+      {"cUF_CIM", "9021. Győr, Szent István út 1."},
+      {"cVIZSGHELY_CIM", "1111. Budapest, Fő utca 2. "},
+      {"cIGLAP_SZAM", "IG-B0001"},
+      {"TAN_KIALLITAS", "2026.01.10."},
+      {"TAN_ERVENYES", "2028.01.10."},
+      {"TAN_UF_IRSZAM", ""},
+      {"MIN_ID", ""},
   };
   for (const auto& [field, value] : expected) EXPECT_EQ(value, data[field]) << field;
   EXPECT_EQ("ABC-123", Text(printed, "qrdB_TAN_RENDSZAM"));
@@ -157,9 +179,9 @@ TEST_F(StatNoxTest, MeasuredAndLimitValuesGoToTheirColumns) {
   AddResult(petrol, Id(1303), 2, "5");
   AddFactory(Id(1301), Id(13011), true, "60-100");
   AddFactory(Id(1301), Id(13012), false, "70");
-  AddFactory(Id(1301), Id(13013), true, "65-95");  // the last factory row wins
-  AddFactory(Id(1303), Id(13031), false, "4-6");   // no factory row: only the limit
-  AddResult(petrol, Id(1304), 99, "77");           // an unknown type writes nothing
+  AddFactory(Id(1301), Id(13013), true, "65-95");    // the last factory row wins
+  AddFactory(Id(1303), Id(13031), false, "4-6");     // no factory row: only the limit
+  AddResult(petrol, Id(1304), 99, "77");             // an unknown type writes nothing
   AddResult(petrol, Id(1305), 5, "12345678901234");  // cut to the field's 10
   AddFactory(Id(1305), Id(13051), true, "0.5-1.0-1.5-2.0");
   PrintAndCapture(petrol);
@@ -494,15 +516,20 @@ TEST_F(StatNoxTest, LayoutsSaveAsPdfAndPng) {
     text << in.rdbuf();
     // pdftotext writes UTF-8; the literals here are the system's bytes, so compare in UTF-8.
     const std::string utf8 = text.str();
-    const std::initializer_list<const char8_t*> expectedTexts = {
-        u8"TANÚSÍTVÁNY", u8"Gépkocsi azonosítása", u8"Szemrevételezéses ellenőrzés", u8"Kovács Árpád",
-        u8"Felülvizsgálat minősítése:", u8"Győr", diesel ? u8"Diesel - motoros" : u8"Ottó - motoros"};
+    const std::initializer_list<const char8_t*> expectedTexts = {u8"TANÚSÍTVÁNY",
+                                                                 u8"Gépkocsi azonosítása",
+                                                                 u8"Szemrevételezéses ellenőrzés",
+                                                                 u8"Kovács Árpád",
+                                                                 u8"Felülvizsgálat minősítése:",
+                                                                 u8"Győr",
+                                                                 diesel ? u8"Diesel - motoros" : u8"Ottó - motoros"};
     for (const char8_t* expected : expectedTexts) {
       const std::string wanted(reinterpret_cast<const char*>(expected));
       EXPECT_NE(std::string::npos, utf8.find(wanted)) << wanted;
     }
-    EXPECT_TRUE(report::SavePng(printed->Pages().pages[0],
-                                std::string(PRINT_TEST_OUTPUT) + (diesel ? "/certificate-diesel.png" : "/certificate-petrol.png")));
+    EXPECT_TRUE(report::SavePng(
+        printed->Pages().pages[0],
+        std::string(PRINT_TEST_OUTPUT) + (diesel ? "/certificate-diesel.png" : "/certificate-petrol.png")));
   }
 }
 

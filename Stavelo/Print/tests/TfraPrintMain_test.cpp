@@ -188,9 +188,18 @@ TEST_F(PrintMainFrame, ReprintsReachThePrintoutOfTheRowOrSayWhy) {
     SCOPED_TRACE(c.name);
     switch (c.source) {
       case kVehicle: Select(frame->lvTanusitvanyok, c.row); break;
-      case kSheets11: dm->ListSheets(kLog11, true); Select(frame->lvIglapok, c.row); break;
-      case kSheets12: dm->ListSheets(kLog12, true); Select(frame->lvIglapok, c.row); break;
-      case kSheets14: dm->ListSheets(kLog14, true); Select(frame->lvIglapok, c.row); break;
+      case kSheets11:
+        dm->ListSheets(kLog11, true);
+        Select(frame->lvIglapok, c.row);
+        break;
+      case kSheets12:
+        dm->ListSheets(kLog12, true);
+        Select(frame->lvIglapok, c.row);
+        break;
+      case kSheets14:
+        dm->ListSheets(kLog14, true);
+        Select(frame->lvIglapok, c.row);
+        break;
       case kLogs: Select(frame->lvNaplok, c.row); break;
     }
     ClearRecords();
@@ -250,7 +259,6 @@ TEST_F(PrintMainFrame, FatalErrorWhileListingTheVouchersOfALogShowsADatabaseErro
   ASSERT_EQ(1u, Boxes().size());
   EXPECT_EQ(0u, Boxes()[0].caption.rfind("Adatbázis hiba", 0)) << Boxes()[0].caption;
   EXPECT_EQ(vcl::MB_ICONERROR, Boxes()[0].flags & vcl::MB_ICONMASK);
-
 }
 
 TEST_F(PrintMainFrame, ExceptionsOfAVehicleSearchAreReportedUnderItsTask) {
@@ -409,11 +417,13 @@ TEST_F(PrintMainFrame, OpeningAgainEmptiesListsVehicleAndPageOneFieldsButKeepsPa
   ASSERT_TRUE(WaitFired(dm->Timer1));
   Type(frame->meIglapszam, "C002");
   ASSERT_TRUE(WaitFired(dm->Timer2));
-  for (vcl::TListView* list : {frame->lvTanusitvanyok, frame->lvNaplok, frame->lvIglapok, frame->lvBizNaplo, frame->lvBizSzam})
+  for (vcl::TListView* list :
+       {frame->lvTanusitvanyok, frame->lvNaplok, frame->lvIglapok, frame->lvBizNaplo, frame->lvBizSzam})
     ASSERT_GT(list->ItemCount(), 0) << list->objectName().toStdString();
 
   dm->Init();
-  for (vcl::TListView* list : {frame->lvTanusitvanyok, frame->lvNaplok, frame->lvIglapok, frame->lvBizNaplo, frame->lvBizSzam})
+  for (vcl::TListView* list :
+       {frame->lvTanusitvanyok, frame->lvNaplok, frame->lvIglapok, frame->lvBizNaplo, frame->lvBizSzam})
     EXPECT_EQ(0, list->ItemCount()) << list->objectName().toStdString();
   EXPECT_EQ("", vcl::FromQt(frame->lRendszam->text()));
   EXPECT_EQ(" ", vcl::FromQt(frame->lTipusKivitel->text()));

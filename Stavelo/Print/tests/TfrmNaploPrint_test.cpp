@@ -98,8 +98,8 @@ TEST_F(NaploFormTest, SubtitleAndTotalsFollowTheFlags) {
     EXPECT_EQ(std::string(c.subtitle), frmNaploPrint->LabelOf("qrlAlcim")->Caption());
     EXPECT_EQ(c.sheets, frmNaploPrint->Item("qrlKiadottIglapok")->Enabled());
     EXPECT_EQ(c.sheets, frmNaploPrint->Item("qrdbIgazololapSzam")->Enabled());
-    for (const char* name : {"qrlKiadottPlakettSzamaS", "qrdbKiadottPlakettS", "qrlKiadottPlakettSzamaZ",
-                             "qrdbKiadottPlakettZ"})
+    for (const char* name :
+         {"qrlKiadottPlakettSzamaS", "qrdbKiadottPlakettS", "qrlKiadottPlakettSzamaZ", "qrdbKiadottPlakettZ"})
       EXPECT_EQ(c.plaques, frmNaploPrint->Item(name)->Enabled()) << name;
   }
   // Printed: the totals per kind, and the three "db" labels in every case.

@@ -125,7 +125,8 @@ TEST(SzamBizPrintView, NumbersSignatureAndDate) {
   form.cdsCertif.First();
   EXPECT_EQ("Szabó Éva / UGY-7", form.cdsCertif.Value("CERTIF_SIGN"));
   EXPECT_EQ("", form.cdsCertif.Value("CERTIF_SIGN_DATE"));
-  EXPECT_EQ("A fenti bizonylat alapján tizenkettőezer-ötszáz Ft-ot átvettem.", form.cdsCertif.Value("ITEM_BRUTTO_TEXT"));
+  EXPECT_EQ("A fenti bizonylat alapján tizenkettőezer-ötszáz Ft-ot átvettem.",
+            form.cdsCertif.Value("ITEM_BRUTTO_TEXT"));
   form.qrSzamBizPrint->Prepare();
   // No reference number: the "Hiv. szám:" line is left out.
   EXPECT_TRUE(Texts(form.qrSzamBizPrint, 1, "qrlCertifNumRef").empty());
@@ -206,9 +207,9 @@ TEST(SzamBizPrintView, VoucherSavesAsPdfAndPng) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string utf8 = text.str();
-  for (const char8_t* expected : {u8"Számviteli bizonylat sztornó", u8"Átvételi elismervény", u8"Ügyfél neve:",
-                                  u8"Kovács Árpád", u8"Összeg (Ft)", u8"Kiállító aláírása", u8"Hiv. szám:",
-                                  u8"tizenkettőezer-ötszáz Ft-ot átvettem."}) {
+  for (const char8_t* expected :
+       {u8"Számviteli bizonylat sztornó", u8"Átvételi elismervény", u8"Ügyfél neve:", u8"Kovács Árpád", u8"Összeg (Ft)",
+        u8"Kiállító aláírása", u8"Hiv. szám:", u8"tizenkettőezer-ötszáz Ft-ot átvettem."}) {
     const std::string wanted(reinterpret_cast<const char*>(expected));
     EXPECT_NE(std::string::npos, utf8.find(wanted)) << wanted;
   }

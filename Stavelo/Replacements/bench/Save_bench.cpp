@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 #include "BenchStation.h"
 #include "PageSaveBench.h"
 #include "DbHandler/DbHandler.h"

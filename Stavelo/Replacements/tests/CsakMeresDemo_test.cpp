@@ -116,10 +116,16 @@ TEST(CsakMeresDemo, AClerkIssuesAMeasurementOnlyCertificateForADemoVehicle) {
     frame.meMunkalapszam->SetText("20261215");
     frame.meKMOraallas->SetText("00084512");
     vcl::TStringGrid& grid = *frame.sgTechnikaiAdatok;
-    const std::vector<std::vector<std::string>> rows = {
-        {"60-90", "", "82"},  {"8-12", "", "10"},  {"", "", ""},          {"750-850", "", "800"},
-        {"0,0-0,3", "", "0,10"}, {"100", "", "40"}, {"2500-3000", "", "2700"}, {"0,3", "", "0,10"},
-        {"0,970-1,030", "", "1,000"}, {"", "", ""}};
+    const std::vector<std::vector<std::string>> rows = {{"60-90", "", "82"},
+                                                        {"8-12", "", "10"},
+                                                        {"", "", ""},
+                                                        {"750-850", "", "800"},
+                                                        {"0,0-0,3", "", "0,10"},
+                                                        {"100", "", "40"},
+                                                        {"2500-3000", "", "2700"},
+                                                        {"0,3", "", "0,10"},
+                                                        {"0,970-1,030", "", "1,000"},
+                                                        {"", "", ""}};
     for (int r = 1; r < grid.RowCount() && r <= static_cast<int>(rows.size()); ++r)
       for (int c = 1; c <= 3; ++c) grid.SetCells(c, r, rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
     for (int i = 0; i < frame.lvSzemrevetelezes->ItemCount(); ++i) frame.lvSzemrevetelezes->SetSubItemImage(i, 0, 1);

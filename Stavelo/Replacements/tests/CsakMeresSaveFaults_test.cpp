@@ -35,7 +35,8 @@ TEST_F(CsakMeresPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCo
     EXPECT_EQ("PV10", vcl::FromQt(frame->lRendszam->text()));
     EXPECT_TRUE(dm->aNyomtat->Enabled());
     ASSERT_FALSE(infos.empty()) << "write " << failed;
-    EXPECT_EQ(0u, infos.back().find("Csak mérés|Hiba|Sikertelen mentés (")) << "write " << failed << ": " << infos.back();
+    EXPECT_EQ(0u, infos.back().find("Csak mérés|Hiba|Sikertelen mentés ("))
+        << "write " << failed << ": " << infos.back();
     lastWindows.push_back(infos.back());
   };
   const int writes =

@@ -25,8 +25,8 @@ public:
     FillHeader();
     Evaluate(1);
     const std::vector<std::vector<std::string>> rows = {
-        {"60-90", "", "80"},  {"5-10", "", "7"},   {"45-50", "", "48"}, {"800-900", "", "850"},
-        {"0,50-1,50", "", "1,00"}, {"300", "", "200"}, {"2500-3000", "", "2800"}, {"0,30", "", "0,20"},
+        {"60-90", "", "80"},          {"5-10", "", "7"},           {"45-50", "", "48"},       {"800-900", "", "850"},
+        {"0,50-1,50", "", "1,00"},    {"300", "", "200"},          {"2500-3000", "", "2800"}, {"0,30", "", "0,20"},
         {"0,970-1,030", "", "1,000"}, {"0,970-1,030", "", "1,000"}};
     for (size_t r = 0; r < rows.size(); ++r) {
       std::vector<std::string> cells = rows[r];
@@ -51,8 +51,9 @@ public:
       std::string f = "-", l = "-";
       for (const nap::GYARI_ADAT& g : factory)
         if (Text(g.MEE_ID) == Text(r.MEE_ID)) (Text(g.ADF_ID) == Id(1) ? f : l) = Text(g.GYA_ERTEK);
-      lines.push_back(Text(r.MTIP_ID).substr(21) + (r.MEE_GAZ == 1 ? " gas " : " ") + "[" + Text(r.MEE_EREDMENY) + "] " +
-                      f + " " + l + (r.MEE_SIKERES == 1 ? "" : " unsuccessful") + (Text(r.MUS_ID).empty() ? "" : " instrument"));
+      lines.push_back(Text(r.MTIP_ID).substr(21) + (r.MEE_GAZ == 1 ? " gas " : " ") + "[" + Text(r.MEE_EREDMENY) +
+                      "] " + f + " " + l + (r.MEE_SIKERES == 1 ? "" : " unsuccessful") +
+                      (Text(r.MUS_ID).empty() ? "" : " instrument"));
     }
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -110,11 +111,11 @@ TEST_F(Save, TheSubjectiveRuleHoldsForPassedChecksOrAQualificationOtherThanOneAn
 
 TEST_F(Save, TheRowsAreWrittenAsThePrintReadsThem) {
   Ready();
-  Row(1, {" 60-90 ", "", " 80 "});                            // untrimmed
-  Row(2, {"---", "10", "7"});                                  // the "---" rule
-  Row(3, {"", "", ""});                                        // blanks
-  Row(6, {"300", "", std::string(81, '9')});                   // cut at 80
-  frame->cbFelulvizsgalatMinositese->SetItemIndex(2);         // no check of the odd values
+  Row(1, {" 60-90 ", "", " 80 "});                     // untrimmed
+  Row(2, {"---", "10", "7"});                          // the "---" rule
+  Row(3, {"", "", ""});                                // blanks
+  Row(6, {"300", "", std::string(81, '9')});           // cut at 80
+  frame->cbFelulvizsgalatMinositese->SetItemIndex(2);  // no check of the odd values
   ASSERT_TRUE(dm->aMent->Enabled());
   dm->aMentExecute();
   ASSERT_EQ(std::vector<std::string>{}, infos);
@@ -169,7 +170,8 @@ TEST_F(Save, AGasFuelWritesTheGasRowAndNoColourLeavesItEmpty) {
 }
 
 TEST_F(Save, TheFirstSaveWithoutAnOpenReplacementLogMakesOneAndAFailedSaveTakesItBack) {
-  Modify<nap::NAPLO>(22, "N3", [](nap::NAPLO& n) { SetText(n.NAA_ID, Id(2)); }, nap::NAPLO::Fld::NAP_ID);
+  Modify<nap::NAPLO>(
+      22, "N3", [](nap::NAPLO& n) { SetText(n.NAA_ID, Id(2)); }, nap::NAPLO::Fld::NAP_ID);
   auto openReplacementLogs = [this] {
     std::vector<std::string> numbers;
     for (const nap::NAPLO& n : All<nap::NAPLO>())
@@ -284,8 +286,11 @@ TEST_F(Save, RefusalsBeforeTheTransactionWriteNothing) {
        "Tanúsítvány kiadás|Hiba|A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!"},
       {"issuer without the right", [](Save& s) { SetText(s.dm->context->Tanusitvanyado.DOL_ID, "D3"); }, -1,
        "Tanúsítvány kiadás|Hiba|A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!"},
-      {"technical data refused", [](Save& s) { s.Row(1, {"45", "", "80"}); }, -1,
-       "Tanúsítvány kiadás|Hiba|A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál."},
+      {"technical data refused",
+       [](Save& s) {
+         s.Row(1, {"45", "", "80"});
+       },
+       -1, "Tanúsítvány kiadás|Hiba|A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál."},
       {"no qualification", [](Save& s) { s.frame->cbFelulvizsgalatMinositese->SetItemIndex(-1); }, 10002,
        "Csak mérés|Hiba|Sikertelen mentés (10002)"},
       {"no format", [](Save& s) { s.frame->cbFormatum->SetItemIndex(-1); }, 10002,

@@ -76,8 +76,8 @@ class CsakMeresPage : public qeltest::CertificatePageStation {
 public:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(OpenStation(Seeds(), CmServerClock));
-    Modify<dbs::noxkalap::PARTNER>(21, "P2", [](dbs::noxkalap::PARTNER& p) { SetText(p.MEK_ID, "M8"); },
-                                   dbs::noxkalap::PARTNER::Fld::PAR_ID);
+    Modify<dbs::noxkalap::PARTNER>(
+        21, "P2", [](dbs::noxkalap::PARTNER& p) { SetText(p.MEK_ID, "M8"); }, dbs::noxkalap::PARTNER::Fld::PAR_ID);
     ASSERT_NO_FATAL_FAILURE(OpenCatalogue());
     ScriptVehicleSearch();
     TdmCsakMeres::SetEmployeePicker([this](const std::string& type, std::string& id) {
@@ -140,13 +140,14 @@ public:
   }
   // Every subjective check evaluated `image`.
   void Evaluate(int image) {
-    for (int i = 0; i < frame->lvSzemrevetelezes->ItemCount(); ++i) frame->lvSzemrevetelezes->SetSubItemImage(i, 0, image);
+    for (int i = 0; i < frame->lvSzemrevetelezes->ItemCount(); ++i)
+      frame->lvSzemrevetelezes->SetSubItemImage(i, 0, image);
   }
   // Vehicle V10 ready to save with no open replacement log, so the save makes one as well: the
   // header, every subjective check and grid row filled, the second qualification chosen.
   void FillWithoutReplacementLog() {
-    Modify<dbs::noxknaplo::NAPLO>(22, "N3", [](dbs::noxknaplo::NAPLO& n) { SetText(n.NAA_ID, Id(2)); },
-                                  dbs::noxknaplo::NAPLO::Fld::NAP_ID);
+    Modify<dbs::noxknaplo::NAPLO>(
+        22, "N3", [](dbs::noxknaplo::NAPLO& n) { SetText(n.NAA_ID, Id(2)); }, dbs::noxknaplo::NAPLO::Fld::NAP_ID);
     Find("V10");
     FillHeader();
     Evaluate(2);

@@ -17,9 +17,8 @@ TEST_F(Page, InitFollowsTheRightsThenTheDataRuleAndKeepsPersonsWhileTheyQualify)
     std::set<long> rights;
     bool plate, chassis;
   };
-  for (const Case& c : std::vector<Case>{{"both", {32, 33}, true, true},
-                                         {"plate only", {32}, true, false},
-                                         {"chassis only", {33}, false, true}}) {
+  for (const Case& c : std::vector<Case>{
+           {"both", {32, 33}, true, true}, {"plate only", {32}, true, false}, {"chassis only", {33}, false, true}}) {
     SCOPED_TRACE(c.name);
     held = c.rights;
     Open();
@@ -48,8 +47,8 @@ TEST_F(Page, InitFollowsTheRightsThenTheDataRuleAndKeepsPersonsWhileTheyQualify)
   EXPECT_EQ("Ügyintéző Ügyes", frame->ebUgyintezo->Text());
   EXPECT_EQ("Tanúsító Tamás", frame->ebFelulvizsgalatVegzo->Text());
   // The clerk becomes an issuer: he no longer qualifies and is dropped; the issuer stays.
-  Modify<dbs::noxkalap::DOLGOZO>(21, "D2", [](dbs::noxkalap::DOLGOZO& d) { SetText(d.DGT_ID, Id(1)); },
-                                 dbs::noxkalap::DOLGOZO::Fld::DOL_ID);
+  Modify<dbs::noxkalap::DOLGOZO>(
+      21, "D2", [](dbs::noxkalap::DOLGOZO& d) { SetText(d.DGT_ID, Id(1)); }, dbs::noxkalap::DOLGOZO::Fld::DOL_ID);
   Open();
   EXPECT_EQ("", frame->ebUgyintezo->Text());
   EXPECT_EQ("Tanúsító Tamás", frame->ebFelulvizsgalatVegzo->Text());
@@ -59,10 +58,10 @@ TEST_F(Page, ASearchOffersTheFormatsOfTheFuelAndACancelledOneShowsNothing) {
   struct Case {
     const char* name;
     const char* vehicle;
-    const char* shown;       // the registration number shown
-    const char* format;      // the chosen format
-    bool formatFree;         // the user chooses it
-    int rows;                // the grid's rows
+    const char* shown;   // the registration number shown
+    const char* format;  // the chosen format
+    bool formatFree;     // the user chooses it
+    int rows;            // the grid's rows
     int subjective;
   };
   const std::vector<Case> cases = {
@@ -103,8 +102,8 @@ TEST_F(Page, ASearchOffersTheFormatsOfTheFuelAndACancelledOneShowsNothing) {
 }
 
 TEST_F(Page, TheObdPanelBelongsToClassesTenAndThirteen) {
-  for (const auto& [vehicle, shown] : std::vector<std::pair<std::string, bool>>{
-           {"V3", true}, {"V1", false}, {"V8", true}, {"V2", false}}) {
+  for (const auto& [vehicle, shown] :
+       std::vector<std::pair<std::string, bool>>{{"V3", true}, {"V1", false}, {"V8", true}, {"V2", false}}) {
     SCOPED_TRACE(vehicle);
     Find(vehicle);
     EXPECT_EQ(shown, !frame->pOBD->isHidden());
@@ -133,10 +132,16 @@ TEST_F(Page, ThePlaqueColourIsChosenByHandOnlyForTheThreeFuelAndClassPairs) {
 }
 
 // A petrol grid that passes every check.
-const std::vector<std::vector<std::string>> kPassingPetrol = {
-    {"60-90", "", "80"},  {"", "", ""},      {"", "", ""},        {"800-900", "", "850"}, {"0,50-1,50", "", "1,00"},
-    {"300", "", "200"},   {"2500-3000", "", "2800"}, {"0,30", "", "0,20"}, {"0,970-1,030", "", "1,000"},
-    {"0,970-1,030", "", "1,000"}};
+const std::vector<std::vector<std::string>> kPassingPetrol = {{"60-90", "", "80"},
+                                                              {"", "", ""},
+                                                              {"", "", ""},
+                                                              {"800-900", "", "850"},
+                                                              {"0,50-1,50", "", "1,00"},
+                                                              {"300", "", "200"},
+                                                              {"2500-3000", "", "2800"},
+                                                              {"0,30", "", "0,20"},
+                                                              {"0,970-1,030", "", "1,000"},
+                                                              {"0,970-1,030", "", "1,000"}};
 
 TEST_F(Page, TheSaveActionsFollowTheFieldsTheGridTheQualificationTheRightAndTheValidity) {
   struct Case {
@@ -147,25 +152,45 @@ TEST_F(Page, TheSaveActionsFollowTheFieldsTheGridTheQualificationTheRightAndTheV
   auto fillGrid = [](Page& p) {
     for (int r = 1; r <= 10; ++r) p.Row(r, {"1", "", "1"});
   };
-  auto qualification = [](int n) {
-    return [n](Page& p) { p.frame->cbFelulvizsgalatMinositese->SetItemIndex(n); };
-  };
+  auto qualification = [](int n) { return [n](Page& p) { p.frame->cbFelulvizsgalatMinositese->SetItemIndex(n); }; };
   const std::vector<Case> cases = {
       {"fields filled, grid empty: the save alone", [](Page&) {}, true, false},
       {"grid complete: both", fillGrid, true, true},
-      {"grid partial: none", [](Page& p) { p.Row(1, {"90", "", "80"}); }, false, false},
+      {"grid partial: none",
+       [](Page& p) {
+         p.Row(1, {"90", "", "80"});
+       },
+       false, false},
       {"no clerk", [](Page& p) { p.frame->ebUgyintezo->SetText(""); }, false, false},
       {"no issuer", [](Page& p) { p.frame->ebFelulvizsgalatVegzo->SetText(""); }, false, false},
       {"no worksheet", [](Page& p) { p.frame->meMunkalapszam->SetText(""); }, false, false},
       {"no odometer", [](Page& p) { p.frame->meKMOraallas->SetText(""); }, false, false},
       {"no colour", [](Page& p) { p.frame->cbPlakettSzin->SetItemIndex(-1); }, false, false},
-      {"qualification 02, grid complete", [&](Page& p) { fillGrid(p); qualification(1)(p); }, true, true},
+      {"qualification 02, grid complete",
+       [&](Page& p) {
+         fillGrid(p);
+         qualification(1)(p);
+       },
+       true, true},
       {"qualification 03, grid empty: both", qualification(2), true, true},
       {"qualification 03 still needs the fields",
-       [&](Page& p) { qualification(2)(p); p.frame->ebUgyintezo->SetText(""); }, false, false},
-      {"qualification 03, grid partial: none", [&](Page& p) { qualification(2)(p); p.Row(1, {"90", "", ""}); },
+       [&](Page& p) {
+         qualification(2)(p);
+         p.frame->ebUgyintezo->SetText("");
+       },
        false, false},
-      {"without right 33", [&](Page& p) { fillGrid(p); p.held = {32}; }, false, false},
+      {"qualification 03, grid partial: none",
+       [&](Page& p) {
+         qualification(2)(p);
+         p.Row(1, {"90", "", ""});
+       },
+       false, false},
+      {"without right 33",
+       [&](Page& p) {
+         fillGrid(p);
+         p.held = {32};
+       },
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,7 +249,8 @@ TEST_F(Page, CompletenessFollowsThePetrolRowNineRuleTheDieselAlternativeAndTheFu
     SCOPED_TRACE(c.name);
     Find(c.vehicle);
     if (frame->cbFormatum->ItemIndex() < 0) {
-      ASSERT_TRUE(Choose(frame->cbFormatum, "Benzines régi igazolólap") || Choose(frame->cbFormatum, "Dízel igazolólap"));
+      ASSERT_TRUE(Choose(frame->cbFormatum, "Benzines régi igazolólap") ||
+                  Choose(frame->cbFormatum, "Dízel igazolólap"));
     }
     if (std::string(c.kind) == "2") {
       // The diesel kind's grid for the vehicle's fuel, chosen through a diesel format.
@@ -313,8 +339,8 @@ TEST_F(Page, FactoryValuesAreReadBackByTheRowsType) {
       {"ignition text cut to 30", true, 2, std::string(40, '7'),
        [](const TechnicalFactoryData& d) { return std::string(d.ignitionAdvance) == std::string(30, '7'); }, true},
       {"no number", true, 6, "abc", [](const TechnicalFactoryData& d) { return d.idleHcMax == 0; }, false},
-      {"half a range", true, 7, "x-2800",
-       [](const TechnicalFactoryData& d) { return d.raisedIdleSpeedMax == 0; }, false},
+      {"half a range", true, 7, "x-2800", [](const TechnicalFactoryData& d) { return d.raisedIdleSpeedMax == 0; },
+       false},
       {"diesel governed speed", false, 3, "4500-5000",
        [](const TechnicalFactoryData& d) { return d.cutOffSpeedMin == 4500 && d.cutOffSpeedMax == 5000; }, true},
       {"diesel measuring mode", false, 7, "A", [](const TechnicalFactoryData& d) { return d.measuringMode == 'A'; },
@@ -336,7 +362,8 @@ TEST_F(Page, FactoryValuesAreReadBackByTheRowsType) {
 }
 
 TEST_F(Page, TheTechnicalCheckRefusesWithItsWindowAndSkipsWhatTheRulesSkip) {
-  const std::string temperature = "Tanúsítvány kiadás|Hiba|A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.";
+  const std::string temperature =
+      "Tanúsítvány kiadás|Hiba|A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.";
   const std::string obdText = "Tanúsítvány kiadás|Hiba|Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!";
   struct Case {
     const char* name;
@@ -390,11 +417,10 @@ TEST_F(Page, TheTechnicalCheckRefusesWithItsWindowAndSkipsWhatTheRulesSkip) {
          p.Row(5, {"---", "---", "1,2", "---"});
        },
        false, obdText},
-      {"gas above normal with fuel 06", "V10", row(5, {"0,50-1,50", "", "1,00", "1,20"}), false,
-       "Tanúsítvány kiadás|"},
+      {"gas above normal with fuel 06", "V10", row(5, {"0,50-1,50", "", "1,00", "1,20"}), false, "Tanúsítvány kiadás|"},
       {"gas below normal with fuel 06", "V10", row(5, {"0,50-1,50", "", "1,20", "0,10"}), true, ""},
-      {"a type without its item", "V1",
-       [](Page& p) { SetText(p.dm->measurementTypes[1].MTIP_ID, Id(77)); }, false, "Tanúsítvány kiadás|Hiba|"},
+      {"a type without its item", "V1", [](Page& p) { SetText(p.dm->measurementTypes[1].MTIP_ID, Id(77)); }, false,
+       "Tanúsítvány kiadás|Hiba|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -472,7 +498,8 @@ TEST_F(Page, TheObdKeysFillTheirRowsAndClearingTheBoxGivesBackTheFactoryColumn) 
     Grid().SetRow(k.row);
     char key = k.key;
     frame->sgTechnikaiAdatokKeyPress(key);
-    EXPECT_EQ(k.cells, (std::vector<std::string>{Grid().Cells(1, k.row), Grid().Cells(2, k.row), Grid().Cells(3, k.row)}));
+    EXPECT_EQ(k.cells,
+              (std::vector<std::string>{Grid().Cells(1, k.row), Grid().Cells(2, k.row), Grid().Cells(3, k.row)}));
     EXPECT_EQ(k.consumed, key == 0);
   }
   // Another column of row 5 passes its key on.

@@ -32,8 +32,9 @@ namespace replacement_race_test {
 
 constexpr const char* kVehicle = "00000000000000000000501";
 // Every certificate of the demo petrol log but its last prepared one.
-constexpr const char* kAllButTheLastSheet = "DELETE FROM %s WHERE \"NAP_ID\" = '00000000000000000000702' AND "
-                                            "\"TAN_ID\" <> '00000000000000000000811'";
+constexpr const char* kAllButTheLastSheet =
+    "DELETE FROM %s WHERE \"NAP_ID\" = '00000000000000000000702' AND "
+    "\"TAN_ID\" <> '00000000000000000000811'";
 
 std::string AllButTheLastSheet(const char* table) {
   char sql[256];

@@ -48,12 +48,14 @@ template <class Stations>
 void KillEitherReplacement(const Stations& stations, const std::string& property) {
   for (const char* profile : {"proof-sheet", "plaque"}) {
     SCOPED_TRACE(profile);
-    qeltest::KillEachWriteOfTheSave(
-        "save-replacement-killed-at", {profile}, stations, {[](const qeltest::SaveFootprint& added) {
-          EXPECT_EQ(1, added.Rows("NOXKNAPLO$POTLAS_TANUS"));
-          EXPECT_LT(0, added.rows.count("NOXKNAPLO$MERESI_EREDMENY"));
-        }, {}, {}},
-        10, std::string(profile) + property);
+    qeltest::KillEachWriteOfTheSave("save-replacement-killed-at", {profile}, stations,
+                                    {[](const qeltest::SaveFootprint& added) {
+                                       EXPECT_EQ(1, added.Rows("NOXKNAPLO$POTLAS_TANUS"));
+                                       EXPECT_LT(0, added.rows.count("NOXKNAPLO$MERESI_EREDMENY"));
+                                     },
+                                     {},
+                                     {}},
+                                    10, std::string(profile) + property);
   }
 }
 
@@ -85,10 +87,11 @@ const bool kSaveMeasurementOnlyKilledAt =
 template <class Stations>
 void KillTheMeasurementOnlySave(const Stations& stations, const std::string& property) {
   qeltest::KillEachWriteOfTheSave(
-      "save-measurement-only-killed-at", {}, stations, {[](const qeltest::SaveFootprint& added) {
-        EXPECT_EQ(1, added.Rows("NOXKNAPLO$TANUSITVANY"));
-        EXPECT_EQ(20, added.Rows("NOXKNAPLO$MERESI_EREDMENY"));
-      },
+      "save-measurement-only-killed-at", {}, stations,
+      {[](const qeltest::SaveFootprint& added) {
+         EXPECT_EQ(1, added.Rows("NOXKNAPLO$TANUSITVANY"));
+         EXPECT_EQ(20, added.Rows("NOXKNAPLO$MERESI_EREDMENY"));
+       },
        nullptr,
        // The factory data written back into the station's catalogue once the certificate is saved.
        {"KDB$"}},

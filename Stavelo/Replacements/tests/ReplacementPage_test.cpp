@@ -92,8 +92,10 @@ TEST_P(Page, PetrolGridHasThreeColumnsAndThePlaqueCutsTheMeasuredMask) {
     const std::string raw = dm->Context->GetItemMask(PageId(row), 2);
     const std::string mask = dm->GridEditMask(2, row);
     const size_t dash = raw.find('-');
-    if (!Plaque() || dash == std::string::npos) EXPECT_EQ(raw, mask);
-    else EXPECT_EQ(std::string::npos, mask.substr(0, mask.find(';')).find('-'));
+    if (!Plaque() || dash == std::string::npos)
+      EXPECT_EQ(raw, mask);
+    else
+      EXPECT_EQ(std::string::npos, mask.substr(0, mask.find(';')).find('-'));
     EXPECT_EQ(dm->Context->GetItemMask(PageId(row), 0), dm->GridEditMask(1, row));
   }
 }

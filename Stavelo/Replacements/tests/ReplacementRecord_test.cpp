@@ -77,8 +77,8 @@ TEST_F(Replacement, BothProfilesFillTheFieldsAndParametersOfOnePage) {
   const Case cases[] = {
       {"proof sheet", ReplacementProfile::ProofSheet(), Code(6), "B0501231000126", "B101", "123456789",
        "B0501231000126", "00000000000000000000811"},
-      {"plaque", ReplacementProfile::Plaque(), Code(8), "P0501231000126", "B123456789", "B123456789",
-       "B0501231000126", ""},
+      {"plaque", ReplacementProfile::Plaque(), Code(8), "P0501231000126", "B123456789", "B123456789", "B0501231000126",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,12 +175,18 @@ TEST_F(Replacement, PetrolRowsFollowTheOBDBoxAndOtherKindsTakeTheDieselRows) {
   ReplacementInput in = Input(recordtest::kPetrolVehicle);
   ASSERT_EQ(0, Build(ReplacementProfile::ProofSheet(), in));
   const std::vector<std::pair<std::string, std::string>> petrol = {
-      {"GY_ALAPJARATI_FORDULATSZAM_MIN", "850"}, {"GY_ALAPJARATI_FORDULATSZAM_MAX", "950"},
-      {"N_ALAPJARATI_FORDULATSZAM", "900"},      {"GY_ALAPJARATI_CO_MAX", "0,5"},
-      {"N_ALAPJARATI_CO", "0,3"},                {"GY_ALAPJARATI_CH_MAX", "100"},
-      {"GY_EMELT_URESJARATI_CO_MAX", "0,3"},     {"GY_LAMBDA_LEGVISZONY_MIN", "0,97"},
-      {"GY_LAMBDA_LEGVISZONY_MAX", "1,03"},      {"N_LAMBDA_LEGVISZONY", "1,00"},
-      {"N_ALAPJARATI_CO_EID", Code(1)},          {"G_ALAPJARATI_CO_EID", Code(1)},
+      {"GY_ALAPJARATI_FORDULATSZAM_MIN", "850"},
+      {"GY_ALAPJARATI_FORDULATSZAM_MAX", "950"},
+      {"N_ALAPJARATI_FORDULATSZAM", "900"},
+      {"GY_ALAPJARATI_CO_MAX", "0,5"},
+      {"N_ALAPJARATI_CO", "0,3"},
+      {"GY_ALAPJARATI_CH_MAX", "100"},
+      {"GY_EMELT_URESJARATI_CO_MAX", "0,3"},
+      {"GY_LAMBDA_LEGVISZONY_MIN", "0,97"},
+      {"GY_LAMBDA_LEGVISZONY_MAX", "1,03"},
+      {"N_LAMBDA_LEGVISZONY", "1,00"},
+      {"N_ALAPJARATI_CO_EID", Code(1)},
+      {"G_ALAPJARATI_CO_EID", Code(1)},
       {"N_EMELT_URESJARATI_CO_EID", Code(1)},
   };
   for (const auto& [name, value] : petrol) EXPECT_EQ(value, Field(name)) << name;
@@ -198,8 +204,7 @@ TEST_F(Replacement, PetrolRowsFollowTheOBDBoxAndOtherKindsTakeTheDieselRows) {
   EXPECT_EQ("", Field("GY_ALAPJARATI_FORDULATSZAM_MIN"));
   EXPECT_EQ("950", Field("GY_ALAPJARATI_FORDULATSZAM_MAX"));
   for (const char* untouched : {"GY_ALAPJARATI_CO_MAX", "N_ALAPJARATI_CO", "N_ALAPJARATI_CO_EID",
-                                "GY_ALAPJARATI_CH_MAX",
-                                "N_ALAPJARATI_CH_EID"})
+                                "GY_ALAPJARATI_CH_MAX", "N_ALAPJARATI_CH_EID"})
     EXPECT_EQ("", Field(untouched)) << untouched << " with the OBD box ticked";
   EXPECT_FALSE(map->IsHashMarked("GY_ALAPJARATI_CO_MIN"));
   EXPECT_EQ(Code(1), Field("N_EMELT_URESJARATI_CO_EID"));
@@ -218,8 +223,8 @@ TEST_F(Replacement, PetrolRowsFollowTheOBDBoxAndOtherKindsTakeTheDieselRows) {
 
 TEST_F(Replacement, AValueIsWrittenAtItsColumnsStoredPlaceBehindAHiddenColumn) {
   // A gas-only fuel hides the normal value column, which stands before the gas value's.
-  ASSERT_TRUE(Sql("INSERT INTO \"NOXKMUSZER$TAN_FAJTA_FELTETEL\" (HA_ID, KVO_ID, TAF_ID) VALUES ('" + Code(4) +
-                  "', '" + Code(4) + "', '" + Code(6) + "')"));
+  ASSERT_TRUE(Sql("INSERT INTO \"NOXKMUSZER$TAN_FAJTA_FELTETEL\" (HA_ID, KVO_ID, TAF_ID) VALUES ('" + Code(4) + "', '" +
+                  Code(4) + "', '" + Code(6) + "')"));
   ReplacementInput in = Input(recordtest::kPetrolVehicle);
   fieldtext::SetText(in.context.fuel.HA_ID, Code(4));
   in.grid[3].cells = {"Alapjárat", "850-950", "", "905"};
@@ -313,8 +318,8 @@ TEST_F(Replacement, TheStationsErrorBoxWaitsForTheTransactionsEnd) {
 
 TEST_F(Replacement, AStoredRecordIsSentOnlyAfterTheOuterCommit) {
   ASSERT_EQ(0, Begin());
-  ASSERT_EQ(0, StoreReplacementRecord(ReplacementProfile::ProofSheet(), Input(recordtest::kPetrolVehicle),
-                                      connection, services));
+  ASSERT_EQ(0, StoreReplacementRecord(ReplacementProfile::ProofSheet(), Input(recordtest::kPetrolVehicle), connection,
+                                      services));
   EXPECT_TRUE(sender.sent.empty()) << "nothing leaves inside the transaction";
   ASSERT_EQ(0, End(false));
   EXPECT_TRUE(sender.sent.empty());
@@ -322,8 +327,8 @@ TEST_F(Replacement, AStoredRecordIsSentOnlyAfterTheOuterCommit) {
   EXPECT_EQ(0, Counter()) << "the rolled-back serial is drawn again";
 
   ASSERT_EQ(0, Begin());
-  ASSERT_EQ(0, StoreReplacementRecord(ReplacementProfile::ProofSheet(), Input(recordtest::kPetrolVehicle),
-                                      connection, services));
+  ASSERT_EQ(0, StoreReplacementRecord(ReplacementProfile::ProofSheet(), Input(recordtest::kPetrolVehicle), connection,
+                                      services));
   ASSERT_EQ(0, End(true));
   EXPECT_FALSE(sender.sent.empty());
   auto stored = Stored();

@@ -18,7 +18,8 @@ TEST_P(Save, ASaveWritesItsRowsBillsAndStoresTheRecord) {
   Fill();
   ASSERT_FALSE(HasFatalFailure());
   const long marks = Marks(), results = Results();
-  ASSERT_EQ(0, dm->Save()) << (errors.empty() ? "" : errors.back().second) << (infos.empty() ? "" : infos.back()) << Boxes();
+  ASSERT_EQ(0, dm->Save()) << (errors.empty() ? "" : errors.back().second) << (infos.empty() ? "" : infos.back())
+                           << Boxes();
   const std::string id = fieldtext::Text(dm->Context->Tanusitvany_.TAN_ID);
   EXPECT_EQ(std::vector<std::string>{id}, invoiced);
   if (!Plaque()) {
@@ -109,9 +110,10 @@ TEST_P(Save, TheValidityIsPresetToTheServersDayAndOnlyATypedOneIsSaved) {
     boxes.Reset();
     dm->aMentExecute();
     ASSERT_EQ(1u, boxes.Records().size()) << Boxes();
-    EXPECT_EQ("Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem lehet egyenlő az aktuális "
-              "dátummal.",
-              boxes.Records()[0].text);
+    EXPECT_EQ(
+        "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem lehet egyenlő az aktuális "
+        "dátummal.",
+        boxes.Records()[0].text);
   }
   EXPECT_EQ(marks, Marks());
   EXPECT_TRUE(invoiced.empty());
@@ -538,7 +540,8 @@ TEST_P(Save, TheComputedColourReplacesAHandPickedOne) {
   ASSERT_GT(colours->ItemCount(), 1);
   auto chosen = [&] {
     const int item = colours->ItemIndex();
-    return item < 0 ? std::string() : fieldtext::Text(dm->PlakettSzinek[static_cast<size_t>(colours->ItemObject(item))].PLASZ_ID);
+    return item < 0 ? std::string()
+                    : fieldtext::Text(dm->PlakettSzinek[static_cast<size_t>(colours->ItemObject(item))].PLASZ_ID);
   };
   ASSERT_EQ(dm->Context->PlakettSzin, chosen());
   for (int i = 0; i < colours->ItemCount(); ++i) {
@@ -631,15 +634,24 @@ TEST_P(Save, TheLogListTable) {
     std::vector<std::string> offered;
   } cases[] = {
       {"the open petrol log", [] {}, [] {}, petrol},
-      {"a closed log", [&] { naplo([](Naplo& n) { fieldtext::SetText(n.NAA_ID, Code(2)); }); },
-       [&] { naplo([](Naplo& n) { fieldtext::SetText(n.NAA_ID, Code(1)); }); }, {}},
+      {"a closed log",
+       [&] { naplo([](Naplo& n) { fieldtext::SetText(n.NAA_ID, Code(2)); }); },
+       [&] { naplo([](Naplo& n) { fieldtext::SetText(n.NAA_ID, Code(1)); }); },
+       {}},
       {"every certificate used", [&] { tans(certificates, used); }, [&] { tans(certificates, blank); }, {}},
-      {"one blank certificate left", [&] { tans({certificates.begin(), certificates.end() - 1}, used); },
+      {"one blank certificate left",
+       [&] {
+         tans({certificates.begin(), certificates.end() - 1}, used);
+       },
        [&] { tans(certificates, blank); }, petrol},
-      {"the sheets issued", [&] { leiros([](Leiro& l) { fieldtext::SetText(l.RAK_ID, Code(5)); }); },
-       [&] { leiros([](Leiro& l) { fieldtext::SetText(l.RAK_ID, Code(4)); }); }, {}},
-      {"the sheets used up", [&] { leiros([](Leiro& l) { l.KEL_MENNYI = 0; }); },
-       [&] { leiros([](Leiro& l) { l.KEL_MENNYI = 1; }); }, {}},
+      {"the sheets issued",
+       [&] { leiros([](Leiro& l) { fieldtext::SetText(l.RAK_ID, Code(5)); }); },
+       [&] { leiros([](Leiro& l) { fieldtext::SetText(l.RAK_ID, Code(4)); }); },
+       {}},
+      {"the sheets used up",
+       [&] { leiros([](Leiro& l) { l.KEL_MENNYI = 0; }); },
+       [&] { leiros([](Leiro& l) { l.KEL_MENNYI = 1; }); },
+       {}},
       {"a petrol log without certificates",
        [&] {
          Naplo empty{};
@@ -655,10 +667,11 @@ TEST_P(Save, TheLogListTable) {
          ASSERT_EQ(0, Db().DelRec(22, empty, Naplo::kRecNo, Naplo::Fld::NAP_ID));
        },
        petrol},
-      {"the fuel takes sheet type 08 only", [&] { onlyType({8}); }, [&] { onlyType(petrolTypes); },
+      {"the fuel takes sheet type 08 only",
+       [&] { onlyType({8}); },
+       [&] { onlyType(petrolTypes); },
        {"B0501231000126", "D0501231000126"}},
-      {"the fuel takes diesel sheets only", [&] { onlyType({2}); }, [&] { onlyType(petrolTypes); },
-       {"D0501231000126"}},
+      {"the fuel takes diesel sheets only", [&] { onlyType({2}); }, [&] { onlyType(petrolTypes); }, {"D0501231000126"}},
       {"the fuel takes no sheet type", [&] { onlyType({}); }, [&] { onlyType(petrolTypes); }, {}},
   };
   auto offered = [this] {

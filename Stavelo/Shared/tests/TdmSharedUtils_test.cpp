@@ -78,13 +78,13 @@ TEST(Dates, TheLibrarysConversionGivesTheZonesRealOffsetAsTheShellsDoes) {
     TDateTime local;
     std::vector<int64_t> seconds;  // what the wall time may stand for
   };
-  for (const Case& c : std::vector<Case>{
-           {"none", TDateTime(0.0), {0}},
-           {"winter, UTC+1", Date(2023, 11, 14, 23, 13, 20), {1700000000}},
-           {"summer, UTC+2", Date(2023, 7, 22, 6, 26, 40), {1690000000}},
-           // 02:30 never happens on the spring morning and happens twice on the autumn one.
-           {"the missing hour", Date(2023, 3, 26, 2, 30), {1679790600, 1679794200}},
-           {"the repeated hour", Date(2023, 10, 29, 2, 30), {1698539400, 1698543000}}}) {
+  for (const Case& c :
+       std::vector<Case>{{"none", TDateTime(0.0), {0}},
+                         {"winter, UTC+1", Date(2023, 11, 14, 23, 13, 20), {1700000000}},
+                         {"summer, UTC+2", Date(2023, 7, 22, 6, 26, 40), {1690000000}},
+                         // 02:30 never happens on the spring morning and happens twice on the autumn one.
+                         {"the missing hour", Date(2023, 3, 26, 2, 30), {1679790600, 1679794200}},
+                         {"the repeated hour", Date(2023, 10, 29, 2, 30), {1698539400, 1698543000}}}) {
     SCOPED_TRACE(c.name);
     const int64_t seconds = TdmShared::DateTimeToUnix(c.local);
     EXPECT_EQ(TdmShared::DateTimeToTime(c.local), seconds);
@@ -175,9 +175,7 @@ TEST(Frames, EditingFollowsTheFlagExceptWhereTheHookSkips) {
   for (QWidget* w : std::vector<QWidget*>{edNev, label, cbTipus, grid, memo, check, date, save, group})
     layout->addWidget(w);
 
-  const TdmShared::EditingHook skipGroup = [](QObject* c, bool&, bool& skip) {
-    skip = c->objectName() == "gb_Kihagy";
-  };
+  const TdmShared::EditingHook skipGroup = [](QObject* c, bool&, bool& skip) { skip = c->objectName() == "gb_Kihagy"; };
   TdmShared::EnableEditing(&frame, false, skipGroup);
   EXPECT_TRUE(edNev->isReadOnly());
   EXPECT_TRUE(label->isEnabled());

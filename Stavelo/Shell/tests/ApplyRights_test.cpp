@@ -44,7 +44,8 @@ protected:
     main.reset();
     dm.reset();
     station.reset();
-    station = std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed(rights), PartnerSeed(), EmployeesSeed()});
+    station =
+        std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed(rights), PartnerSeed(), EmployeesSeed()});
     station->ScriptLogin();
     Create();
     ASSERT_FALSE(main->Terminated());

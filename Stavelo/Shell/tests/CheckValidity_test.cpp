@@ -30,11 +30,11 @@ struct Rule {
 // The rule tables' rows as seed text.
 struct RuleSeed {
   std::vector<Rule> rules;
-  std::vector<std::pair<std::string, std::string>> motkev;   // MKK_ID, ERK_ID
-  std::vector<std::pair<std::string, std::string>> links;    // EREK_ID, ERK_ID
+  std::vector<std::pair<std::string, std::string>> motkev;  // MKK_ID, ERK_ID
+  std::vector<std::pair<std::string, std::string>> links;   // EREK_ID, ERK_ID
   std::vector<std::vector<std::string>> relations;          // EREK_ID, ERR_ID, ELK_ID
-  std::vector<std::pair<std::string, int>> ages;             // ELK_ID, ELK_EV
-  std::vector<std::pair<std::string, int>> validities;       // ERV_ID, ERV_EV
+  std::vector<std::pair<std::string, int>> ages;            // ELK_ID, ELK_EV
+  std::vector<std::pair<std::string, int>> validities;      // ERV_ID, ERV_EV
 
   std::string Text() const {
     std::string t = "database NOXKNAPLO\n\ntable ERVENYES_KAPCS ERK_ID ERV_ID PLASZ_ID IGT_ID KVO_ID HA_ID SZH_ID\n";
@@ -93,7 +93,8 @@ std::vector<Case> Cases() {
     s.links.clear();
     cases.push_back({"an empty condition list never applies", s, false, 0, ""});
   }
-  for (const auto& [relation, applies] : std::vector<std::pair<std::string, bool>>{{"1", false}, {"2", false}, {"3", true}}) {
+  for (const auto& [relation, applies] :
+       std::vector<std::pair<std::string, bool>>{{"1", false}, {"2", false}, {"3", true}}) {
     RuleSeed s = TwoRules();
     s.rules.pop_back();
     s.relations = {{"L1", relation, "A10"}};

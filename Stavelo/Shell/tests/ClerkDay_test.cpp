@@ -185,7 +185,8 @@ Walk WalkTheActions(TfrmStaveloM* main, const std::function<void(const std::stri
       // design; any other page must offer something or say why it does not.
       const bool placeholder = std::string(action->Category()) == "OutlookHeader" ||
                                dynamic_cast<TfrUgyintezoNezet*>(dmShared->CurrentFrame()) != nullptr;
-      if (!placeholder && NothingToUse(dmShared->CurrentFrame()) && vcl::MessageBoxService::Instance().Records().empty())
+      if (!placeholder && NothingToUse(dmShared->CurrentFrame()) &&
+          vcl::MessageBoxService::Instance().Records().empty())
         walk.empty.push_back(name);
       if (picture) picture(name);
       for (const std::string& cut : CutTexts(dmShared->CurrentFrame(), name)) walk.cuts.push_back(cut);
@@ -227,7 +228,7 @@ TEST_F(ClerkDay, AUserHoldingOneRightFindsNoIdleActionAndReachesItsPage) {
     const char* action;
   };
   const OneRight cases[] = {
-      {"UGYFELES", 10, "aUgyfel"},   {"KIADO", 4, "aTanusitvany"}, {"NYOMTATO", 19, "aNyomtat"},
+      {"UGYFELES", 10, "aUgyfel"},      {"KIADO", 4, "aTanusitvany"},    {"NYOMTATO", 19, "aNyomtat"},
       {"ELSZAMOLO", 15, "aElszamolas"}, {"OSSZESITO", 97, "aIdoszakpo"}, {"BETOLTO", 16, "aBetoltes"},
   };
   ASSERT_TRUE(dmShared->Action("aJogosultsag")->Execute());
@@ -269,7 +270,8 @@ TEST_F(ClerkDay, AUserHoldingOneRightFindsNoIdleActionAndReachesItsPage) {
     QApplication::processEvents();
     EXPECT_FALSE(dmShared->Action("aJogosultsag")->Visible()) << "the editor is the administrator's";
     const Walk walk = WalkTheActions(window, [&](const std::string& name) {
-      window->grab().save(QString::fromUtf8(TEST_OUTPUT_DIR) + "/clerk-" + c.user + "-" + QString::fromStdString(name) + ".png");
+      window->grab().save(QString::fromUtf8(TEST_OUTPUT_DIR) + "/clerk-" + c.user + "-" + QString::fromStdString(name) +
+                          ".png");
     });
     EXPECT_TRUE(walk.idle.empty()) << ::testing::PrintToString(walk.idle);
     EXPECT_TRUE(walk.empty.empty()) << ::testing::PrintToString(walk.empty);

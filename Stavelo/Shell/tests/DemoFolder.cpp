@@ -16,10 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kClearedSettings[] = {
-    "STAVELO_SECURITY_CODE", "STAVELO_SETTINGS_KEY", "STAVELO_TOKEN_KEY", "STAVELO_TOKEN_DIGITS",
-    "STAVELO_COMPANY_DATA_KEY", "STAVELO_ACCESS_CODE", "STAVELO_ADMIN_NAME", "QELDB_SERVER_DIR",
-    "XDG_DATA_HOME", "XDG_CONFIG_HOME", "STAVELO_DEMO_WITHOUT_PARTNERS", "STAVELO_EDI_LIBRARY"};
+const char* const kClearedSettings[] = {"STAVELO_SECURITY_CODE",
+                                        "STAVELO_SETTINGS_KEY",
+                                        "STAVELO_TOKEN_KEY",
+                                        "STAVELO_TOKEN_DIGITS",
+                                        "STAVELO_COMPANY_DATA_KEY",
+                                        "STAVELO_ACCESS_CODE",
+                                        "STAVELO_ADMIN_NAME",
+                                        "QELDB_SERVER_DIR",
+                                        "XDG_DATA_HOME",
+                                        "XDG_CONFIG_HOME",
+                                        "STAVELO_DEMO_WITHOUT_PARTNERS",
+                                        "STAVELO_EDI_LIBRARY"};
 
 }  // namespace
 

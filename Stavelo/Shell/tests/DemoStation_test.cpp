@@ -115,9 +115,9 @@ TEST_F(DemoStation, TheModelLoadsEveryAdministrativeKindWithItsRecordsFields) {
 }
 
 // The plain first-registration frame's kinds 10 and 11 (letter "E", group 7): one per fuel, offered
-// where the "F" kinds are, with an open log to issue from, the grid the frame lays out (the factory and the normal run's value as the
-// two alternative columns, the gas run's column hidden by the fuel), and a printout that reads as
-// a page: the printout's captions on its fields and one technical row per measured row.
+// where the "F" kinds are, with an open log to issue from, the grid the frame lays out (the factory and the normal
+// run's value as the two alternative columns, the gas run's column hidden by the fuel), and a printout that reads as a
+// page: the printout's captions on its fields and one technical row per measured row.
 TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAndPrintout) {
   const std::string group = std::string(21, '0') + "07";
   const auto code = [](int n) { return std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n); };
@@ -132,20 +132,25 @@ TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAnd
     std::string lastValueMask;
   };
   const std::vector<Case> cases = {
-      {10, 1, {4, 2, 1}, {"Alapjárati fordulatszám", "CO alapjáraton", "HC alapjáraton", "Emelt alapjárati fordulatszám",
-                          "CO emelt alapjáraton", "Lambda"}, 2, 3, "9,999;1;_"},
+      {10,
+       1,
+       {4, 2, 1},
+       {"Alapjárati fordulatszám", "CO alapjáraton", "HC alapjáraton", "Emelt alapjárati fordulatszám",
+        "CO emelt alapjáraton", "Lambda"},
+       2,
+       3,
+       "9,999;1;_"},
       {11, 2, {5, 6}, {"Leszabályozási fordulatszám", "Gépkocsit jellemző füstölés - K"}, 2, 3, "9,99;1;_"},
   };
-  const std::vector<std::pair<std::string, std::string>> captions = {
-      {"ALVAZSZAM", "- alvázszám:"},
-      {"MOTORKOD", "- motorkód:"},
-      {"MOTORSZAM", "- motorszám:"},
-      {"PLAKETT_SZIN", "Kiadott plakett színe:"},
-      {"KORNYEZETVEDELMI_OSZTALY_KOD", "Osztálya:"},
-      {"DATUM", "Kelt:"},
-      {"ERVENYESSEG_IDO", "Érvényességi idő:"},
-      {"RENDSZAM", "Kiadott rendszám:"},
-      {"IGAZOLOLAP_SZAM", "Kiadott igazolólap száma:"}};
+  const std::vector<std::pair<std::string, std::string>> captions = {{"ALVAZSZAM", "- alvázszám:"},
+                                                                     {"MOTORKOD", "- motorkód:"},
+                                                                     {"MOTORSZAM", "- motorszám:"},
+                                                                     {"PLAKETT_SZIN", "Kiadott plakett színe:"},
+                                                                     {"KORNYEZETVEDELMI_OSZTALY_KOD", "Osztálya:"},
+                                                                     {"DATUM", "Kelt:"},
+                                                                     {"ERVENYESSEG_IDO", "Érvényességi idő:"},
+                                                                     {"RENDSZAM", "Kiadott rendszám:"},
+                                                                     {"IGAZOLOLAP_SZAM", "Kiadott igazolólap száma:"}};
   QelMuszMap map;
   ASSERT_EQ(0, map.Init(login->Connection()));
   for (const Case& c : cases) {
@@ -319,8 +324,8 @@ TEST_F(DemoStation, EveryCaptionAndListTheDemoShowsReadsAsText) {
   };
   for (const Shown& s : shown) {
     SCOPED_TRACE(s.table + "." + s.column);
-    const std::vector<std::string> columns = s.filter.empty() ? std::vector<std::string>{s.column}
-                                                              : std::vector<std::string>{s.column, s.filter};
+    const std::vector<std::string> columns =
+        s.filter.empty() ? std::vector<std::string>{s.column} : std::vector<std::string>{s.column, s.filter};
     const auto found = rows(s.db, s.table, columns);
     EXPECT_FALSE(found.empty());
     std::set<std::string> seen;
@@ -351,7 +356,7 @@ TEST_F(DemoStation, EveryCaptionAndListTheDemoShowsReadsAsText) {
   EXPECT_GE(checks.size(), 5u);
   // The replacement and first-registration printouts print a technical row per measured row
   // (kind 16's wide page from its own table), each under the measured type's name.
-  const std::vector<std::pair<int, std::string>> printed = {{6, "2"},  {7, "2"},  {8, "2"}, {9, "2"},
+  const std::vector<std::pair<int, std::string>> printed = {{6, "2"},  {7, "2"},  {8, "2"},  {9, "2"},
                                                             {14, "2"}, {15, "2"}, {16, "20"}};
   for (const auto& [n, table] : printed) {
     const std::string kind = std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n);

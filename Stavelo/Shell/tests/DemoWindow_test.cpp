@@ -1,6 +1,7 @@
 // The station program in process on a fresh demo folder: the first start, the real login dialog
 // answered with keys, the schema version written, the main window with its caption, title and
-// headers, and the master-data pages on their first records, and the rights editor on the demo menu. Pictures of the window and the pages go to the build folder.
+// headers, and the master-data pages on their first records, and the rights editor on the demo menu. Pictures of the
+// window and the pages go to the build folder.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -111,9 +111,8 @@ protected:
     messageHandler = new MessageHandler();
     messageHandler->SetKey("Edi", "EMail", "", true);
     ediManager = new EdiManager(true);
-    EdiHandlerEx::SetReportViewer([this](const std::string& title, const std::string& text) {
-      reports.push_back(title + "|" + text);
-    });
+    EdiHandlerEx::SetReportViewer(
+        [this](const std::string& title, const std::string& text) { reports.push_back(title + "|" + text); });
     vcl::MessageBoxService::Instance().Reset();
   }
   void TearDown() override {
@@ -336,10 +335,9 @@ TEST_F(EdiExchange, AStationWithoutPartnerRowsGoesFromRequestThroughTheAuthority
   const std::string card = Data("card.txt");
   shelltest::WriteStationCard(card);
   std::string out;
-  ASSERT_EQ(0, qeltest::RunCapturing(HALCOR_PEER_TOOL,
-                                     {"reply", Data("edi/lemez-ki/" + requests[0]), "--card", card, "--out",
-                                      Data("edi/lemez-be")},
-                                     out))
+  ASSERT_EQ(0, qeltest::RunCapturing(
+                   HALCOR_PEER_TOOL,
+                   {"reply", Data("edi/lemez-ki/" + requests[0]), "--card", card, "--out", Data("edi/lemez-be")}, out))
       << out;
   vcl::MessageBoxService::Instance().Reset();
   TfrmSetupMsg dialog;
@@ -420,7 +418,8 @@ TEST_F(EdiExchange, TheResendPageListsNewestFirstShowsLogNumbersAndWritesTheStor
     resend.aResendExecute(resend.aResend);
   }
   std::ifstream sent(Data("edi/lemez-ki/") + name, std::ios::binary), again(target, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sent), {}), std::string(std::istreambuf_iterator<char>(again), {}));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sent), {}),
+            std::string(std::istreambuf_iterator<char>(again), {}));
   EXPECT_EQ((std::vector<std::string>{name}), DatFiles(Data("edi/email-ki")));
   ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
   EXPECT_EQ("Az üzenet létrehozása sikeresen befejeződött.", vcl::MessageBoxService::Instance().Records()[0].text);

@@ -101,7 +101,8 @@ TEST_F(FirstStartTest, TheClientSectionAndTheInstallationKeysLetTheAdministrator
   ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
   const win::ClientConfig config = win::ClientConfig::Read(demo.ClientsPath());
   EXPECT_EQ(std::optional<std::string>("stavelo.db"), config.Value("STAVELO", "server"));
-  for (const char* key : {"SecurityCode", "SettingsKey", "TokenKey", "TokenDigits", "CompanyDataKey", "XmlCredentialKey"})
+  for (const char* key :
+       {"SecurityCode", "SettingsKey", "TokenKey", "TokenDigits", "CompanyDataKey", "XmlCredentialKey"})
     EXPECT_TRUE(config.Value("Installation", key).has_value()) << key;
   const std::string credentialKey = config.Value("Installation", "XmlCredentialKey").value_or("");
   EXPECT_EQ(64u, credentialKey.size());
@@ -128,8 +129,8 @@ TEST_F(FirstStartTest, TheSettingsFilesAreCodedAndHoldEveryKeySoNoneIsMissing) {
   std::unique_ptr<IniHandler> stavelo(
       IniHandler::Create(demo.DataDir() + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
   for (const char* key : TdmShared::kXmlKeys) EXPECT_NO_THROW(stavelo->GetValue("XML", key, "")) << key;
-  for (const char* key : {"EdiPath", "NoxIn", "NoxOut", "FloppyIn", "FloppyOut", "EMailIn", "EMailOut", "BtnEMail",
-                          "BtnFloppy", "EMail"})
+  for (const char* key :
+       {"EdiPath", "NoxIn", "NoxOut", "FloppyIn", "FloppyOut", "EMailIn", "EMailOut", "BtnEMail", "BtnFloppy", "EMail"})
     EXPECT_NO_THROW(stavelo->GetValue("Edi", key, "")) << key;
   EXPECT_NO_THROW(stavelo->GetValue("MESSAGES", "EMail", ""));
   std::unique_ptr<IniHandler> edi(
@@ -138,7 +139,8 @@ TEST_F(FirstStartTest, TheSettingsFilesAreCodedAndHoldEveryKeySoNoneIsMissing) {
   EXPECT_FALSE(code.empty());
   EXPECT_EQ(code, edi->GetValue("EDI", "TelepitoKod", ""));
   EXPECT_EQ("0", edi->GetValue("Log", "Level", ""));
-  for (const char* key : {"ELSOFORG_PAR", "PLAKETPOT_PAR", "IGLAPPOT_PAR"}) EXPECT_EQ("0", edi->GetValue("MODE", key, ""));
+  for (const char* key : {"ELSOFORG_PAR", "PLAKETPOT_PAR", "IGLAPPOT_PAR"})
+    EXPECT_EQ("0", edi->GetValue("MODE", key, ""));
 }
 
 TEST_F(FirstStartTest, TheEdiSectionNamesPrivateFoldersUnderTheDataFolderBothMediaSelectableAndNoRealAddress) {
@@ -160,9 +162,9 @@ TEST_F(FirstStartTest, TheEdiSectionNamesPrivateFoldersUnderTheDataFolderBothMed
   for (const auto& [key, value] : expected) EXPECT_EQ(value, stavelo->GetValue("Edi", key, "")) << key;
   for (const std::string& address : {stavelo->GetValue("Edi", "EMail", ""), stavelo->GetValue("MESSAGES", "EMail", "")})
     EXPECT_TRUE(address.find('@') != std::string::npos && address.ends_with(".invalid")) << address;
-  for (const char* folder : {"edi", "edi/in", "edi/out", "edi/lemez-be", "edi/lemez-ki", "edi/email-be", "edi/email-ki"})
+  for (const char* folder :
+       {"edi", "edi/in", "edi/out", "edi/lemez-be", "edi/lemez-ki", "edi/email-be", "edi/email-ki"})
     EXPECT_EQ(0700u, Mode(demo.DataDir() + "/" + folder)) << folder;
-
 }
 
 TEST_F(FirstStartTest, ASettingsFileAlreadyInTheFolderKeepsItsEdiSection) {
@@ -263,8 +265,7 @@ TEST_F(FirstStartTest, APasswordTheLoginDialogCouldNotTakeIsRefusedAndNothingIsM
 
 TEST_F(FirstStartTest, KeysTheInstallationAlreadyHasAreKeptAndOtherSectionsStay) {
   DemoFolder demo;
-  WriteAll(demo.ClientsPath(),
-                              "; mine\n[MASIK]\nserver=mas.db\n\n[Installation]\nSecurityCode=12345678\n");
+  WriteAll(demo.ClientsPath(), "; mine\n[MASIK]\nserver=mas.db\n\n[Installation]\nSecurityCode=12345678\n");
   ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
   const win::ClientConfig config = win::ClientConfig::Read(demo.ClientsPath());
   EXPECT_EQ(std::optional<std::string>("12345678"), config.Value("Installation", "SecurityCode"));
@@ -312,25 +313,35 @@ TEST_F(FirstStartTest, ADataFolderOthersCouldHavePlantedOrCanChangeStopsTheStart
     const char* reason;  // UTF-8, as standard error carries it
   };
   const std::vector<Case> cases = {
-      {"a link", [](const std::string& data, const std::string& aside) {
+      {"a link",
+       [](const std::string& data, const std::string& aside) {
          std::filesystem::create_directory(aside);
          std::filesystem::create_directory_symlink(aside, data);
-       }, "szimbolikus link"},
-      {"group-writable", [](const std::string& data, const std::string&) {
+       },
+       "szimbolikus link"},
+      {"group-writable",
+       [](const std::string& data, const std::string&) {
          std::filesystem::create_directory(data);
          ::chmod(data.c_str(), 0770);
-       }, "a csoport vagy m\xC3\xA1sok is \xC3\xADrhatj\xC3\xA1k (m\xC3\xB3" "d: 0770)"},
-      {"world-writable", [](const std::string& data, const std::string&) {
+       },
+       "a csoport vagy m\xC3\xA1sok is \xC3\xADrhatj\xC3\xA1k (m\xC3\xB3"
+       "d: 0770)"},
+      {"world-writable",
+       [](const std::string& data, const std::string&) {
          std::filesystem::create_directory(data);
          ::chmod(data.c_str(), 01777);
-       }, "(m\xC3\xB3" "d: 1777)"},
-      {"another account's", [](const std::string& data, const std::string&) {
+       },
+       "(m\xC3\xB3"
+       "d: 1777)"},
+      {"another account's",
+       [](const std::string& data, const std::string&) {
          std::filesystem::create_directory(data);
          ::chmod(data.c_str(), 0700);
          if (::geteuid() == 0) {
            ASSERT_EQ(0, ::chown(data.c_str(), 65534, 65534));
          }
-       }, "m\xC3\xA1s felhaszn\xC3\xA1l\xC3\xB3\xC3\xA9 (tulajdonos: 65534)"},
+       },
+       "m\xC3\xA1s felhaszn\xC3\xA1l\xC3\xB3\xC3\xA9 (tulajdonos: 65534)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -35,7 +35,7 @@ class Hand {
 public:
   explicit Hand(std::vector<std::string> steps) : steps_(std::move(steps)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* window = frmAskEdi != nullptr && frmAskEdi->isVisible() ? static_cast<QWidget*>(frmAskEdi)
+      QWidget* window = frmAskEdi != nullptr && frmAskEdi->isVisible()       ? static_cast<QWidget*>(frmAskEdi)
                         : frmSetupMsg != nullptr && frmSetupMsg->isVisible() ? static_cast<QWidget*>(frmSetupMsg)
                                                                              : nullptr;
       if (window == nullptr) return;
@@ -67,8 +67,9 @@ protected:
   void SetUp() override {
     ShellWindowTest::SetUp();
     station = std::make_unique<ShellStation>(std::vector<std::string>{
-        RightsSeed({3}), "database NOXKNAPLO\n\ntable MEGYEKOD MEK_ID MEK_NEV MEK_KOD\nrow 00000000000000000000001 "
-                         "\"Teszt Felugyelet\" 01\n"});
+        RightsSeed({3}),
+        "database NOXKNAPLO\n\ntable MEGYEKOD MEK_ID MEK_NEV MEK_KOD\nrow 00000000000000000000001 "
+        "\"Teszt Felugyelet\" 01\n"});
     const std::string data = station->DataDir();
     {
       IniOptions options = IniHandler::DefaultOptions();
@@ -77,9 +78,16 @@ protected:
       edi->SetValue("common", "TelepitoKod", "D0001");
       edi->Save();
       std::unique_ptr<IniHandler> stavelo(IniHandler::Create(data + "/Stavelo.ini", options, nullptr, true));
-      for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-               {"EdiPath", "edi"}, {"NoxIn", "in"}, {"NoxOut", "out"}, {"FloppyIn", "edi/be"}, {"FloppyOut", "edi/ki"},
-               {"EMailIn", ""}, {"EMailOut", ""}, {"BtnFloppy", "selectable"}, {"BtnEMail", "hide"}, {"EMail", ""}})
+      for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"EdiPath", "edi"},
+                                                                                       {"NoxIn", "in"},
+                                                                                       {"NoxOut", "out"},
+                                                                                       {"FloppyIn", "edi/be"},
+                                                                                       {"FloppyOut", "edi/ki"},
+                                                                                       {"EMailIn", ""},
+                                                                                       {"EMailOut", ""},
+                                                                                       {"BtnFloppy", "selectable"},
+                                                                                       {"BtnEMail", "hide"},
+                                                                                       {"EMail", ""}})
         stavelo->SetValue("Edi", key, value);
       stavelo->Save();
     }
@@ -124,9 +132,9 @@ TEST_F(Installation, AStationWithoutPartnerRowsGoesRequestReplyAndThenToItsMainW
   const std::string card = station->DataDir() + "/card.txt";
   WriteStationCard(card);
   std::string out;
-  ASSERT_EQ(0, qeltest::RunCapturing(HALCOR_PEER_TOOL,
-                                     {"reply", requests[0], "--card", card, "--out", station->DataDir() + "/edi/be"},
-                                     out))
+  ASSERT_EQ(0,
+            qeltest::RunCapturing(HALCOR_PEER_TOOL,
+                                  {"reply", requests[0], "--card", card, "--out", station->DataDir() + "/edi/be"}, out))
       << out;
   Hand hand({"btnValasz", "btnFloppy"});
   Create();

@@ -256,9 +256,13 @@ TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
     };
     const ActionCase actions[] = {
         {"a reprint", "aBIVOUtanny", "ABC", true, {"ABC123", "JKL012"}, {"1 oldal ABC123"}, {}},
-        {"a lambda print of an interrupted test", "aLambdaNyomtat", "JKL", true, {"JKL012"},
-         {"1 oldal JKL012"}, {}},
-        {"a lambda print of a measurement without lambda data", "aLambdaNyomtat", "ABC", true, {"ABC123", "JKL012"}, {},
+        {"a lambda print of an interrupted test", "aLambdaNyomtat", "JKL", true, {"JKL012"}, {"1 oldal JKL012"}, {}},
+        {"a lambda print of a measurement without lambda data",
+         "aLambdaNyomtat",
+         "ABC",
+         true,
+         {"ABC123", "JKL012"},
+         {},
          {"Hiba: A méréshez nem tartozik lambda számítás!"}},
         {"a cancelled reprint", "aBIVOUtanny", "ABC", false, {"ABC123", "JKL012"}, {}, {}},
     };
@@ -286,8 +290,14 @@ TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
       std::vector<std::string> listed, previews;
     };
     const ExportCase exports[] = {
-        {"257 searches by proof-sheet number; cancelled", false, 257, "E1000000", false, "Igazolólap szám:",
-         {"ABC123", "JKL012"}, {}},
+        {"257 searches by proof-sheet number; cancelled",
+         false,
+         257,
+         "E1000000",
+         false,
+         "Igazolólap szám:",
+         {"ABC123", "JKL012"},
+         {}},
         {"3 searches by plate", true, 3, "JKL", true, "Rendszám:", {"JKL012"}, {"1 oldal JKL012"}},
         {"2 searches by chassis number", false, 2, "", false, "Alvázszám:", {}, {}},
     };
@@ -295,7 +305,8 @@ TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
       SCOPED_TRACE(c.name);
       SearchSeen seen;
       AnswerSearch(seen, c.typed, c.take);
-      EXPECT_EQ(KVQ_OK, c.lambda ? gReal.KVQ_LambdaPrint(c.searchKind) : gReal.KVQ_TanPrint(c.searchKind)) << gReal.KVQ_GetErrorText();
+      EXPECT_EQ(KVQ_OK, c.lambda ? gReal.KVQ_LambdaPrint(c.searchKind) : gReal.KVQ_TanPrint(c.searchKind))
+          << gReal.KVQ_GetErrorText();
       EXPECT_EQ(c.prompt, seen.prompt);
       if (!c.typed.empty()) {
         EXPECT_EQ(c.listed, seen.listed);

@@ -199,7 +199,8 @@ TEST_F(SmallWindows, EnterInTheInformationWindowAnswersItsDefaultButton) {
       QWidget* modal = QApplication::activeModalWidget();
       if (modal != nullptr) QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
     });
-    result = TfrmInfoWin::ShowModal("Tanúsítvány", "Hiba", "A megadott adat nem megfelelő!", c.ok, c.yes, c.cancel, 600, 300);
+    result = TfrmInfoWin::ShowModal("Tanúsítvány", "Hiba", "A megadott adat nem megfelelő!", c.ok, c.yes, c.cancel, 600,
+                                    300);
     EXPECT_EQ(c.result, result) << c.ok;
   }
   delete frmInfoWin;

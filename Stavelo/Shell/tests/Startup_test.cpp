@@ -52,7 +52,6 @@ const uint32_t kNow = Utc(2024, 3, 1, 10, 0, 0);
 
 class StartUp : public ShellWindowTest {
 protected:
-
   // A station with the first user's rights and the partner rows (unless left out).
   void MakeStation(std::vector<std::string> seeds = {}, bool partner = true) {
     seeds.push_back(RightsSeed({3}));
@@ -142,9 +141,10 @@ TEST_F(StartUp, AFailedOpeningOfTheMasterDataShowsOnlyTheCodePostsACloseAndBuild
     uint32_t flags;
   };
   const std::vector<Case> cases = {
-      {"a code the handler returns: its number", 10054, {{"Adatbázis hiba", "10054"}},
-       vcl::MB_OK | vcl::MB_ICONERROR},
-      {"a fatal code the handler raises: its text", 10017, {{"Adatbázis hiba", DbHandler::GetErrorText(10017)}},
+      {"a code the handler returns: its number", 10054, {{"Adatbázis hiba", "10054"}}, vcl::MB_OK | vcl::MB_ICONERROR},
+      {"a fatal code the handler raises: its text",
+       10017,
+       {{"Adatbázis hiba", DbHandler::GetErrorText(10017)}},
        vcl::MB_OK},
   };
   for (const Case& c : cases) {
@@ -258,9 +258,9 @@ TEST_F(StartUp, TheClockCheckComparesTheNewestCertificateWithTheServersSeconds) 
       EXPECT_EQ(Boxed(), Boxes());
     } else {
       EXPECT_TRUE(main->Terminated());
-      EXPECT_EQ(Boxed({{"Rendszeridő hiba",
-                        "A számítógép rendszerideje hibás!\nKérem állítsa be a számítógép óráját!"}}),
-                Boxes());
+      EXPECT_EQ(
+          Boxed({{"Rendszeridő hiba", "A számítógép rendszerideje hibás!\nKérem állítsa be a számítógép óráját!"}}),
+          Boxes());
     }
   }
 }
@@ -463,8 +463,8 @@ TEST_F(StartUp, FirstShowMakesTheRightsEditorAndWithRight91StartsTheLibraryThenT
       return true;
     };
     station.reset();
-    station = std::make_unique<ShellStation>(
-        std::vector<std::string>{RightsSeed(c.rights), PartnerSeed(), EmployeesSeed()});
+    station =
+        std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed(c.rights), PartnerSeed(), EmployeesSeed()});
     station->ScriptLogin();
     Create();
     ASSERT_TRUE(Completed());

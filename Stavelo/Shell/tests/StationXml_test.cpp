@@ -64,8 +64,8 @@ protected:
     int address = 0, size = 0, type = 0, status = 2, xbhId = 0;
     std::string err;
     ASSERT_EQ(0, map.StoreMapBlob(map, &address, &size, &err)) << err;
-    ASSERT_EQ(0, map.WriteXmlBlobHeader(&address, &size, "", modeltest::Id(21), "", &type, &status, 77, 0, 0, &xbhId,
-                                        &err))
+    ASSERT_EQ(
+        0, map.WriteXmlBlobHeader(&address, &size, "", modeltest::Id(21), "", &type, &status, 77, 0, 0, &xbhId, &err))
         << err;
     ASSERT_EQ(0, dm->EndTransaction(commit));
     if (stationxml::Sender() != nullptr) stationxml::Sender()->Drain();
@@ -75,7 +75,8 @@ protected:
     EXPECT_EQ(0, qeltest::RunCapturing(XMLEXCHANGE_TEST_SERVICE, {"list", data.Path("service")}, out)) << out;
     std::vector<std::string> lines;
     size_t at = 0;
-    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) lines.push_back(out.substr(at, end - at));
+    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(out.substr(at, end - at));
     return lines;
   }
 

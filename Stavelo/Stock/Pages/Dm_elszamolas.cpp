@@ -47,8 +47,8 @@ constexpr char kWarning[] =
 constexpr char kQuestion[] = "Biztosan el szeretné számolni a naplót?\r\n";
 constexpr char kFinalCaption[] = "Végelszámolás";
 
-using fieldtext::Text;
 using fieldtext::SetText;
+using fieldtext::Text;
 
 void ElszMust(int rc) {
   if (rc != kElszOk) throw rc;
@@ -70,7 +70,8 @@ TdmElszamolas::TdmElszamolas(TdmShared* shared, TdmRaktar* raktar, QObject* owne
   setObjectName("dmElszamolas");
   if (dmElszamolas == nullptr) dmElszamolas = this;
   ElszamolasActionList = new vcl::TActionList("ElszamolasActionList", this);
-  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr) ElszamolasActionList->SetImages(shared_->ilSharedToolbar);
+  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr)
+    ElszamolasActionList->SetImages(shared_->ilSharedToolbar);
   const auto make = [this](const char* name, const char* caption, const char* hint) {
     auto* action = new vcl::TAction(ElszamolasActionList, name);
     action->SetCaption(caption);
@@ -285,7 +286,8 @@ void TdmElszamolas::aElszamolasExecute() {
       for (const std::string& number : numbers) {
         Naplo log{};
         SetText(log.NAP_SZAM, number);
-        if (db != nullptr && db->FindRec(kElszNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM) == kElszOk && services_.PrintLog)
+        if (db != nullptr && db->FindRec(kElszNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM) == kElszOk &&
+            services_.PrintLog)
           services_.PrintLog(Text(log.NAP_ID), true);
       }
     }
@@ -333,7 +335,8 @@ void TdmElszamolas::aVegelszExecute() {
     shared_->ShowMessage(kFinalCaption, DbHandler::GetErrorText(rc), vcl::MB_OK | vcl::MB_ICONERROR);
     return;
   }
-  shared_->ShowMessagePlain(kFinalCaption, "A végelszámolás sikeresen megtörtént.", vcl::MB_OK | vcl::MB_ICONINFORMATION);
+  shared_->ShowMessagePlain(kFinalCaption, "A végelszámolás sikeresen megtörtént.",
+                            vcl::MB_OK | vcl::MB_ICONINFORMATION);
 }
 
 void TdmElszamolas::aVegelszUpdate(vcl::TAction* action) {

@@ -239,8 +239,7 @@ void TfraIglap::btnPlaOkClick() {
   const size_t current = static_cast<size_t>(cbPlaAllapot->ItemIndex());
   const size_t target = static_cast<size_t>(cbPlaUjallapot->ItemIndex());
   const size_t type = static_cast<size_t>(cbPlaTipus->ItemIndex());
-  if (current >= dm_->PlaqueStates.size() || target >= dm_->NewStates.size() || type >= dm_->PlaqueTypes.size())
-    return;
+  if (current >= dm_->PlaqueStates.size() || target >= dm_->NewStates.size() || type >= dm_->PlaqueTypes.size()) return;
   int count = 0;
   const std::string text = vcl::FromQt(ePlaCount->text());
   std::from_chars(text.data(), text.data() + text.size(), count);

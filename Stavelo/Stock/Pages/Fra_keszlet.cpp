@@ -132,7 +132,8 @@ void TqrKeszletPrint::Build() {
     double left;
     double width;
   };
-  const Column columns[] = {{"qrdbCikknev", "CIK_NEV", 8, 272}, {"qrdbRaknev", "RAK_NEV", 312, 232},
+  const Column columns[] = {{"qrdbCikknev", "CIK_NEV", 8, 272},
+                            {"qrdbRaknev", "RAK_NEV", 312, 232},
                             {"qrdbMenny", "KESZ_MENNYISEG", 576, 136}};
   for (const Column& c : columns) {
     auto* text = detail->AddDBText(Px(c.left), Px(4), &ClientDataSet1, c.field, c.name);
@@ -200,8 +201,9 @@ void TqrKeszletPrint::Fill(StockLines& issuable, StockLines& used, const TPrintH
   auto* group = static_cast<report::GroupBand*>(rep.FindBand("QRGroup1"));
   report::RecordTable* data = &ClientDataSet1;
   group->SetExpression([data] { return qelutils::ToUpper1250(data->FieldText("GROUPNAME")); });
-  static_cast<report::ExprText*>(group->FindElement("qrGroupExpr"))
-      ->SetExpression([data](const report::PrintContext&) { return qelutils::ToUpper1250(data->FieldText("GROUPNAME")); });
+  static_cast<report::ExprText*>(group->FindElement("qrGroupExpr"))->SetExpression([data](const report::PrintContext&) {
+    return qelutils::ToUpper1250(data->FieldText("GROUPNAME"));
+  });
 }
 
 const report::Document& TqrKeszletPrint::Prepare(StockLines& issuable, StockLines& used, const TPrintHeader& header) {

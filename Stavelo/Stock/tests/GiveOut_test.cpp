@@ -61,7 +61,7 @@ protected:
   };
   Snapshot Take() {
     Snapshot s{All<Mozgas>().size(), All<Mozg_tetel>().size(), All<Link>().size(), All<Keszlet>().size(),
-               All<Leiro>().size(), NextDocument(1), NextDocument(2), {}};
+               All<Leiro>().size(),  NextDocument(1),          NextDocument(2),    {}};
     for (const Keszlet& k : All<Keszlet>()) s.quantities[Text(k.KESZ_ID)] = k.KESZ_MENNYISEG;
     for (const Leiro& l : All<Leiro>()) s.quantities[Text(l.KEL_ID)] = l.KEL_MENNYI;
     return s;

@@ -46,7 +46,9 @@ protected:
 
   // Whole tables as they are now.
   template <typename T>
-  std::vector<T> All() { return qeltest::AllRows<T>(Db(), TdmRaktar::kRakt); }
+  std::vector<T> All() {
+    return qeltest::AllRows<T>(Db(), TdmRaktar::kRakt);
+  }
   // The quantity of an article in a store; -1 when there is no row.
   double Quantity(int store, int article);
   // The next document number of a movement type.

@@ -151,7 +151,8 @@ BENCHMARK(BM_ReceiptsMonthOf5Years)->Unit(benchmark::kMillisecond)->Iterations(q
 void RawJoinMonth(benchmark::State& state, const std::string& path) {
   // The texts' collation registered, so the join runs on the station's indexes; the cross joins
   // keep the month's receipts first, as the engine starts.
-  summary_bench::Raw query(path,
+  summary_bench::Raw query(
+      path,
       "SELECT f.SZF_SZAMLASZAM, f.SZF_NETTO, f.SZF_KELT, p.POT_ID, t.TAN_ELSOFORG, t.MIN_ID, "
       "(SELECT MAX(k.KEL_EGYAZON) FROM \"NOXKNAPLO$SZAMLA_TETEL\" e "
       " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
@@ -189,13 +190,19 @@ void RawJoinMonth(benchmark::State& state, const std::string& path) {
         item.Netto = -item.Netto;
       }
       item.Kelt.FromNumber(sqlite3_column_double(s, 2));
-      const std::string pot = sqlite3_column_type(s, 3) == SQLITE_NULL ? "" : reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+      const std::string pot =
+          sqlite3_column_type(s, 3) == SQLITE_NULL ? "" : reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
       const bool sold = sqlite3_column_type(s, 6) != SQLITE_NULL;
-      if (pot == Id(1)) item.Tip = ttIglapPotlas;
-      else if (pot == Id(2)) item.Tip = ttPlakettPotlas;
-      else if (sold) item.Tip = sqlite3_column_int(s, 4) == 1 ? ttElsoForg : ttKiadas;
-      else item.Tip = reinterpret_cast<const char*>(sqlite3_column_text(s, 5)) == Id(3) ? ttSikertelen : ttCsakMeres;
-      item.EgyAzon = sold ? reinterpret_cast<const char*>(sqlite3_column_text(s, 6)) : RdmBizOssz::GetTanTipText(item.Tip);
+      if (pot == Id(1))
+        item.Tip = ttIglapPotlas;
+      else if (pot == Id(2))
+        item.Tip = ttPlakettPotlas;
+      else if (sold)
+        item.Tip = sqlite3_column_int(s, 4) == 1 ? ttElsoForg : ttKiadas;
+      else
+        item.Tip = reinterpret_cast<const char*>(sqlite3_column_text(s, 5)) == Id(3) ? ttSikertelen : ttCsakMeres;
+      item.EgyAzon =
+          sold ? reinterpret_cast<const char*>(sqlite3_column_text(s, 6)) : RdmBizOssz::GetTanTipText(item.Tip);
       kinds[item.Tip] += item.Netto;
       total += item.Netto;
       rows.push_back(std::move(item));
@@ -217,7 +224,9 @@ int main(int argc, char** argv) {
   // A month under 1 s whatever the history; the five-year month within 1.2x of the one-year
   // month, and so the ten-year month on the stations of history. The items and total counters of
   // the engine and the join agree.
-  const auto month = [](int years) { return [years](benchmark::State& state) { Month(state, TheHistory(years).Map()); }; };
+  const auto month = [](int years) {
+    return [years](benchmark::State& state) { Month(state, TheHistory(years).Map()); };
+  };
   const auto raw = [](int years) {
     return [years](benchmark::State& state) { RawJoinMonth(state, TheHistory(years).Path()); };
   };

@@ -55,8 +55,8 @@ void WriteSeeds(std::ostream& n, std::ostream& r) {
   r << "table MOZGAS_TETEL MZT_ID MOZ_ID CIK_ID RAK_ID MZT_MENNYI\n";
   const int stores[] = {2, 6, 7, 9, 4};
   for (int i = 0; i < kMovements; ++i)
-    r << "row " << Id(600000 + i) << " " << Id(500000 + i) << " " << Id(1 + i % 4) << " " << Id(stores[i % 5])
-      << " " << (1 + i % 3) << "\n";
+    r << "row " << Id(600000 + i) << " " << Id(500000 + i) << " " << Id(1 + i % 4) << " " << Id(stores[i % 5]) << " "
+      << (1 + i % 3) << "\n";
 }
 
 class Station : public summary_bench::SeededStation {
@@ -79,14 +79,16 @@ const summary_bench::Collectors<TdmIdoszakosPO, summaries::SummaryRowMap> Collec
 
 // The period's used items and their total by one grouped join, and the faulty stock by another.
 void RawJoin(benchmark::State& state, const std::string& path, const QDate& first, const QDate& last) {
-  summary_bench::Raw used(path,
+  summary_bench::Raw used(
+      path,
       "SELECT c.CIK_NEV, l.KLST_ERTEK, COUNT(*) FROM \"NOXKNAPLO$SZAMLA_FEJ\" f "
       "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" t ON t.SZF_ID = f.SZF_ID "
       "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID "
       "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID "
       "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID "
       "WHERE f.SZF_KELT >= ? AND f.SZF_KELT < ? AND f.SZA_ID NOT IN (?, ?) GROUP BY c.CIK_NEV, l.KLST_ERTEK");
-  summary_bench::Raw faulty(path,
+  summary_bench::Raw faulty(
+      path,
       "SELECT i.CIK_ID, i.RAK_ID, SUM(CASE WHEN m.MTI_ID = ? THEN i.MZT_MENNYI ELSE -i.MZT_MENNYI END) "
       "FROM \"NOXKRAKT$MOZGAS\" m JOIN \"NOXKRAKT$MOZGAS_TETEL\" i ON i.MOZ_ID = m.MOZ_ID "
       "WHERE m.MOZ_KELT >= ? AND m.MOZ_KELT <= ? AND i.RAK_ID IN (?, ?, ?, ?) GROUP BY i.CIK_ID, i.RAK_ID");
@@ -137,7 +139,8 @@ void Day(benchmark::State& state, TdmNapiPO& module, const QDate& day) {
 // with its piece's number and article, and the original a cancelling receipt names; the cross
 // joins start from the day's receipts, as the summary does, and the order is sorted, not walked.
 void RawDay(benchmark::State& state, const std::string& path, const QDate& day) {
-  summary_bench::Raw rows(path,
+  summary_bench::Raw rows(
+      path,
       "SELECT f.*, e.*, l.KEL_ID, l.KLST_ERTEK, k.KEL_EGYAZON, c.CIK_ID, o.SZF_SZAMLASZAM "
       "FROM \"NOXKNAPLO$SZAMLA_FEJ\" f CROSS JOIN \"NOXKNAPLO$SZAMLA_TETEL\" e ON e.SZF_ID = f.SZF_ID "
       "CROSS JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
@@ -172,7 +175,8 @@ void Log(benchmark::State& state, TdmNapiOSSZ& module, const std::string& number
 // its numbered piece, the receipts it was billed on that are not cancelled, and the original a
 // storno names.
 void RawLog(benchmark::State& state, const std::string& path, const std::string& number) {
-  summary_bench::Raw rows(path,
+  summary_bench::Raw rows(
+      path,
       "SELECT t.TAN_ID, t.TAN_RENDSZAM, k.KEL_EGYAZON, f.SZF_ID, f.SZA_ID, f.SZF_SZAMLASZAM, f.SZF_KELT, "
       "o.SZF_SZAMLASZAM FROM \"NOXKNAPLO$NAPLO\" n JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = n.NAP_ID "
       "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = (SELECT s.KEL_ID FROM \"NOXKRAKT$TANUS_KESZLEI\" s "
@@ -227,26 +231,25 @@ int main(int argc, char** argv) {
       RawLog(state, TheHistory(years).TheStation().Path(), number);
     };
   };
-  return summary_bench::Main(argc, argv,
-                             {{"BM_CollectYear", "BM_RawJoinYear", 0},
-                              {"BM_HistoryMonth10y", "BM_HistoryRawMonth10y", 0},
-                              {"BM_HistoryMonth10y", "BM_HistoryMonth1y", 1.2},
-                              {"BM_HistoryDay10y", "BM_HistoryRawDay10y", 0},
-                              {"BM_HistoryDay10y", "BM_HistoryDay1y", 1.2},
-                              {"BM_HistoryLogLast10y", "BM_HistoryRawLogLast10y", 0},
-                              {"BM_HistoryLogFirst10y", "BM_HistoryRawLogFirst10y", 0}},
-                             {{"BM_HistoryMonth1y", month(1)},
-                              {"BM_HistoryMonth10y", month(10)},
-                              {"BM_HistoryRawMonth10y", [](benchmark::State& state) {
-                                 RawJoin(state, TheHistory(10).TheStation().Path(), kMonthFirst, kMonthLast);
-                               }},
-                              {"BM_HistoryDay1y", day(1)},
-                              {"BM_HistoryDay10y", day(10)},
-                              {"BM_HistoryRawDay10y", [](benchmark::State& state) {
-                                 RawDay(state, TheHistory(10).TheStation().Path(), kDay);
-                               }},
-                              {"BM_HistoryLogLast10y", log(10, false)},
-                              {"BM_HistoryRawLogLast10y", rawLog(10, false)},
-                              {"BM_HistoryLogFirst10y", log(10, true)},
-                              {"BM_HistoryRawLogFirst10y", rawLog(10, true)}});
+  return summary_bench::Main(
+      argc, argv,
+      {{"BM_CollectYear", "BM_RawJoinYear", 0},
+       {"BM_HistoryMonth10y", "BM_HistoryRawMonth10y", 0},
+       {"BM_HistoryMonth10y", "BM_HistoryMonth1y", 1.2},
+       {"BM_HistoryDay10y", "BM_HistoryRawDay10y", 0},
+       {"BM_HistoryDay10y", "BM_HistoryDay1y", 1.2},
+       {"BM_HistoryLogLast10y", "BM_HistoryRawLogLast10y", 0},
+       {"BM_HistoryLogFirst10y", "BM_HistoryRawLogFirst10y", 0}},
+      {{"BM_HistoryMonth1y", month(1)},
+       {"BM_HistoryMonth10y", month(10)},
+       {"BM_HistoryRawMonth10y",
+        [](benchmark::State& state) { RawJoin(state, TheHistory(10).TheStation().Path(), kMonthFirst, kMonthLast); }},
+       {"BM_HistoryDay1y", day(1)},
+       {"BM_HistoryDay10y", day(10)},
+       {"BM_HistoryRawDay10y",
+        [](benchmark::State& state) { RawDay(state, TheHistory(10).TheStation().Path(), kDay); }},
+       {"BM_HistoryLogLast10y", log(10, false)},
+       {"BM_HistoryRawLogLast10y", rawLog(10, false)},
+       {"BM_HistoryLogFirst10y", log(10, true)},
+       {"BM_HistoryRawLogFirst10y", rawLog(10, true)}});
 }

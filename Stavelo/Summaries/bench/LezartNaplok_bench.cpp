@@ -77,8 +77,7 @@ void WriteSeeds(std::ostream& n, std::ostream& r) {
   r << "table MOZGAS_TETEL MZT_ID MOZ_ID CIK_ID RAK_ID MZT_MENNYI\n";
   const int stores[] = {2, 6, 7, 9};
   for (int i = 0; i < kCertificates; i += 10)
-    r << "row " << Id(600000 + i) << " " << Id(1) << " " << Id(1 + i % 2) << " " << Id(stores[(i / 10) % 4])
-      << " 1\n";
+    r << "row " << Id(600000 + i) << " " << Id(1) << " " << Id(1 + i % 2) << " " << Id(stores[(i / 10) % 4]) << " 1\n";
   r << "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\n";
   for (int i = 0; i < kCertificates; i += 10)
     r << "row " << Id(700000 + i) << " " << Id(600000 + i) << " " << Id(400000 + 2 * i) << " 1\n";
@@ -117,23 +116,26 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
       "WITH s AS (SELECT DISTINCT NAP_ID FROM \"NOXKNAPLO$NAPLO_ESEMENY\" "
       "WHERE NES_ID = ?1 AND NAE_IDOPONT >= ?2 AND NAE_IDOPONT < ?3) ";
   summary_bench::Raw logs(path, settled + "SELECT COUNT(*) FROM s");
-  summary_bench::Raw used(path, settled +
-      "SELECT (c.CIK_NEV || CASE WHEN EXISTS (SELECT 1 FROM \"NOXKNAPLO$POTLAS_TANUS\" p WHERE p.TAN_ID = t.TAN_ID) "
-      "THEN ' p' ELSE ' f' END) AS item, l.KLST_ERTEK, COUNT(*) "
-      "FROM s JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = s.NAP_ID "
-      "JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.TAN_ID = t.TAN_ID "
-      "JOIN \"NOXKNAPLO$SZAMLA_FEJ\" f ON f.SZF_ID = a.SZF_ID "
-      "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" e ON e.SZF_ID = f.SZF_ID "
-      "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
-      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID "
-      "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID "
-      "WHERE f.SZA_ID NOT IN (?4, ?5) GROUP BY item, l.KLST_ERTEK");
-  summary_bench::Raw faulty(path, settled +
-      "SELECT i.CIK_ID, i.RAK_ID, SUM(i.MZT_MENNYI) FROM \"NOXKRAKT$MOZGAS_TETEL\" i WHERE i.MZT_ID IN ("
-      "SELECT m.MZT_ID FROM s JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = s.NAP_ID "
-      "JOIN \"NOXKRAKT$TANUS_KESZLEI\" k ON k.TAN_ID = t.TAN_ID "
-      "JOIN \"NOXKRAKT$MOZGTET_KESZLEI\" m ON m.KEL_ID = k.KEL_ID) "
-      "AND i.RAK_ID IN (?6, ?7, ?8, ?9) GROUP BY i.CIK_ID, i.RAK_ID");
+  summary_bench::Raw used(
+      path,
+      settled +
+          "SELECT (c.CIK_NEV || CASE WHEN EXISTS (SELECT 1 FROM \"NOXKNAPLO$POTLAS_TANUS\" p WHERE p.TAN_ID = t.TAN_ID) "
+          "THEN ' p' ELSE ' f' END) AS item, l.KLST_ERTEK, COUNT(*) "
+          "FROM s JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = s.NAP_ID "
+          "JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.TAN_ID = t.TAN_ID "
+          "JOIN \"NOXKNAPLO$SZAMLA_FEJ\" f ON f.SZF_ID = a.SZF_ID "
+          "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" e ON e.SZF_ID = f.SZF_ID "
+          "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
+          "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID "
+          "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID "
+          "WHERE f.SZA_ID NOT IN (?4, ?5) GROUP BY item, l.KLST_ERTEK");
+  summary_bench::Raw faulty(
+      path, settled +
+                "SELECT i.CIK_ID, i.RAK_ID, SUM(i.MZT_MENNYI) FROM \"NOXKRAKT$MOZGAS_TETEL\" i WHERE i.MZT_ID IN ("
+                "SELECT m.MZT_ID FROM s JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = s.NAP_ID "
+                "JOIN \"NOXKRAKT$TANUS_KESZLEI\" k ON k.TAN_ID = t.TAN_ID "
+                "JOIN \"NOXKRAKT$MOZGTET_KESZLEI\" m ON m.KEL_ID = k.KEL_ID) "
+                "AND i.RAK_ID IN (?6, ?7, ?8, ?9) GROUP BY i.CIK_ID, i.RAK_ID");
   if (!logs.Ready(state) || !used.Ready(state) || !faulty.Ready(state)) return;
   const long long from = QDateTime(first, QTime(0, 0)).toSecsSinceEpoch();
   const long long to = QDateTime(last.addDays(1), QTime(0, 0)).toSecsSinceEpoch();

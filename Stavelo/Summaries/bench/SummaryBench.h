@@ -47,8 +47,10 @@ public:
   explicit Session(const qeltest::BenchStation& station, bool asAfterLogin = true) {
     connection_ = qeltest::LoggedInConnection(station);
     shared_ = std::make_unique<TdmShared>();
-    if (asAfterLogin) shared_->InitDatabase(connection_);
-    else shared_->SetConnection(connection_);
+    if (asAfterLogin)
+      shared_->InitDatabase(connection_);
+    else
+      shared_->SetConnection(connection_);
   }
   // The shared module, made the one the pages bind to: a program with several stations has one
   // session per station, and the pages take the connection of the shared module in use.
@@ -185,8 +187,10 @@ public:
 class Raw {
 public:
   Raw(const std::string& path, const std::string& sql) : file_(path) {
-    if (file_.Db() == nullptr) error_ = "open";
-    else if (sqlite3_prepare_v2(file_.Db(), sql.c_str(), -1, &s_, nullptr) != SQLITE_OK) error_ = sqlite3_errmsg(file_.Db());
+    if (file_.Db() == nullptr)
+      error_ = "open";
+    else if (sqlite3_prepare_v2(file_.Db(), sql.c_str(), -1, &s_, nullptr) != SQLITE_OK)
+      error_ = sqlite3_errmsg(file_.Db());
   }
   Raw(const Raw&) = delete;
   Raw& operator=(const Raw&) = delete;
@@ -237,11 +241,13 @@ struct HistoryRun {
 };
 
 // The main of these benchmark programs: the history runs when asked, then the shared main.
-inline int Main(int argc, char** argv, std::vector<qeltest::Ratio> ratios, const std::vector<HistoryRun>& history = {}) {
+inline int Main(int argc, char** argv, std::vector<qeltest::Ratio> ratios,
+                const std::vector<HistoryRun>& history = {}) {
   if (qeltest::HistoryRuns())
     for (const HistoryRun& h : history)
       benchmark::RegisterBenchmark(h.name.c_str(), [run = h.run](benchmark::State& state) { run(state); })
-          ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.5);
   return qeltest::BenchMain(argc, argv, std::move(ratios));
 }
 

@@ -57,7 +57,8 @@ public:
     {
       std::ofstream a(alap), n(naplo), r(rakt);
       a << "database NOXKALAP\ntable DOLGOZO DOL_ID DGT_ID DOL_NEV DOL_AZONOSITO\n";
-      for (int c = 0; c < kClerks; ++c) a << "row " << Id(100 + c) << " " << Id(2) << " Clerk" << c << " " << Clerk(c) << "\n";
+      for (int c = 0; c < kClerks; ++c)
+        a << "row " << Id(100 + c) << " " << Id(2) << " Clerk" << c << " " << Clerk(c) << "\n";
       for (int c = 0; c < 5; ++c) a << "row " << Id(200 + c) << " " << Id(1) << " Issuer" << c << " T" << c << "\n";
       n << "database NOXKNAPLO\ntable TANUSITVANY TAN_ID TAN_KIALLITAS TAN_UGYINTEZO\n";
       for (int i = 0; i < kCertificates; ++i)
@@ -70,7 +71,8 @@ public:
         if (m % 10 == 0) r << "row " << Id(650000 + m) << " " << Id(1) << " " << Id(3) << " " << Id(7) << " 1\n";
       }
       r << "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
-      for (int k = 0; k < 2 * kFormItems; ++k) r << "row " << Id(400000 + k) << " " << Id(1) << " " << Id(7) << " S" << k << " 1\n";
+      for (int k = 0; k < 2 * kFormItems; ++k)
+        r << "row " << Id(400000 + k) << " " << Id(1) << " " << Id(7) << " S" << k << " 1\n";
       r << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
       for (int k = 0; k < 2 * kFormItems; ++k)
         r << "row " << Id(400000 + k) << " " << Id(300000 + (k * 37) % kCertificates) << "\n";
@@ -136,7 +138,8 @@ void BM_ClerksRawJoin(benchmark::State& state) {
   Bound& bound = TheBound();
   bound.TheModule().GatherRows();
   const Counts expected = ModuleCounts(bound.TheModule().m_Rows);
-  summary_bench::Raw query(bound.TheStation().Path(),
+  summary_bench::Raw query(
+      bound.TheStation().Path(),
       "WITH c AS (SELECT DISTINCT DOL_AZONOSITO COLLATE BINARY AS id FROM \"NOXKALAP$DOLGOZO\" "
       "WHERE DGT_ID = ?3 COLLATE BINARY), "
       "i AS (SELECT TAN_UGYINTEZO COLLATE BINARY AS id, COUNT(*) AS n FROM \"NOXKNAPLO$TANUSITVANY\" "
@@ -174,6 +177,6 @@ BENCHMARK(BM_ClerksRawJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::
 int main(int argc, char** argv) {
   vcl::MessageBoxService::Instance().SetTestMode(true);
   // The goal is absolute (a run under 3 s); the ratio against the join is reported.
-  return summary_bench::Main(argc, argv,
-                             {{"BM_ClerksReport", "BM_ClerksRawJoin", 0}, {"BM_ClerksReportPumping", "BM_ClerksReport", 0}});
+  return summary_bench::Main(
+      argc, argv, {{"BM_ClerksReport", "BM_ClerksRawJoin", 0}, {"BM_ClerksReportPumping", "BM_ClerksReport", 0}});
 }

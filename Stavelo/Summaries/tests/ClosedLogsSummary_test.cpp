@@ -93,15 +93,15 @@ TEST_F(ClosedLogs, SettlementEventsCountFromLocalMidnightOfTheFirstDayToThatAfte
     uint32_t at;
     std::string type;
   } logs[] = {
-      {"LA", Local(2004, 8, 1), Id(2)},                  // the start bound
-      {"LB", Local(2004, 8, 5), Id(2)},                  // the end bound
-      {"LC", Local(2004, 8, 4, 23, 30), Id(2)},          // the last local hour, summer time
-      {"LD", Local(2004, 7, 31, 23, 59, 59), Id(2)},     // before the start
-      {"LE", Local(2004, 8, 2), Id(1)},                  // an issue event
-      {"LF", Local(2004, 12, 31, 23, 30), Id(2)},        // the last local hour, winter time
-      {"LG", Local(2005, 1, 1), Id(2)},                  // the next year's first second
-      {"LH", Local(2004, 8, 2, 12, 0, 1), Id(2)},        // a second after the server's clock below
-      {"LZ", Utc(2039, 6, 1, 12), Id(2)},                // beyond 2038
+      {"LA", Local(2004, 8, 1), Id(2)},               // the start bound
+      {"LB", Local(2004, 8, 5), Id(2)},               // the end bound
+      {"LC", Local(2004, 8, 4, 23, 30), Id(2)},       // the last local hour, summer time
+      {"LD", Local(2004, 7, 31, 23, 59, 59), Id(2)},  // before the start
+      {"LE", Local(2004, 8, 2), Id(1)},               // an issue event
+      {"LF", Local(2004, 12, 31, 23, 30), Id(2)},     // the last local hour, winter time
+      {"LG", Local(2005, 1, 1), Id(2)},               // the next year's first second
+      {"LH", Local(2004, 8, 2, 12, 0, 1), Id(2)},     // a second after the server's clock below
+      {"LZ", Utc(2039, 6, 1, 12), Id(2)},             // beyond 2038
   };
   for (const auto& l : logs) {
     Settled(seed, l.log, l.at, l.type);
@@ -116,17 +116,41 @@ TEST_F(ClosedLogs, SettlementEventsCountFromLocalMidnightOfTheFirstDayToThatAfte
     std::string included;
   };
   const std::vector<Case> cases = {
-      {"August: in at the start bound and at 23:30 of the last day, out at the end bound", Utc(2025, 1, 1),
-       QDate(2004, 8, 1), QDate(2004, 8, 4), {"NLA", "NLC", "NLH"}, "2004.08.01. 00:00:00 - 2004.08.05. 00:00:00"},
-      {"New Year's Eve", Utc(2025, 1, 1), QDate(2004, 12, 31), QDate(2004, 12, 31), {"NLF"},
+      {"August: in at the start bound and at 23:30 of the last day, out at the end bound",
+       Utc(2025, 1, 1),
+       QDate(2004, 8, 1),
+       QDate(2004, 8, 4),
+       {"NLA", "NLC", "NLH"},
+       "2004.08.01. 00:00:00 - 2004.08.05. 00:00:00"},
+      {"New Year's Eve",
+       Utc(2025, 1, 1),
+       QDate(2004, 12, 31),
+       QDate(2004, 12, 31),
+       {"NLF"},
        "2004.12.31. 00:00:00 - 2005.01.01. 00:00:00"},
-      {"the first day after the last", Utc(2025, 1, 1), QDate(2004, 8, 4), QDate(2004, 8, 1), {},
+      {"the first day after the last",
+       Utc(2025, 1, 1),
+       QDate(2004, 8, 4),
+       QDate(2004, 8, 1),
+       {},
        "2004.08.04. 00:00:00 - 2004.08.02. 00:00:00"},
-      {"today ends at the server's clock", Utc(2004, 8, 2, 10), QDate(2004, 8, 1), QDate(2004, 8, 2), {"NLA"},
+      {"today ends at the server's clock",
+       Utc(2004, 8, 2, 10),
+       QDate(2004, 8, 1),
+       QDate(2004, 8, 2),
+       {"NLA"},
        "2004.08.01. 00:00:00 - 2004.08.02. 12:00:00"},
-      {"a first day after today", Utc(2004, 8, 2, 10), QDate(2004, 8, 3), QDate(2004, 8, 3), {},
+      {"a first day after today",
+       Utc(2004, 8, 2, 10),
+       QDate(2004, 8, 3),
+       QDate(2004, 8, 3),
+       {},
        "2004.08.03. 00:00:00 - 2004.08.02. 12:00:00"},
-      {"an event past 2038 under a clock past it", Utc(2040, 1, 1), QDate(2039, 6, 1), QDate(2039, 6, 1), {"NLZ"},
+      {"an event past 2038 under a clock past it",
+       Utc(2040, 1, 1),
+       QDate(2039, 6, 1),
+       QDate(2039, 6, 1),
+       {"NLZ"},
        "2039.06.01. 00:00:00 - 2039.06.02. 00:00:00"},
   };
   for (const Case& c : cases) {
@@ -188,18 +212,27 @@ TEST_F(ClosedLogs, ConsumedPiecesGatherByItemTextAndUnitValueOverTheSettledLogs)
 TEST_F(ClosedLogs, ReplacementMarksCountAtBothEndsOfThePeriodsCertificatesWhateverTheirIds) {
   struct Case {
     const char* name;
-    int month;                       // of 2004, the period and its one settled log
-    std::vector<std::string> tags;   // the log's certificates
-    std::vector<std::string> marked; // replacement marks by tag
+    int month;                        // of 2004, the period and its one settled log
+    std::vector<std::string> tags;    // the log's certificates
+    std::vector<std::string> marked;  // replacement marks by tag
     std::map<std::string, std::string> used;
   };
   const std::vector<Case> cases = {
-      {"lowest and highest", 8, {"8a", "8m", "8z"}, {"8a", "8z", "9a"},
+      {"lowest and highest",
+       8,
+       {"8a", "8m", "8z"},
+       {"8a", "8z", "9a"},
        {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "2 2000"}}},
-      {"a mark of the next period only", 9, {"9a", "9b"}, {},
+      {"a mark of the next period only",
+       9,
+       {"9a", "9b"},
+       {},
        {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "1 1000"}}},
       {"one certificate", 10, {"10q"}, {"10q"}, {{"Zöld plakett pótlás_1000", "1 1000"}}},
-      {"ids beyond ASCII", 11, {"á", "b", "ő"}, {"á", "ő"},
+      {"ids beyond ASCII",
+       11,
+       {"á", "b", "ő"},
+       {"á", "ő"},
        {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "2 2000"}}},
   };
   Seed seed;
@@ -291,8 +324,8 @@ TEST_F(ClosedLogs, FaultyStockNetsEachMovementItemOncePerArticleAndStore) {
   Start(seed);
   billtest::SetClock(Utc(2025, 1, 1));
   const std::map<std::string, std::string> faulty = {
-      {"Zöld plakett_Rontott", "-2"},          {"Sárga plakett_Rontott", "0"},
-      {"Sárga plakett_Elveszett", "1"},        {"Igazolólap dízel_Megrongálódott", "1"},
+      {"Zöld plakett_Rontott", "-2"},           {"Sárga plakett_Rontott", "0"},
+      {"Sárga plakett_Elveszett", "1"},         {"Igazolólap dízel_Megrongálódott", "1"},
       {"Igazolólap dízel_Visszaküldött", "-4"}, {Id(77) + "_Visszaküldött", "1"},
       {"Igazolólap dízel_Elveszett", "3"},
   };
@@ -399,9 +432,9 @@ protected:
 };
 
 TEST_F(ClosedLogsReport, SectionsPrintLogsItemsStockWhateverTheKeysAndRowsInByteOrder) {
-  const summaries::SummaryRowMap rows{{"0", Row(kFaulty, "hibás")},   {"1", Row(kUsed, "felhasznált")},
-                                      {"2", Row(kLogs, "napló")},     {"u-a", Row(kUsed, "a")},
-                                      {"u-Á", Row(kUsed, "Á")},       {"u-A", Row(kUsed, "A")},
+  const summaries::SummaryRowMap rows{{"0", Row(kFaulty, "hibás")}, {"1", Row(kUsed, "felhasznált")},
+                                      {"2", Row(kLogs, "napló")},   {"u-a", Row(kUsed, "a")},
+                                      {"u-Á", Row(kUsed, "Á")},     {"u-A", Row(kUsed, "A")},
                                       {"u-Z", Row(kUsed, "Z")}};
   const report::Document& doc = Print(rows);
   const std::string text = summarytest::AllText(doc);

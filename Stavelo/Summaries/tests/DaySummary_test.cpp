@@ -39,8 +39,9 @@ protected:
     std::vector<std::string> out;
     for (const auto& [key, rowKey] : order) {
       const summaries::SummaryRow& row = rows[rowKey];
-      out.push_back(row.Cell("GROUP") + "|" + row.Cell("Bizonylatszám") + "|" + row.Cell("Sztornózott bizonylat száma") +
-                    "|" + row.Cell("Igazolólapszám") + "|" + row.Cell("Dátum") + "|" + row.Cell("Érték(Ft)"));
+      out.push_back(row.Cell("GROUP") + "|" + row.Cell("Bizonylatszám") + "|" +
+                    row.Cell("Sztornózott bizonylat száma") + "|" + row.Cell("Igazolólapszám") + "|" +
+                    row.Cell("Dátum") + "|" + row.Cell("Érték(Ft)"));
     }
     return out;
   }
@@ -52,8 +53,14 @@ protected:
 
 TEST_F(DaySummary, TheDayRunsFromItsLocalMidnightToTheNext) {
   Seed seed;
-  seed.Head("H1", "B-1", 2, LocalStamp(2024, 3, 10)).Item("I1", "H1", 1).Link("K1", "I1", "1000").Stock("K1", 1, 5, "S1");
-  seed.Head("H2", "B-2", 2, LocalStamp(2024, 3, 11)).Item("I2", "H2", 1).Link("K2", "I2", "1000").Stock("K2", 1, 5, "S2");
+  seed.Head("H1", "B-1", 2, LocalStamp(2024, 3, 10))
+      .Item("I1", "H1", 1)
+      .Link("K1", "I1", "1000")
+      .Stock("K1", 1, 5, "S1");
+  seed.Head("H2", "B-2", 2, LocalStamp(2024, 3, 11))
+      .Item("I2", "H2", 1)
+      .Link("K2", "I2", "1000")
+      .Stock("K2", 1, 5, "S2");
   Start(seed);
   billtest::SetClock(Utc(2025, 1, 1));
   EXPECT_EQ((std::vector<std::string>{"Igazolólap benzines|B-1||S1|2024.03.10.|1000"}), Rows(QDate(2024, 3, 10)));
@@ -205,7 +212,8 @@ TEST_F(DayReport, PlaqueGroupsPrintFourColumnsAndEveryOtherNameSix) {
 }
 
 TEST_F(DayReport, TotalsCountANegativeRowAndARowReachedTwice) {
-  summaries::SummaryRowMap rows{{"a", Row("Igazolólap", "B-1", "3000")}, {"b", Row("Igazolólap", "B-2", "-3000")},
+  summaries::SummaryRowMap rows{{"a", Row("Igazolólap", "B-1", "3000")},
+                                {"b", Row("Igazolólap", "B-2", "-3000")},
                                 {"c", Row("Zöld plakett", "B-1", "1000")}};
   form.Prepare(header, rows, {{"1a", "a"}, {"1b", "b"}, {"2c", "c"}, {"2d", "c"}});
   const report::Page& page = form.QuickRep->Prepare().pages.at(0);
@@ -226,8 +234,8 @@ TEST_F(DayReport, ThePdfReadsBackAsTheCashierSeesIt) {
   form.Prepare(header, rows, {{"1", "a"}, {"2", "b"}});
   const std::string text = summarytest::PdfText(form.QuickRep->Prepare(), "day-summary.pdf");
   ASSERT_FALSE(text.empty());
-  for (const char* expected : {"TÉTELES ÖSSZESÍTŐ", "2024.03.10. 23:59:59", "Zöld plakett", "Bizonylatszám", "-250",
-                               "750", "Összesen:"})
+  for (const char* expected :
+       {"TÉTELES ÖSSZESÍTŐ", "2024.03.10. 23:59:59", "Zöld plakett", "Bizonylatszám", "-250", "750", "Összesen:"})
     EXPECT_NE(std::string::npos, text.find(summarytest::Utf8(expected))) << expected << "\n" << text;
 }
 

@@ -214,15 +214,25 @@ TEST_F(LogSummary, ANormalLogListsEachSheetWithItsReceiptsAndNumbersSheets) {
   const std::map<std::string, Cells> expected = {
       {"S001", {{"GROUP", "Normál napló"}, {"Igazolólapszám", "S001"}, {"Sorszám", "1"}}},
       {"S002H22",
-       {{"GROUP", "Normál napló"}, {"Igazolólapszám", "S002"}, {"Sorszám", "2"}, {"Bizonylatszám", "R-22"},
-        {"Sztornózott bizonylat száma", "R-21"}, {"Dátum", "2004.08.15."}}},
+       {{"GROUP", "Normál napló"},
+        {"Igazolólapszám", "S002"},
+        {"Sorszám", "2"},
+        {"Bizonylatszám", "R-22"},
+        {"Sztornózott bizonylat száma", "R-21"},
+        {"Dátum", "2004.08.15."}}},
       {"S002H23",
        {{"GROUP", "Normál napló"}, {"Igazolólapszám", "S002"}, {"Bizonylatszám", "R-23"}, {"Dátum", "2004.08.16."}}},
       {"S003H31",
-       {{"GROUP", "Normál napló"}, {"Igazolólapszám", "S003"}, {"Sorszám", "3"}, {"Bizonylatszám", "R-31"},
+       {{"GROUP", "Normál napló"},
+        {"Igazolólapszám", "S003"},
+        {"Sorszám", "3"},
+        {"Bizonylatszám", "R-31"},
         {"Dátum", "2004.08.17."}}},
       {"S007H71",
-       {{"GROUP", "Normál napló"}, {"Igazolólapszám", "S007"}, {"Sorszám", "4"}, {"Bizonylatszám", "R-71"},
+       {{"GROUP", "Normál napló"},
+        {"Igazolólapszám", "S007"},
+        {"Sorszám", "4"},
+        {"Bizonylatszám", "R-71"},
         {"Dátum", "2004.08.18."}}},
   };
   std::map<std::string, Cells> actual;
@@ -484,12 +494,9 @@ protected:
 };
 
 TEST_F(LogSummaryReport, TheExactGroupNameChoosesTheReplacementLayoutEachGroupWithItsCaption) {
-  const summaries::SummaryRowMap rows{{"1", Row("Normál napló", "1", "N1")},
-                                      {"2", Row("Pótlónapló", "1", "P1")},
-                                      {"3", Row("Pótlónapló", "2", "P2")},
-                                      {"4", Row("pótlónapló", "1", "L1")},
-                                      {"5", Row("Pótlónapló ", "1", "T1")},
-                                      {"6", Row("Pótlónapló", "3", "P3")}};
+  const summaries::SummaryRowMap rows{{"1", Row("Normál napló", "1", "N1")}, {"2", Row("Pótlónapló", "1", "P1")},
+                                      {"3", Row("Pótlónapló", "2", "P2")},   {"4", Row("pótlónapló", "1", "L1")},
+                                      {"5", Row("Pótlónapló ", "1", "T1")},  {"6", Row("Pótlónapló", "3", "P3")}};
   const report::Document& doc = Print(rows, Order(rows));
   EXPECT_EQ((std::vector<std::string>{"N1", "L1", "T1"}), Texts(doc, "DATA2"));
   EXPECT_EQ((std::vector<std::string>{"C-N1", "C-L1", "C-T1"}), Texts(doc, "DATA4"));
@@ -512,8 +519,7 @@ TEST_F(LogSummaryReport, TheOrderMapDecidesTheLinesAndCellsAreCutToTheirFields) 
   rows["c"]["Rendszám"] = std::string(25, 'R');
   rows["d"] = Row("Pótlónapló", std::string(35, '8'), "D");
   rows["e"] = Row("Normál napló", "9", "never named");
-  const summaries::SummaryOrder order{
-      {"1", "a"}, {"2", "missing"}, {"3", "b"}, {"4", "b"}, {"5", "c"}, {"6", "d"}};
+  const summaries::SummaryOrder order{{"1", "a"}, {"2", "missing"}, {"3", "b"}, {"4", "b"}, {"5", "c"}, {"6", "d"}};
   const report::Document& doc = Print(rows, order);
   // A missing row prints an empty line in the normal layout; a row named twice prints twice.
   EXPECT_EQ((std::vector<std::string>{"A", "B", "B"}), Texts(doc, "DATA2"));
@@ -533,7 +539,8 @@ TEST_F(LogSummaryReport, AnEmptyOrderPrintsOnePageAndALongGroupGoesOnWithoutItsC
   EXPECT_TRUE(Texts(empty, "CSOP2").empty());
 
   summaries::SummaryRowMap rows;
-  for (int i = 100; i < 160; ++i) rows[std::to_string(i)] = Row("Normál napló", std::to_string(i), "S" + std::to_string(i));
+  for (int i = 100; i < 160; ++i)
+    rows[std::to_string(i)] = Row("Normál napló", std::to_string(i), "S" + std::to_string(i));
   const report::Document& doc = Print(rows, Order(rows));
   ASSERT_GE(doc.PageCount(), 2);
   EXPECT_EQ(1u, doc.pages[0].ItemsOf("CSOP1").size());

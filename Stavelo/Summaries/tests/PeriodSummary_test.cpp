@@ -74,9 +74,15 @@ TEST_F(PeriodSummary, ThePeriodRunsFromLocalMidnightOfTheFirstDayToThatAfterTheL
     std::string included;
   };
   const std::vector<Case> cases = {
-      {"March: in at 00:00 of the first day and 23:30 of 31 March, out at 00:00 after", QDate(2024, 3, 10),
-       QDate(2024, 3, 31), {"101", "103"}, "2024.03.10. 00:00:00 - 2024.04.01. 00:00:00"},
-      {"27 October lasts until 00:00 of the 28th", QDate(2024, 10, 27), QDate(2024, 10, 27), {"105", "107"},
+      {"March: in at 00:00 of the first day and 23:30 of 31 March, out at 00:00 after",
+       QDate(2024, 3, 10),
+       QDate(2024, 3, 31),
+       {"101", "103"},
+       "2024.03.10. 00:00:00 - 2024.04.01. 00:00:00"},
+      {"27 October lasts until 00:00 of the 28th",
+       QDate(2024, 10, 27),
+       QDate(2024, 10, 27),
+       {"105", "107"},
        "2024.10.27. 00:00:00 - 2024.10.28. 00:00:00"},
       {"the first day after the last selects nothing", QDate(2024, 3, 31), QDate(2024, 3, 10), {}, ""},
   };
@@ -128,8 +134,7 @@ TEST_F(PeriodSummary, UsedItemsCountOncePerStockLinkUnderTheirEndingsAndPrices) 
   }
   EXPECT_EQ((std::vector<std::string>{"Igazolólap benzines felhasználás|1000|2|2000",
                                       "Igazolólap benzines felhasználás|1200|1|1200",
-                                      "Igazolólap dízel felhasználás|300|1|300",
-                                      "Igazolólap dízel pótlás|400|1|400",
+                                      "Igazolólap dízel felhasználás|300|1|300", "Igazolólap dízel pótlás|400|1|400",
                                       "Plakett kék egyéb felhasználás|500|1|500"}),
             shown);
   EXPECT_EQ(4400, total);
@@ -145,7 +150,9 @@ TEST_F(PeriodSummary, FaultyStockNetsSignedQuantitiesPerArticleAndStore) {
   seed.Move("M02", Id(2), 20240315).MoveItem("Z02", "M02", sheet, spoiled, 3);
   seed.Move("M03", Id(2), 20240320).MoveItem("Z03", "M03", plaque, lost, 2);
   // An item outside the four stores before one inside: the later item still counts.
-  seed.Move("M04", Id(1), 20240312).MoveItem("Z04", "M04", sheet, issuable, 5).MoveItem("Z05", "M04", sheet, damaged, 1);
+  seed.Move("M04", Id(1), 20240312)
+      .MoveItem("Z04", "M04", sheet, issuable, 5)
+      .MoveItem("Z05", "M04", sheet, damaged, 1);
   // Outside the period: the day before the first day.
   seed.Move("M05", Id(1), 20240309).MoveItem("Z06", "M05", plaque, lost, 9);
   // A movement without its type counts outgoing; a missing article and store give their ids.

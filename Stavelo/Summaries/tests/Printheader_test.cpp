@@ -111,8 +111,7 @@ TEST_F(PrintHeader, LoadReadsTheStationDropsEarlierKeysAndKeepsTheStationTextsAs
 
 TEST_F(PrintHeader, AFailedReadIsShownWithItsCodeAndAnswers1) {
   AddPartner("P-1", 1, "Első állomás", "T01", "", "");
-  auto* failRead =
-      reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  auto* failRead = reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
   ASSERT_NE(nullptr, failRead) << "the library has no failure switch";
   // The reads of the load fail in turn until one reaches the partner rows.
   int failing = 0;

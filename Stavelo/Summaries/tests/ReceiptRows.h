@@ -31,8 +31,8 @@ struct Rows {
   }
   Rows& Receipt(const std::string& id, const std::string& number, const std::string& stamp, const std::string& netto,
                 const std::string& cancels = "\"\"") {
-    naplo += "table SZAMLA_FEJ SZF_ID SZF_SZAMLASZAM SZF_KELT SZF_NETTO SZF_ID_STORIG\nrow " + id + " " + number +
-             " " + stamp + " " + netto + " " + cancels + "\n";
+    naplo += "table SZAMLA_FEJ SZF_ID SZF_SZAMLASZAM SZF_KELT SZF_NETTO SZF_ID_STORIG\nrow " + id + " " + number + " " +
+             stamp + " " + netto + " " + cancels + "\n";
     return *this;
   }
   Rows& Bill(const std::string& receipt, const std::string& cert) {

@@ -58,7 +58,8 @@ protected:
   }
   std::vector<std::string> Listed() const {
     std::vector<std::string> numbers;
-    for (int i = 0; i < receiptsFrame->lvNaplok->ItemCount(); ++i) numbers.push_back(receiptsFrame->lvNaplok->Caption(i));
+    for (int i = 0; i < receiptsFrame->lvNaplok->ItemCount(); ++i)
+      numbers.push_back(receiptsFrame->lvNaplok->Caption(i));
     return numbers;
   }
   // Key presses of the characters, as the keyboard sends them.
@@ -289,9 +290,9 @@ TEST_F(ReceiptPage, TheDemoStationsDecember) {
   ASSERT_EQ(1u, catcher->shown.size());
   const report::Document& doc = catcher->shown[0];
   const std::string text = summarytest::AllText(doc);
-  for (const char* kind : {"Tanúsítvány kiadás összesen:", "Igazolólap pótlás összesen:", "Plakett pótlás összesen:",
-                           "Csak mérés összesen:", "Sikertelen vizsgálat összesen:",
-                           "Első forgalomba helyezés összesen:"})
+  for (const char* kind :
+       {"Tanúsítvány kiadás összesen:", "Igazolólap pótlás összesen:", "Plakett pótlás összesen:",
+        "Csak mérés összesen:", "Sikertelen vizsgálat összesen:", "Első forgalomba helyezés összesen:"})
     EXPECT_EQ(1, summarytest::Count(doc, kind)) << kind << "\n" << text;
   EXPECT_EQ(1, summarytest::Count(doc, "B D0001T000100001/26"));
   EXPECT_TRUE(catcher->infos.empty());

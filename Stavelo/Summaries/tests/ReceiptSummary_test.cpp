@@ -380,7 +380,7 @@ TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
   rows.Log("LO", kOpen, "B1").Log("LC", kClosed, "B2");
   rows.Cert("TO", "LO", Id(3)).Cert("TC", "LC").Cert("TC2", "LC", "\"\"", true);
   const std::vector<std::string> stamps = {LocalStamp(2024, 2, 29, 23, 59, 59), LocalStamp(2024, 3, 1),
-                                           LocalStamp(2024, 3, 15, 12),        LocalStamp(2024, 3, 31, 3, 30),
+                                           LocalStamp(2024, 3, 15, 12),         LocalStamp(2024, 3, 31, 3, 30),
                                            LocalStamp(2024, 3, 31, 23, 59, 59), LocalStamp(2024, 4, 1)};
   for (size_t i = 0; i < stamps.size(); ++i) {
     const std::string n = std::to_string(i);
@@ -400,7 +400,8 @@ TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
       {"the storno alone", Day(2024, 3, 20), Day(2024, 3, 20), 2},
       {"turned round", Day(2024, 3, 31), Day(2024, 3, 1), 2},
   };
-  ExpectPeriodsAsWalked(cases, [this] { return Engine(); }, false);
+  ExpectPeriodsAsWalked(
+      cases, [this] { return Engine(); }, false);
   // The cases reach what they are meant to: both ends of March in, the days around out, the
   // storno of an original outside the period named.
   BizOsszHead march;
@@ -410,7 +411,10 @@ TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
   BizOsszHead storno;
   ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 20), Day(2024, 3, 20), 2, storno));
   ASSERT_EQ(1u, storno.Items.size());
-  EXPECT_EQ("SZ00000000000" "0-00", storno.Items[0].StornoSzamlaSzam);
+  EXPECT_EQ(
+      "SZ00000000000"
+      "0-00",
+      storno.Items[0].StornoSzamlaSzam);
 }
 
 // Several logs whose keys run against the order they were opened in, receipts whose print keys
@@ -456,7 +460,8 @@ TEST_F(ReceiptSummary, ThePeriodKeepsTheWalkOverEveryLog) {
       {"the first of March", Day(2024, 3, 1), Day(2024, 3, 1), 1},
       {"May, nothing", Day(2024, 5, 1), Day(2024, 5, 31), 2},
   };
-  ExpectPeriodsAsWalked(cases, [this] { return Engine(); }, true);
+  ExpectPeriodsAsWalked(
+      cases, [this] { return Engine(); }, true);
   // The closed logs in the order they were opened; the receipt of two logs under the first met.
   BizOsszHead march;
   ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 1), Day(2024, 3, 31), 1, march));
@@ -495,8 +500,10 @@ TEST(ReceiptSummaryOrder, ItemLess) {
            {"AAAAAAAAAAAAAX05", "AAAAAAAAAAAAAY05", false},  // position 13 ignored
            {"AAAAAAAAAAAAAY05", "AAAAAAAAAAAAAX05", false},
            {"AAAAAAAAAAAAA-5", "AAAAAAAAAAAAA-04", false},  // one character: 5
-           {"AAAA", "AAAAAAAAAAAAA-00", true},             // short: key 0, prefix first
-           {"\xC1" "AAAAAAAAAAAA-01", "BAAAAAAAAAAAA-01", false},  // unsigned bytes
+           {"AAAA", "AAAAAAAAAAAAA-00", true},              // short: key 0, prefix first
+           {"\xC1"
+            "AAAAAAAAAAAA-01",
+            "BAAAAAAAAAAAA-01", false},  // unsigned bytes
        }) {
     SCOPED_TRACE(c.a + " " + c.b);
     EXPECT_EQ(c.less, BizOsszItemLess(item(c.a), item(c.b)));
@@ -509,8 +516,8 @@ TEST_F(ReceiptSummary, SortIsStable) {
   rows.Log("L1", kOpen, "B1");
   for (int i = 0; i < 20; ++i) {
     const std::string n = std::to_string(100 + i);
-    rows.Cert("T" + n, "L1").Receipt("S" + n, "SZ00000000000X" + std::to_string(i % 2) + "1/" + n,
-                                     LocalStamp(2024, 3, 5), n);
+    rows.Cert("T" + n, "L1")
+        .Receipt("S" + n, "SZ00000000000X" + std::to_string(i % 2) + "1/" + n, LocalStamp(2024, 3, 5), n);
     rows.Bill("S" + n, "T" + n);
   }
   Start(rows);
@@ -529,8 +536,9 @@ TEST_F(ReceiptSummary, Report) {
   rows.Log("L1", kOpen, "B1");
   for (int i = 0; i < 60; ++i) {
     const std::string n = std::to_string(100 + i);
-    rows.Cert("T" + n, "L1").Receipt("S" + n, "SZ000000000000" + n.substr(1) + "-HOS",
-                                     LocalStamp(2024, 3, 5), i == 0 ? "1234.5" : "12345678901.25");
+    rows.Cert("T" + n, "L1")
+        .Receipt("S" + n, "SZ000000000000" + n.substr(1) + "-HOS", LocalStamp(2024, 3, 5),
+                 i == 0 ? "1234.5" : "12345678901.25");
     rows.Bill("S" + n, "T" + n);
     rows.Sold("E" + n, "S" + n, "K" + n, "IG" + n);
   }
@@ -548,7 +556,7 @@ TEST_F(ReceiptSummary, Report) {
   EXPECT_NE(std::string::npos, second.find("IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ - Napló száma: B1"));
   EXPECT_NE(std::string::npos, first.find("Próba Telephely Kft."));
   EXPECT_EQ(1, summarytest::Count(doc, "1234,5"));
-  EXPECT_EQ(2, summarytest::Count(doc, "-1500"));  // its row and its kind's line
+  EXPECT_EQ(2, summarytest::Count(doc, "-1500"));        // its row and its kind's line
   EXPECT_EQ(59, summarytest::Count(doc, "1234567890"));  // cut at ten characters
   EXPECT_EQ(1, summarytest::Count(doc, "SZ00000000000000-HOS"));
   EXPECT_EQ(1, summarytest::Count(doc, "Első forgalomba helyezés"));

@@ -62,8 +62,8 @@ struct Clerks {
       rakt += "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\nrow " + piece + " " + Id(article) +
               " " + Id(store) + " S" + piece + " 1\n";
       rakt += "table TANUS_KESZLEI KEL_ID TAN_ID\nrow " + piece + " " + certificate + "\n";
-      rakt += "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\nrow L" + piece + " " + item + " " + piece +
-              " 1\n";
+      rakt +=
+          "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\nrow L" + piece + " " + item + " " + piece + " 1\n";
     }
     return *this;
   }
@@ -202,8 +202,9 @@ TEST_F(SpoiledForms, ARunRatesEveryClerkByTheFormsOfTheirCertificatesOfThePeriod
   // A link to a stock item, certificate link or certificate that is missing.
   seed.rakt += "table MOZGAS_TETEL MZT_ID MOZ_ID CIK_ID RAK_ID MZT_MENNYI\nrow Z9 M1 " + Id(kPetrol) + " " +
                Id(kSpoiled) + " 3\n";
-  seed.rakt += "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\nrow LZ9a Z9 K-none 1\nrow LZ9b Z9 K-bare 1\n"
-               "row LZ9c Z9 K-lost 1\n";
+  seed.rakt +=
+      "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\nrow LZ9a Z9 K-none 1\nrow LZ9b Z9 K-bare 1\n"
+      "row LZ9c Z9 K-lost 1\n";
   seed.rakt += "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\nrow K-bare " + Id(kPetrol) + " " +
                Id(kSpoiled) + " S 1\nrow K-lost " + Id(kPetrol) + " " + Id(kSpoiled) + " S 1\n";
   seed.rakt += "table TANUS_KESZLEI KEL_ID TAN_ID\nrow K-lost C-none\n";
@@ -211,9 +212,12 @@ TEST_F(SpoiledForms, ARunRatesEveryClerkByTheFormsOfTheirCertificatesOfThePeriod
   billtest::SetClock(Local(2004, 8, 31, 12));
   module->GatherRows();
   const std::map<std::string, std::string> expected = {
-      {"U1", "Kiss Anna|3|30.00%|Megfelelő|10"},   {"U2", "Nagy Béla|0|0.00%|Megfelelő|-"},
-      {"U3", "Régi Ödön|0|0.00%|Megfelelő|1"},     {"U4", "Második Máté|0|0.00%|Megfelelő|-"},
-      {"U5", "Öt Ödön|5|250.00%|Nem megfelelő|2"}, {"U6", "Hat Hanna|0|0.00%|Megfelelő|2"},
+      {"U1", "Kiss Anna|3|30.00%|Megfelelő|10"},
+      {"U2", "Nagy Béla|0|0.00%|Megfelelő|-"},
+      {"U3", "Régi Ödön|0|0.00%|Megfelelő|1"},
+      {"U4", "Második Máté|0|0.00%|Megfelelő|-"},
+      {"U5", "Öt Ödön|5|250.00%|Nem megfelelő|2"},
+      {"U6", "Hat Hanna|0|0.00%|Megfelelő|2"},
       {"", "Névtelen|1|—|Megfelelő|-"},
   };
   std::map<std::string, std::string> actual;
@@ -331,9 +335,9 @@ summaries::SummaryRow Clerk(const std::string& site, const std::string& name, co
 
 TEST(SpoiledFormsReport, LinesSortBySiteThenClerkInHungarianOrderAndTheFiltersHold) {
   const summaries::SummaryRowMap rows{
-      {"1", Clerk("Szeged", "Zoltán", "Megfelelő")},       {"2", Clerk("Budapest", "Éva", "Nem megfelelő")},
-      {"3", Clerk("Szeged", "Ábel", "Nem megfelelő")},      {"4", Clerk("Szeged", "Aba", "Megfelelő", "")},
-      {"5", Clerk("Budapest", "Edit", "", "P2")},           {"6", Clerk("Szeged", "aba", "Nem megfelelő", "")},
+      {"1", Clerk("Szeged", "Zoltán", "Megfelelő")},   {"2", Clerk("Budapest", "Éva", "Nem megfelelő")},
+      {"3", Clerk("Szeged", "Ábel", "Nem megfelelő")}, {"4", Clerk("Szeged", "Aba", "Megfelelő", "")},
+      {"5", Clerk("Budapest", "Edit", "", "P2")},      {"6", Clerk("Szeged", "aba", "Nem megfelelő", "")},
   };
   struct Case {
     const char* name;
@@ -367,7 +371,8 @@ TEST(SpoiledFormsReport, LinesSortBySiteThenClerkInHungarianOrderAndTheFiltersHo
 
 TEST(SpoiledFormsReport, HeadingsPrintOnceThePageHeaderOnEveryPageAndLongTextsAreCut) {
   summaries::SummaryRowMap rows;
-  for (int i = 0; i < 70; ++i) rows[std::to_string(1000 + i)] = Clerk("Telephely", "Ügyintéző " + std::to_string(1000 + i), "Megfelelő");
+  for (int i = 0; i < 70; ++i)
+    rows[std::to_string(1000 + i)] = Clerk("Telephely", "Ügyintéző " + std::to_string(1000 + i), "Megfelelő");
   rows["long"] = Clerk(std::string(90, 'T'), std::string(85, 'U'), std::string(35, 'E'), "P1", "12345678901");
   TqrUgyiRont form;
   EXPECT_EQ(71, form.Fill(rows, "2004.02.29. - 2004.08.31.", true, false, ""));

@@ -147,8 +147,8 @@ Seed& Seed::CertificateStock(const std::string& stock, const std::string& certif
 }
 
 Seed& Seed::MoveLink(const std::string& id, const std::string& movementItem, const std::string& stock) {
-  rakt += "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\nrow " + id + " " + movementItem + " " + stock +
-          " 1\n";
+  rakt +=
+      "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\nrow " + id + " " + movementItem + " " + stock + " 1\n";
   return *this;
 }
 

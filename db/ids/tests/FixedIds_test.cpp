@@ -176,8 +176,10 @@ TEST(FixedIds, EachKeepsItsTextAndIsTheCodeOfItsRow) {
 
 TEST(FixedIds, TheTwoStrokeClassesArePetrolVehiclesEnginesAndClassifications) {
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"00000000000000000000007", "00000000000000000000005"}, {"00000000000000000000016", "00000000000000000000002"},
-      {"00000000000000000000020", "00000000000000000000001"}, {"00000000000000000000020", "00000000000000000000012"},
+      {"00000000000000000000007", "00000000000000000000005"},
+      {"00000000000000000000016", "00000000000000000000002"},
+      {"00000000000000000000020", "00000000000000000000001"},
+      {"00000000000000000000020", "00000000000000000000012"},
       {"00000000000000000000020", "00000000000000000000015"}};
   std::vector<std::pair<std::string, std::string>> listed;
   for (const auto& pair : ids::noxknaplo::GEPJARMU::kTwoStrokeClasses) listed.emplace_back(pair[0], pair[1]);

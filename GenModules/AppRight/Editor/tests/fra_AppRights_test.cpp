@@ -112,7 +112,8 @@ protected:
   }
   std::string Name() const { return frame->cbNev->Text(); }
 
-  RightsStation station{Layout::WithAppId, Fixtures::AccountsOnly, {std::string(EDITOR_TEST_SEEDS) + "/APPRIGHT.editor.seed"}};
+  RightsStation station{
+      Layout::WithAppId, Fixtures::AccountsOnly, {std::string(EDITOR_TEST_SEEDS) + "/APPRIGHT.editor.seed"}};
   std::unique_ptr<TfraAppRights> frame;
 };
 

@@ -72,8 +72,9 @@ TEST_F(AppRightsEditorTest, SaveRuleAsATable) {
 TEST(AppRightsEditorInit, AFailureIsReportedWithCodeModuleProcedureAndLine) {
   const QelExceptBaseArg e(8, QelErrPos("GenModules/Valami", "Valami::Init", 42), StrVector("X"));
   const std::string text = AppRightsEditor::InitFailureText(e);
-  const std::string tail = "\n" + std::string(49, '-') +
-                           "\nKiegészítő információk:\nHibakód:\t8\nModul:\tGenModules/Valami\nEljárás:\tValami::Init\nSor:\t42";
+  const std::string tail =
+      "\n" + std::string(49, '-') +
+      "\nKiegészítő információk:\nHibakód:\t8\nModul:\tGenModules/Valami\nEljárás:\tValami::Init\nSor:\t42";
   EXPECT_EQ(std::string(e.what()) + tail, text);
 }
 
@@ -124,7 +125,8 @@ TEST_F(AppRightsEditorTest, StoredAccountsLogInWithTheirPasswordOnly) {
   EXPECT_FALSE(LogsIn("UJFELH", "TITOK2"));
 
   // A rename keeps the password; a changed one replaces it.
-  ASSERT_EQ(id, Save(editor, AppRightsEditor::Browse, {"MASNEV", "**************", "**************"}, false, id, false));
+  ASSERT_EQ(id,
+            Save(editor, AppRightsEditor::Browse, {"MASNEV", "**************", "**************"}, false, id, false));
   EXPECT_TRUE(LogsIn("MASNEV", "TITOK1"));
   ASSERT_EQ(id, Save(editor, AppRightsEditor::Browse, {"MASNEV", "UJ2", "UJ2"}, false, id, true));
   EXPECT_TRUE(LogsIn("MASNEV", "UJ2"));
@@ -164,7 +166,8 @@ protected:
     editor.OpenRights(menu, 0, loggedIn, limit);
   }
 
-  RightsStation station{Layout::WithAppId, Fixtures::AccountsOnly, {std::string(EDITOR_TEST_SEEDS) + "/APPRIGHT.editor.seed"}};
+  RightsStation station{
+      Layout::WithAppId, Fixtures::AccountsOnly, {std::string(EDITOR_TEST_SEEDS) + "/APPRIGHT.editor.seed"}};
   MenuItemDbHandler menu{station.Map(), 0, -1, ""};
   RdmUsers users;
   AppRightsEditor editor{users};
@@ -177,9 +180,9 @@ TEST_F(EditorRights, StatesShowDirectRoleAndDeeperRoleRightsPublicAndNone) {
     long id;
     AppRightsEditor::NodeState state;
   };
-  for (const Case c : {Case{2, AppRightsEditor::Direct}, Case{3, AppRightsEditor::ThroughRole},
-                       Case{4, AppRightsEditor::ThroughRole}, Case{5, AppRightsEditor::Public},
-                       Case{6, AppRightsEditor::NotHeld}}) {
+  for (const Case c :
+       {Case{2, AppRightsEditor::Direct}, Case{3, AppRightsEditor::ThroughRole}, Case{4, AppRightsEditor::ThroughRole},
+        Case{5, AppRightsEditor::Public}, Case{6, AppRightsEditor::NotHeld}}) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(c.state, editor.StateOf(c.id));
   }

@@ -43,8 +43,8 @@ typedef QelDbFn_ListOp QelDbFn_FindList;
 typedef QelDbFn_ListOp QelDbFn_FindListOr;
 typedef QelDbFn_ListOp QelDbFn_FindGreater;
 typedef QelDbFn_ListOp QelDbFn_FindLess;
-typedef int32_t QelDbFn_FindBetween(int32_t connection, int32_t db, int32_t table, const void* lower,
-                                    const void* upper, void** result, int32_t field, int32_t* size);
+typedef int32_t QelDbFn_FindBetween(int32_t connection, int32_t db, int32_t table, const void* lower, const void* upper,
+                                    void** result, int32_t field, int32_t* size);
 typedef int32_t QelDbFn_GetAllRec(int32_t connection, int32_t db, int32_t table, int32_t* size, void** result);
 typedef int32_t QelDbFn_GetCount(int32_t connection, int32_t db, int32_t table, int32_t* count);
 
@@ -102,10 +102,10 @@ typedef int32_t QelDbFn_GetNextId(int32_t connection, const char* counter, int32
 typedef int32_t QelDbFn_NewBlob(int32_t connection, int32_t* lobId, int32_t size, const void* data);
 typedef int32_t QelDbFn_DelBlob(int32_t connection, int32_t lobId);
 typedef int32_t QelDbFn_FindBlob(int32_t connection, int32_t lobId, int32_t* size, void** result);
-typedef int32_t QelDbFn_WriteData(int32_t connection, int32_t size, const void** data, int32_t* address,
-                                  int32_t kind, int32_t mode);
-typedef int32_t QelDbFn_FindData(int32_t connection, int32_t* size, void** result, int32_t requested,
-                                 int32_t address, int32_t kind, int32_t mode);
+typedef int32_t QelDbFn_WriteData(int32_t connection, int32_t size, const void** data, int32_t* address, int32_t kind,
+                                  int32_t mode);
+typedef int32_t QelDbFn_FindData(int32_t connection, int32_t* size, void** result, int32_t requested, int32_t address,
+                                 int32_t kind, int32_t mode);
 
 typedef int32_t QelDbFn_BookmarkCreate(int32_t connection, int32_t db, int32_t table, int32_t* bookmark);
 typedef int32_t QelDbFn_BookmarkDrop(int32_t connection, int32_t bookmark);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-// X(name, number) for 10000-10072, in order.
+// X(name, number) for 10000-10072, in order. Laid out by hand: the formatter does not settle on one
+// layout of the list.
+// clang-format off
 #define QELDB_RESULT_CODES(X)                                                                          \
   X(kLockError, 10000) X(kBeginFailed, 10001) X(kNotFound, 10002) X(kBadDatabaseName, 10003)           \
   X(kDatabaseClosed, 10004)                                                                            \
@@ -38,6 +40,7 @@
   /* also a wrong application access code */                                                           \
   X(kNoRight, 10066) X(kUserDisabled, 10067) X(kWrongPassword, 10068) X(kParameterFixed, 10069)        \
   X(kStructureDamaged, 10070) X(kConvertSyntax, 10071) X(kConvertData, 10072)
+// clang-format on
 
 namespace dbcode {
 

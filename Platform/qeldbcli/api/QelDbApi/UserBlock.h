@@ -15,11 +15,11 @@ struct UserBlock {
   // The longest text a field holds, before its terminator.
   static constexpr size_t kTextMax = 31;
 
-  uint32_t size;            // kSize
-  uint32_t version;         // kVersion
-  char user[32];            // upper case
+  uint32_t size;     // kSize
+  uint32_t version;  // kVersion
+  char user[32];     // upper case
   char computer[32];
-  char server[32];          // the station file; a relative name is taken from the server folder
+  char server[32];  // the station file; a relative name is taken from the server folder
   char service[32];
   char unused[32];
   char openMode[32];
@@ -27,8 +27,8 @@ struct UserBlock {
   uint8_t useLock;
   uint8_t enableEvents;
   uint32_t processId;
-  uint32_t timeout;         // seconds of waiting for a busy station file
-  char password[32];        // upper case
+  uint32_t timeout;   // seconds of waiting for a busy station file
+  char password[32];  // upper case
   uint32_t regDbPages;
   uint32_t regOwlPages;
 };
@@ -51,7 +51,8 @@ static_assert(offsetof(UserBlock, timeout) == 207);
 static_assert(offsetof(UserBlock, password) == 211);
 static_assert(offsetof(UserBlock, regDbPages) == 243);
 static_assert(offsetof(UserBlock, regOwlPages) == 247);
-static_assert(sizeof(UserBlock::user) == UserBlock::kTextMax + 1 && sizeof(UserBlock::password) == UserBlock::kTextMax + 1);
+static_assert(sizeof(UserBlock::user) == UserBlock::kTextMax + 1 &&
+              sizeof(UserBlock::password) == UserBlock::kTextMax + 1);
 // The numbers are stored in the machine's order, which must be the block's.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the user block is little-endian");
 

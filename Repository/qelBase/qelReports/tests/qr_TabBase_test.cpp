@@ -51,11 +51,9 @@ TEST_F(TabBaseTest, EveryCreateWithoutABandRaisesMissingObjectAndCreatesNothing)
   const std::vector<Case> cases = {
       {"TqrTabBase::CreateHLine", 42, [&] { rep.CreateHLine(0, 0, 10, 1, clBlack, "a"); }},
       {"TqrTabBase::CreateVLine", 65, [&] { rep.CreateVLine(0, 0, 10, 1, clBlack, "a"); }},
-      {"TqrTabBase::CreateCustomText", 87,
-       [&] { rep.CreateCustomText<Label>(0, 0, "", 0, Alignment::Left, 0, "a"); }},
+      {"TqrTabBase::CreateCustomText", 87, [&] { rep.CreateCustomText<Label>(0, 0, "", 0, Alignment::Left, 0, "a"); }},
       {"TqrTabBase::CreateCustomText", 87, [&] { rep.CreateLabel(0, 0, "x", "", 0, Alignment::Left, 0, "a"); }},
-      {"TqrTabBase::CreateCustomText", 87,
-       [&] { rep.CreateDBText(0, 0, &rows, "F", "", 0, Alignment::Left, 0, "a"); }},
+      {"TqrTabBase::CreateCustomText", 87, [&] { rep.CreateDBText(0, 0, &rows, "F", "", 0, Alignment::Left, 0, "a"); }},
       {"TqrTabBase::CreateCustomText", 87, [&] { rep.CreateCaptionedText<Label>(0, 0, "x", "", 0, 0, "a"); }},
       {"TqrTabBase::CreateCustomText", 87, [&] { rep.CreateCaptionedLabel(0, 0, "x", "y", "", 0, 0, "a"); }},
       {"TqrTabBase::CreateCustomText", 87,
@@ -116,10 +114,8 @@ TEST_F(TabBaseTest, WidthAndHeightDecideAutoSizeStretchAndWrap) {
 TEST_F(TabBaseTest, TextOfFixedWidthStretchesItsBandOverWrappedLines) {
   rep.m_Band = band;
   band->SetHeight(6);
-  rep.CreateLabel(0, 0, "Egy hosszú megjegyzés, amely nem fér el egy sorban", "", 40, Alignment::Left, 0,
-                  "qrlLong");
-  rep.CreateLabel(50, 0, "Egy hosszú megjegyzés, amely nem fér el egy sorban", "", 40, Alignment::Left, 5,
-                  "qrlFixed");
+  rep.CreateLabel(0, 0, "Egy hosszú megjegyzés, amely nem fér el egy sorban", "", 40, Alignment::Left, 0, "qrlLong");
+  rep.CreateLabel(50, 0, "Egy hosszú megjegyzés, amely nem fér el egy sorban", "", 40, Alignment::Left, 5, "qrlFixed");
   rep.m_Band = nullptr;
   const Document& doc = rep.Prepare();
   ASSERT_EQ(1, doc.PageCount());
@@ -206,8 +202,8 @@ public:
     rows_.AddField("RENDSZAM", FieldType::String, 20);
     rows_.AddField("TULAJ", FieldType::String, 60);
     rows_.CreateDataSet();
-    const char* data[][2] = {{"ABC-123", "Árvíztűrő Tükörfúrógép Kft."}, {"XYZ-987", "Őszi Ödön"},
-                             {"KLM-456", "Szőlősi Éva"}};
+    const char* data[][2] = {
+        {"ABC-123", "Árvíztűrő Tükörfúrógép Kft."}, {"XYZ-987", "Őszi Ödön"}, {"KLM-456", "Szőlősi Éva"}};
     for (const auto& row : data) {
       rows_.Append();
       rows_.SetValue("RENDSZAM", row[0]);

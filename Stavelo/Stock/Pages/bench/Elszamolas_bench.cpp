@@ -31,7 +31,8 @@ std::string Id(int n) { return qeltest::BenchId(n); }
 // in store 4, so filter 1 drops it), logged in, the log and stock databases open.
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/settlebench", FncLoader::kLibraryVariable, SETTLE_BENCH_LIBRARY, SETTLE_BENCH_CREATE_TOOL) {
+  Station()
+      : BenchStation("/tmp/settlebench", FncLoader::kLibraryVariable, SETTLE_BENCH_LIBRARY, SETTLE_BENCH_CREATE_TOOL) {
     const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
     {
       std::ofstream n(naplo), r(rakt);
@@ -91,7 +92,8 @@ BENCHMARK(BM_FillSettlementList)->Unit(benchmark::kMillisecond);
 // order) lies in store 4.
 void BM_OneQuery(benchmark::State& state) {
   Station& station = TheStation();
-  qeltest::RawQuery query(station.Path(),
+  qeltest::RawQuery query(
+      station.Path(),
       "WITH firsts AS ("
       "  SELECT t.NAP_ID COLLATE BINARY AS NAP_ID, s.RAK_ID COLLATE BINARY AS RAK_ID, MIN(l.rowid) "
       "  FROM \"NOXKNAPLO$TANUSITVANY\" t "
@@ -107,8 +109,9 @@ void BM_OneQuery(benchmark::State& state) {
   std::vector<std::string> logs;
   for (auto _ : state) {
     logs.clear();
-    query.Run({open.c_str(), store.c_str()},
-              [&logs](sqlite3_stmt* row) { logs.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))); });
+    query.Run({open.c_str(), store.c_str()}, [&logs](sqlite3_stmt* row) {
+      logs.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+    });
     if (static_cast<int>(logs.size()) != kKept) state.SkipWithError("wrong number of logs");
   }
   state.counters["logs"] = static_cast<double>(logs.size());

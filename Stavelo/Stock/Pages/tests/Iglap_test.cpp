@@ -218,8 +218,8 @@ TEST_F(Page, TheInputChecksStopWithTheirMessageAndMoveTheFocus) {
   };
   const std::vector<Case> cases = {
       {"no sheet", [] {}, true, "Igazolólap nincs megadva!", frame->btnIglapSearch},
-      {"no new state", [this] { frame->eIglapSzam->setText("A000002"); }, true,
-       "Igazolólap új állapota nincs megadva!", frame->cbIglapUjAllapot},
+      {"no new state", [this] { frame->eIglapSzam->setText("A000002"); }, true, "Igazolólap új állapota nincs megadva!",
+       frame->cbIglapUjAllapot},
       {"spoiling without a clerk",
        [this] {
          frame->eIglapSzam->setText("A000002");
@@ -508,11 +508,12 @@ TEST_F(MarkSheet, TooFewPlaquesShowTheGiveOutTextUnderPlakettKiadasAndWriteNothi
 // --- The invoice look-up ---
 
 TEST_F(MarkSheet, TheInvoiceLookUpWalksTheLinksOfTheCertificate) {
-  ASSERT_TRUE(SeedText("database NOXKNAPLO\ntable TANUSITVANY TAN_ID NAP_ID\nrow TAN-9 NAP-1\n"
-                       "table SZAMLA_FEJ SZF_ID SZA_ID\nrow SZF-5 " + Code(5) + "\nrow SZF-4 " + Code(4) +
-                       "\nrow SZF-2 " + Code(2) + "\nrow SZF-2B " + Code(2) +
-                       "\ntable SZAMLAF_TAN SZF_ID TAN_ID\nrow SZF-5 TAN-2\nrow SZF-4 TAN-2\nrow SZF-2 TAN-3\n"
-                       "row SZF-2B TAN-9\nrow SZF-NINCS TAN-9\n"));
+  ASSERT_TRUE(
+      SeedText("database NOXKNAPLO\ntable TANUSITVANY TAN_ID NAP_ID\nrow TAN-9 NAP-1\n"
+               "table SZAMLA_FEJ SZF_ID SZA_ID\nrow SZF-5 " +
+               Code(5) + "\nrow SZF-4 " + Code(4) + "\nrow SZF-2 " + Code(2) + "\nrow SZF-2B " + Code(2) +
+               "\ntable SZAMLAF_TAN SZF_ID TAN_ID\nrow SZF-5 TAN-2\nrow SZF-4 TAN-2\nrow SZF-2 TAN-3\n"
+               "row SZF-2B TAN-9\nrow SZF-NINCS TAN-9\n"));
   struct Case {
     const char* name;
     const char* certificate;

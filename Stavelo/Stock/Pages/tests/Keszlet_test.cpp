@@ -42,9 +42,13 @@ protected:
 
 TEST_F(Statement, LinesAreOrderedByArticleThenStoreAndSplitByStoreFour) {
   Open({pagestest::StockSeed("NOXKRAKT.stock.seed")});
-  ASSERT_TRUE(SeedText("database NOXKRAKT\ntable KESZLET KESZ_ID CIK_ID RAK_ID KESZ_MENNYISEG\n"
-                       "row KX1 " + Code(3) + " " + Code(8) + " 2.5\nrow KX2 " + Code(9) + " " + Code(8) + " 4\n"
-                       "row KX3 " + Code(1) + " " + Code(8) + " 0\n"));
+  ASSERT_TRUE(
+      SeedText("database NOXKRAKT\ntable KESZLET KESZ_ID CIK_ID RAK_ID KESZ_MENNYISEG\n"
+               "row KX1 " +
+               Code(3) + " " + Code(8) + " 2.5\nrow KX2 " + Code(9) + " " + Code(8) +
+               " 4\n"
+               "row KX3 " +
+               Code(1) + " " + Code(8) + " 0\n"));
   Make();
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"Cikk", "Mennyiség"},
                                                    {"Igazolólap benzines", Pad("3")},
@@ -91,7 +95,8 @@ TEST_F(Statement, TheReportPrintsTheHeaderBothGroupsAndTheDecimalQuantityTheSame
   const std::time_t moment = std::time(nullptr);
   TqrKeszletPrint report;
   report.qrKeszletPrint.SetNow(moment);
-  const std::string first = report.Prepare(frame->IssuableLines(), frame->UsedLines(), frame->Header()).pages.at(0).AllText();
+  const std::string first =
+      report.Prepare(frame->IssuableLines(), frame->UsedLines(), frame->Header()).pages.at(0).AllText();
   const report::Page& page = report.qrKeszletPrint.Pages().pages.at(0);
   for (const char* text : {"KÉSZLETKIMUTATÁS", "Próba Telephely Kft.", "CSF02T01", "6722 Szeged Tisza Lajos körút 5/B",
                            "KÉSZLET", "FELHASZNÁLVA", "Plakett kék", "Kiadott", "Elszámolt", "2,5", "1000", "1.oldal"})

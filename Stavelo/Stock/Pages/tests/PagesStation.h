@@ -68,7 +68,9 @@ protected:
   DbHandler& Db() { return *shared->GetDbHandler(); }
   static const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }
   template <typename T>
-  std::vector<T> All(int kind) { return qeltest::AllRows<T>(Db(), kind); }
+  std::vector<T> All(int kind) {
+    return qeltest::AllRows<T>(Db(), kind);
+  }
   double Quantity(int store, int article);
 
   // Billing through the real module, every call recorded; receipts, log prints and the EDI
