@@ -37,7 +37,7 @@ bool CheckNumberText(const std::string& text) {
 }
 
 bool CheckDateText(const std::string& text) {
-  const std::string t = TrimmedBlanks(text);
+  const std::string t = TrimBlanksTabs(text);
   if (t.empty()) return true;
   if (t.size() != 8) return false;
   int parts[3] = {0, 0, 0};
