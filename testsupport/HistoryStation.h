@@ -48,34 +48,20 @@ inline bool HistoryRuns() {
 }
 
 // The shape of the history, which the benchmarks' raw baselines and their periods follow.
+// clang-format off
 struct History {
   static constexpr int kPerYear = 100000;  // certificates
   static constexpr int kPerLog = 50;
-  static constexpr int kPeople = 100000;  // clients and vehicles
-  static constexpr int kMeasured = 3;     // values per certificate
-  static constexpr int kLastYear = 2025;  // the history ends with this year
+  static constexpr int kPeople = 100000;   // clients and vehicles
+  static constexpr int kMeasured = 3;      // values per certificate
+  static constexpr int kLastYear = 2025;   // the history ends with this year
   static constexpr int kPayers = 5;
   static constexpr int kClosedFields = 62;  // stored field rows of a closed test of the last year
   static constexpr int kClosedBlobs = 3;    // of them long texts in file blobs
 
   // Blocks of the ids, one per table, so no two tables share an id.
-  enum Block {
-    kLog = 1,
-    kEvent,
-    kCertificate,
-    kReceipt,
-    kItem,
-    kPiece,
-    kSpoiled,
-    kMovement,
-    kVehicle,
-    kLink,
-    kValue,
-    kClient,
-    kOwner,
-    kTest,
-    kAddress
-  };
+  enum Block { kLog = 1, kEvent, kCertificate, kReceipt, kItem, kPiece, kSpoiled, kMovement, kVehicle, kLink,
+               kValue, kClient, kOwner, kTest, kAddress };
 
   // A 23-digit id as the station's counters write them; code rows use their small number alone.
   static std::string Id(long long n) {
@@ -170,6 +156,7 @@ private:
   std::vector<time_t> midnights_;
   std::vector<int> dayNumbers_;
 };
+// clang-format on
 
 namespace history_station {
 
@@ -296,45 +283,16 @@ inline void WriteCodeSeeds(const std::string& alap, const std::string& rakt) {
 
 // The fields a close stores, the long texts (file blobs) last.
 inline const std::vector<std::string>& ClosedFieldNames() {
+  // clang-format off
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {"RENDSZAM",
-                                  "ALVAZSZAM",
-                                  "MOTORKOD",
-                                  "JARMUFAJTA",
-                                  "MOTOR_TELJESITMENY",
-                                  "GYARTMANY",
-                                  "TIPUS",
-                                  "KIVITEL",
-                                  "HENGERURTARTALOM",
-                                  "LEGNAGYOBB_OSSZES_TOMEG",
-                                  "GYARTO_KOD",
-                                  "TIPUS_KOD",
-                                  "KM_ALLAS",
-                                  "TULAJ_IRSZAM",
-                                  "TULAJ_VAROS",
-                                  "TARN_NEV",
-                                  "TARN_KOD",
-                                  "TANUSITVANYADO_AZON",
-                                  "MUSZER_GYARTO",
-                                  "MUSZER_GYARISZAM",
-                                  "SORSZAM",
-                                  "VIZSGALATI_NAPLOSZAM",
-                                  "IGAZOLOLAP_SZAM",
-                                  "ADATBAZIS",
-                                  "DATUM",
-                                  "ELSO_FORG_HELYEZES",
-                                  "FELULVIZSG_KEZDET",
-                                  "MERES_KEZDET",
-                                  "FELULVIZSG_VEGE",
-                                  "GYARTASI_EV",
-                                  "HAJTOANYAG_ID",
-                                  "PLAKETT_SZIN_ID",
-                                  "TANUSITVANYADO_NEV",
-                                  "OSSZESEN_EREDMENY",
-                                  "OSSZESEN_EREDMENY_ID",
-                                  "MERT_ERTEKEK_EREDMENY",
-                                  "MERT_ERTEKEK_EREDMENY_ID",
-                                  "ZARASSZOG_HATARERTEKEK_ATLAG"};
+    std::vector<std::string> n = {
+        "RENDSZAM", "ALVAZSZAM", "MOTORKOD", "JARMUFAJTA", "MOTOR_TELJESITMENY", "GYARTMANY", "TIPUS", "KIVITEL",
+        "HENGERURTARTALOM", "LEGNAGYOBB_OSSZES_TOMEG", "GYARTO_KOD", "TIPUS_KOD", "KM_ALLAS", "TULAJ_IRSZAM",
+        "TULAJ_VAROS", "TARN_NEV", "TARN_KOD", "TANUSITVANYADO_AZON", "MUSZER_GYARTO", "MUSZER_GYARISZAM", "SORSZAM",
+        "VIZSGALATI_NAPLOSZAM", "IGAZOLOLAP_SZAM", "ADATBAZIS", "DATUM", "ELSO_FORG_HELYEZES", "FELULVIZSG_KEZDET",
+        "MERES_KEZDET", "FELULVIZSG_VEGE", "GYARTASI_EV", "HAJTOANYAG_ID", "PLAKETT_SZIN_ID", "TANUSITVANYADO_NEV",
+        "OSSZESEN_EREDMENY", "OSSZESEN_EREDMENY_ID", "MERT_ERTEKEK_EREDMENY", "MERT_ERTEKEK_EREDMENY_ID",
+        "ZARASSZOG_HATARERTEKEK_ATLAG"};
     for (const char* f : {"KONDICIONALASI_IDO_MIN", "KONDICIONALASI_FORDULATSZAM_MIN", "MOTORHOMERSEKLET",
                           "ALAPJARATI_FORDULATSZAM_MIN", "ALAPJARATI_FORDULATSZAM_MAX",
                           "EMELT_URESJARATI_FORDULATSZAM_MIN", "EMELT_URESJARATI_FORDULATSZAM_MAX",
@@ -347,6 +305,7 @@ inline const std::vector<std::string>& ClosedFieldNames() {
     for (const char* f : {"MEGJEGYZES", "N_MEGJEGYZES_MUSZERES", "G_MEGJEGYZES_MUSZERES"}) n.push_back(f);
     return n;
   }();
+  // clang-format on
   return names;
 }
 
@@ -493,21 +452,15 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
         {"XBH_ID", "TAN_ID", "TAN_RENDSZAM", "XBH_IGLAPSZAM", "GJ_ID", "TAN_ALVAZSZAM", "XBH_TYPE", "XBH_STATUS",
          "XBH_DATUM", "XBH_SENT_DTM"},
         [&](Insert& s) {
+          // clang-format off
           for (long long i = 0; i < n; ++i) {
             const int v = static_cast<int>(i % H::kPeople);
             const double at = std::stod(H::UtcStamp(h.At(i)));
-            s.Int(1, i + 1)
-                .Text(2, H::Id(H::kCertificate, i))
-                .Text(3, H::Plate(v))
-                .Text(4, "S" + std::to_string(10000000 + i))
-                .Text(5, H::Id(H::kVehicle, v))
-                .Text(6, H::Vin(v))
-                .Int(7, i % 7 == 0 ? 2 : 0)
-                .Int(8, 1 + i % 2)
-                .Real(9, at)
-                .Real(10, at)
-                .Row();
+            s.Int(1, i + 1).Text(2, H::Id(H::kCertificate, i)).Text(3, H::Plate(v))
+                .Text(4, "S" + std::to_string(10000000 + i)).Text(5, H::Id(H::kVehicle, v)).Text(6, H::Vin(v))
+                .Int(7, i % 7 == 0 ? 2 : 0).Int(8, 1 + i % 2).Real(9, at).Real(10, at).Row();
           }
+          // clang-format on
         });
   Table(db, noxk + "MERESI_EREDMENY", {"MEE_ID", "MTIP_ID", "TAN_ID", "MEE_EREDMENY", "MEE_SIKERES"}, [&](Insert& s) {
     for (long long i = 0; i < n; ++i)

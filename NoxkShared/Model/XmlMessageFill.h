@@ -26,41 +26,16 @@ bool ToDecimalForm(std::string& text);
 // character of room). An empty text writes nothing. The text is left in its converted form.
 void WriteSlot(char* slot, unsigned capacity, std::string& text);
 
+// clang-format off
 enum class Rule : uint8_t {
   // Common section.
-  Plain,
-  Substring,
-  Date,
-  Month,
-  Time,
-  FirstWord,
-  SecondWord,
-  EngineCode,
-  UsageCode,
-  PlaqueColour,
-  KindDigit,
-  AdminFlag,
-  FuelLetter,
+  Plain, Substring, Date, Month, Time, FirstWord, SecondWord, EngineCode, UsageCode, PlaqueColour,
+  KindDigit, AdminFlag, FuelLetter,
   // Kind sections.
-  Limit,
-  LimitLow,
-  LimitHigh,
-  MeanWhole,
-  MeanTruncated,
-  MeanDecimal,
-  IdleHcMean,
-  ModeFlag,
-  Subjective,
-  Summary,
-  Variant,
-  VariantCodeA,
-  VariantCodeB,
-  Remarks,
-  DiagPort,
-  ProbeTests,
-  FaultList,
-  Accelerations,
+  Limit, LimitLow, LimitHigh, MeanWhole, MeanTruncated, MeanDecimal, IdleHcMean, ModeFlag, Subjective,
+  Summary, Variant, VariantCodeA, VariantCodeB, Remarks, DiagPort, ProbeTests, FaultList, Accelerations,
 };
+// clang-format on
 
 // One step of a section: the slot, its rule and the key it reads (for limits and variant picks
 // the quantity without its prefix). For the common section's cuts `from` and `count` give the

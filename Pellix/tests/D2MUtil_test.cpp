@@ -45,66 +45,29 @@ protected:
 
   // Every field the readers write, with its marker value; the first set of names also under
   // both prefixes of their kind.
+  // clang-format off
   static void Register(QelMuszMap& m) {
     modeltest::ModelBuilder b(m);
-    const std::vector<std::string> plain = {"ALAPELOGYUJTAS_FHP",
-                                            "ALAPELOGYUJTAS_FHP_ID",
-                                            "ALAPELOGYUJTAS_FHP_KOD",
-                                            "ALAPELOGYUJTAS_MERESI_MOD",
-                                            "ALAPELOGYUJTAS_MERESI_MOD_ID",
-                                            "ALAPELOGYUJTAS_MERESI_MOD_KOD",
-                                            "FUSTOLES_SZERINTI_BESOROLAS",
-                                            "FUSTOLES_SZERINTI_BESOROLAS_ID",
-                                            "FUSTOLES_SZERINTI_BESOROLAS_KOD",
-                                            "SPEC_FORDULATSZAM_KEZELES",
-                                            "SPEC_FORDULATSZAM_KEZELES_ID",
-                                            "SPEC_FORDULATSZAM_KEZELES_KOD",
-                                            "ADATBAZIS",
-                                            "VERZIOSZAM",
-                                            "MOTORHOMERSEKLET_ALTERNATIV",
-                                            "BELSO_MERESAZON",
-                                            "BELSO_MERESAZON_GAZOS",
-                                            "BELSO_MERESAZON_SZUBJ",
-                                            "TANUSITVANYADO_AZON",
-                                            "OSSZESEN_EREDMENY_ID",
-                                            "OSSZESEN_EREDMENY",
-                                            "MERT_ERTEKEK_EREDMENY_ID",
-                                            "MERT_ERTEKEK_EREDMENY",
-                                            "SZEMRE_EREDMENY_ID",
-                                            "SZEMRE_EREDMENY",
-                                            "MEGJEGYZES",
-                                            "OLAJSZIVARGAS"};
-    const std::vector<std::string> prefixed = {"MOTORHOMERSEKLET",
-                                               "ZARASSZOG_MIN",
-                                               "ZARASSZOG_MAX",
-                                               "CO",
-                                               "ALAPJARAT",
-                                               "ALAPJARAT_EID",
-                                               "ALAPJARAT_ERT",
-                                               "ALAPJARAT_N",
-                                               "ALAPJARAT_N1",
-                                               "ALAPJARAT_N2",
-                                               "ALAPJARAT_0",
-                                               "ALAPELOGYUJTAS_FHP_MUSZERES",
-                                               "ALAPELOGYUJTAS_FHP_MUSZERES_ID",
-                                               "ALAPELOGYUJTAS_FHP_MUSZERES_KOD",
-                                               "MIL_LAMPA_SZEMRE_ID",
-                                               "MIL_LAMPA_SZEMRE",
-                                               "MIL_LAMPA_SZAB_ID",
-                                               "MIL_LAMPA_SZAB",
-                                               "MIL_LAMPA_STAT_ID",
-                                               "MIL_LAMPA_STAT",
-                                               "KONDICIONALAS_ERT",
-                                               "JELLEMZO_FUSTOLES",
-                                               "MAX_FUSTOLES_ERTEKEK_SAVSZELESSEGE",
-                                               "MERESI_MODUSZ_ERT",
-                                               "MINOSITES_ALAPJA_KOD",
-                                               "SZONDA_MERET_ERT",
-                                               "CO_ERT"};
+    const std::vector<std::string> plain = {
+        "ALAPELOGYUJTAS_FHP", "ALAPELOGYUJTAS_FHP_ID", "ALAPELOGYUJTAS_FHP_KOD", "ALAPELOGYUJTAS_MERESI_MOD",
+        "ALAPELOGYUJTAS_MERESI_MOD_ID", "ALAPELOGYUJTAS_MERESI_MOD_KOD", "FUSTOLES_SZERINTI_BESOROLAS",
+        "FUSTOLES_SZERINTI_BESOROLAS_ID", "FUSTOLES_SZERINTI_BESOROLAS_KOD", "SPEC_FORDULATSZAM_KEZELES",
+        "SPEC_FORDULATSZAM_KEZELES_ID", "SPEC_FORDULATSZAM_KEZELES_KOD", "ADATBAZIS", "VERZIOSZAM",
+        "MOTORHOMERSEKLET_ALTERNATIV", "BELSO_MERESAZON", "BELSO_MERESAZON_GAZOS", "BELSO_MERESAZON_SZUBJ",
+        "TANUSITVANYADO_AZON", "OSSZESEN_EREDMENY_ID", "OSSZESEN_EREDMENY", "MERT_ERTEKEK_EREDMENY_ID",
+        "MERT_ERTEKEK_EREDMENY", "SZEMRE_EREDMENY_ID", "SZEMRE_EREDMENY", "MEGJEGYZES", "OLAJSZIVARGAS"};
+    const std::vector<std::string> prefixed = {
+        "MOTORHOMERSEKLET", "ZARASSZOG_MIN", "ZARASSZOG_MAX", "CO", "ALAPJARAT", "ALAPJARAT_EID", "ALAPJARAT_ERT",
+        "ALAPJARAT_N", "ALAPJARAT_N1", "ALAPJARAT_N2", "ALAPJARAT_0", "ALAPELOGYUJTAS_FHP_MUSZERES",
+        "ALAPELOGYUJTAS_FHP_MUSZERES_ID", "ALAPELOGYUJTAS_FHP_MUSZERES_KOD", "MIL_LAMPA_SZEMRE_ID", "MIL_LAMPA_SZEMRE",
+        "MIL_LAMPA_SZAB_ID", "MIL_LAMPA_SZAB", "MIL_LAMPA_STAT_ID", "MIL_LAMPA_STAT", "KONDICIONALAS_ERT",
+        "JELLEMZO_FUSTOLES", "MAX_FUSTOLES_ERTEKEK_SAVSZELESSEGE", "MERESI_MODUSZ_ERT", "MINOSITES_ALAPJA_KOD",
+        "SZONDA_MERET_ERT", "CO_ERT"};
     for (const std::string& f : plain) b.DataField(f, 1, kUntouched);
     for (const std::string& f : prefixed)
       for (const char* prefix : {"N_", "G_", "F_", "GY_"}) b.DataField(prefix + f, 1, kUntouched);
   }
+  // clang-format on
 
   // Parses a document as the read side does (no schema named) and keeps it for the test; without
   // a declaration of its own it is a Windows-1250 text. A fragment goes under a root no schema
@@ -271,30 +234,18 @@ struct TableWalk {
 };
 
 TEST_F(Readers, KindAttributesWalkTheirTables) {
+  // clang-format off
   const TableWalk walks[] = {
-      {d2m::kAlapelogyujtasFhp,
-       ReadAlapelogyujtasFhp,
-       "alapelogyujtas_meresi_mod=\"VAKUMMAL\"",
-       {{"ALAPELOGYUJTAS_MERESI_MOD", "VAKUMMAL"},
-        {"ALAPELOGYUJTAS_MERESI_MOD_ID", P1},
-        {"ALAPELOGYUJTAS_MERESI_MOD_KOD", "1"}}},
-      {d2m::kAlapelogyujtasMeresiMod,
-       ReadAlapelogyujtasFhp,
-       "alapelogyujtas_fhp=\"UTAN\"",
+      {d2m::kAlapelogyujtasFhp, ReadAlapelogyujtasFhp, "alapelogyujtas_meresi_mod=\"VAKUMMAL\"",
+       {{"ALAPELOGYUJTAS_MERESI_MOD", "VAKUMMAL"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", P1}, {"ALAPELOGYUJTAS_MERESI_MOD_KOD", "1"}}},
+      {d2m::kAlapelogyujtasMeresiMod, ReadAlapelogyujtasFhp, "alapelogyujtas_fhp=\"UTAN\"",
        {{"ALAPELOGYUJTAS_FHP", "UTAN"}, {"ALAPELOGYUJTAS_FHP_ID", P2}, {"ALAPELOGYUJTAS_FHP_KOD", "2"}}},
-      {d2m::kFustolesBesorolas,
-       ReadFustolesBesorolas,
-       "spec_fordulatszam_kezeles=\"AUTOMATA\"",
-       {{"SPEC_FORDULATSZAM_KEZELES", "AUTOMATA"},
-        {"SPEC_FORDULATSZAM_KEZELES_ID", P2},
-        {"SPEC_FORDULATSZAM_KEZELES_KOD", "2"}}},
-      {d2m::kSpecFordulatszamKezeles,
-       ReadFustolesBesorolas,
-       "fustoles_szerinti_besorolas=\"EURO_2\"",
-       {{"FUSTOLES_SZERINTI_BESOROLAS", "EURO_2"},
-        {"FUSTOLES_SZERINTI_BESOROLAS_ID", P4},
-        {"FUSTOLES_SZERINTI_BESOROLAS_KOD", "3"}}},
+      {d2m::kFustolesBesorolas, ReadFustolesBesorolas, "spec_fordulatszam_kezeles=\"AUTOMATA\"",
+       {{"SPEC_FORDULATSZAM_KEZELES", "AUTOMATA"}, {"SPEC_FORDULATSZAM_KEZELES_ID", P2}, {"SPEC_FORDULATSZAM_KEZELES_KOD", "2"}}},
+      {d2m::kSpecFordulatszamKezeles, ReadFustolesBesorolas, "fustoles_szerinti_besorolas=\"EURO_2\"",
+       {{"FUSTOLES_SZERINTI_BESOROLAS", "EURO_2"}, {"FUSTOLES_SZERINTI_BESOROLAS_ID", P4}, {"FUSTOLES_SZERINTI_BESOROLAS_KOD", "3"}}},
   };
+  // clang-format on
   for (const TableWalk& w : walks) {
     SCOPED_TRACE(w.table.attribute);
     // The first table a reader reads comes before the other one's raw value.

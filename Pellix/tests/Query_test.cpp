@@ -345,6 +345,7 @@ TEST_F(PellixQuery, CertificatesListEveryProofSheetRow) {
   EXPECT_NE(std::string::npos, answer[0].attributes["result_text"].find("Igazolólap készlet eltérés!"));
 }
 
+// clang-format off
 TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
   std::vector<Element> answer;
   ASSERT_EQ(0, Ask(Vehicles("rendszam", "D01"), answer));
@@ -354,39 +355,22 @@ TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
   std::vector<std::string> names;
   for (const Element& e : answer) names.push_back(e.name);
   EXPECT_EQ((std::vector<std::string>{"jarmuvek", "gepjarmu", "tulajdonos", "jarmu", "gepjarmu", "tulajdonos", "jarmu",
-                                      "benzines_referencia_adatok", "gepjarmu", "tulajdonos", "jarmu",
-                                      "dizel_referencia_adatok"}),
+                                      "benzines_referencia_adatok", "gepjarmu", "tulajdonos", "jarmu", "dizel_referencia_adatok"}),
             names)
       << "no block without data lines, whatever the proof-sheet type";
-  const Attributes owner = {{"iranyitoszam", "9021"}, {"helyseg", "Győr"},  {"kozterulet", "Fő utca"},
+  const Attributes owner = {{"iranyitoszam", "9021"}, {"helyseg", "Győr"}, {"kozterulet", "Fő utca"},
                             {"hazszam", "1"},         {"nev", "Alfa Anna"}, {"jogi_magan", "MAGAN"}};
   EXPECT_EQ(owner, answer[5].attributes);
-  const Attributes car = {{"motorkivitel", "1"},
-                          {"jarmufajta", "3"},
-                          {"hajtoanyag", "1"},
-                          {"hasznalat_modja", "2"},
-                          {"kornyezetvedelmi_osztaly", "4"},
-                          {"uzembesorolas", "1"},
-                          {"rendszam", "E01"},
-                          {"gyartmany", "SÓLYOM"},
-                          {"tipus", "ferdehátú"},
-                          {"kivitel", "S1 1.6"},
-                          {"gyartmany_kod", "7"},
-                          {"tipus_kod", "12"},
-                          {"kivitel_kod", "0"},
-                          {"alvazszam", "ALV-E01"},
-                          {"motorszam", "M-1"},
-                          {"motorkod", "SM16"},
-                          {"gyartasiev", "2018"},
-                          {"elso_forg_helyez", "2004-03-15"},
-                          {"turbofeltolto", "0"},
-                          {"hengerurtartalom", "1598"},
-                          {"teljesitmeny", "77"},
+  const Attributes car = {{"motorkivitel", "1"},         {"jarmufajta", "3"},          {"hajtoanyag", "1"},
+                          {"hasznalat_modja", "2"},      {"kornyezetvedelmi_osztaly", "4"}, {"uzembesorolas", "1"},
+                          {"rendszam", "E01"},           {"gyartmany", "SÓLYOM"},      {"tipus", "ferdehátú"},
+                          {"kivitel", "S1 1.6"},         {"gyartmany_kod", "7"},       {"tipus_kod", "12"},
+                          {"kivitel_kod", "0"},          {"alvazszam", "ALV-E01"},     {"motorszam", "M-1"},
+                          {"motorkod", "SM16"},          {"gyartasiev", "2018"},       {"elso_forg_helyez", "2004-03-15"},
+                          {"turbofeltolto", "0"},        {"hengerurtartalom", "1598"}, {"teljesitmeny", "77"},
                           {"ossztomeg", "1300"}};
   EXPECT_EQ(car, answer[6].attributes);
-  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"},
-                        {"motorhomerseklet", "80"},
-                        {"alapjarati_fordulatszam_min", "780"},
+  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "80"}, {"alapjarati_fordulatszam_min", "780"},
                         {"alapjarati_fordulatszam_max", "850"}}),
             answer[7].attributes)
       << "the station's value over the factory's";
@@ -395,8 +379,7 @@ TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
   EXPECT_EQ("V 2", answer[10].attributes["tipus"]);
   EXPECT_EQ("1", answer[10].attributes["turbofeltolto"]) << "a stored turbocharger";
   EXPECT_EQ("2004-03-01", answer[10].attributes["elso_forg_helyez"]);
-  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "70"}, {"fenyelnyeles_max", "2.5"}}),
-            answer[11].attributes);
+  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "70"}, {"fenyelnyeles_max", "2.5"}}), answer[11].attributes);
 
   const struct {
     const char* name;
@@ -412,10 +395,10 @@ TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
     ASSERT_EQ(0, Ask(Vehicles("rendszam", f.plate), answer));
     ASSERT_EQ(1u, answer.size()) << "nothing of the vehicles read before";
     EXPECT_EQ("10002", answer[0].attributes["result_code"]);
-    EXPECT_NE(std::string::npos, answer[0].attributes["result_text"].find(f.says))
-        << answer[0].attributes["result_text"];
+    EXPECT_NE(std::string::npos, answer[0].attributes["result_text"].find(f.says)) << answer[0].attributes["result_text"];
   }
 }
+// clang-format on
 
 TEST_F(PellixQuery, OfficeVehiclesByClientName) {
   std::vector<Element> answer;
@@ -503,22 +486,15 @@ TEST_F(PellixQuery, EveryAnswerIsWhatTheDomWriterWritesOfItsTree) {
   }
   rows.close();
   station.Seed({seed});
+  // clang-format off
   const std::string queries[] = {
-      Vehicles("rendszam", "D01"),
-      Vehicles("rendszam", "E01"),
-      Vehicles("alvazszam", "A"),
-      Vehicles("rendszam", "ZZZ"),
-      Vehicles("ugyfelnev", "Alfa"),
-      Vehicles("ugyfelnev", "Z"),
-      Vehicles("ugyfelnev", "Nincs"),
-      Vehicles("motorszam", "1"),
-      Vehicles("rendszam", ""),
-      Certificates("rendszam", "C01"),
-      Certificates("alvazszam", "ALV"),
-      Certificates("ugyfelnev", "x"),
-      Query("xml_type=\"semmi\" query_type=\"rendszam\" query_param=\"1\""),
-      "<lekerdezes",
+      Vehicles("rendszam", "D01"),       Vehicles("rendszam", "E01"),       Vehicles("alvazszam", "A"),
+      Vehicles("rendszam", "ZZZ"),       Vehicles("ugyfelnev", "Alfa"),     Vehicles("ugyfelnev", "Z"),
+      Vehicles("ugyfelnev", "Nincs"),    Vehicles("motorszam", "1"),        Vehicles("rendszam", ""),
+      Certificates("rendszam", "C01"),   Certificates("alvazszam", "ALV"), Certificates("ugyfelnev", "x"),
+      Query("xml_type=\"semmi\" query_type=\"rendszam\" query_param=\"1\""), "<lekerdezes",
   };
+  // clang-format on
   for (const std::string& query : queries) {
     SCOPED_TRACE(query);
     const char* text = nullptr;

@@ -41,78 +41,27 @@ TEST(SelectionBytes, AnAdoptedBlockIsFreedExactlyOnce) {
     int freesDuringUse;
     int blocks = 1;  // library blocks the case hands over, each to be freed once
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"destroyed as it is", [](SelectionBytes& b) { return Text(b); }, "abcdef", 0},
-      {"cleared",
-       [](SelectionBytes& b) {
-         b.clear();
-         b.clear();
-         return Text(b);
-       },
-       "", 1},
-      {"replaced by own bytes",
-       [](SelectionBytes& b) {
-         b.assign("xy", "xy" + 2);
-         return Text(b);
-       },
-       "xy", 1},
+      {"cleared", [](SelectionBytes& b) { b.clear(); b.clear(); return Text(b); }, "", 1},
+      {"replaced by own bytes", [](SelectionBytes& b) { b.assign("xy", "xy" + 2); return Text(b); }, "xy", 1},
       {"replaced by another block",
-       [](SelectionBytes& b) {
-         b.Adopt(LibraryBlock("uv"), 2, CountingFree);
-         return Text(b);
-       },
-       "uv", 1, 2},
-      {"grown",
-       [](SelectionBytes& b) {
-         b.append("gh", "gh" + 2);
-         return Text(b);
-       },
-       "abcdefgh", 1},
-      {"cut in place",
-       [](SelectionBytes& b) {
-         b.erase(2, 2);
-         return Text(b);
-       },
-       "abef", 0},
-      {"cut to nothing",
-       [](SelectionBytes& b) {
-         b.erase(0, 6);
-         return Text(b);
-       },
-       "", 0},
-      {"copied",
-       [](SelectionBytes& b) {
-         SelectionBytes c(b);
-         SelectionBytes d;
-         d = c;
-         return Text(d) + Text(b);
-       },
+       [](SelectionBytes& b) { b.Adopt(LibraryBlock("uv"), 2, CountingFree); return Text(b); }, "uv", 1, 2},
+      {"grown", [](SelectionBytes& b) { b.append("gh", "gh" + 2); return Text(b); }, "abcdefgh", 1},
+      {"cut in place", [](SelectionBytes& b) { b.erase(2, 2); return Text(b); }, "abef", 0},
+      {"cut to nothing", [](SelectionBytes& b) { b.erase(0, 6); return Text(b); }, "", 0},
+      {"copied", [](SelectionBytes& b) { SelectionBytes c(b); SelectionBytes d; d = c; return Text(d) + Text(b); },
        "abcdefabcdef", 0},
       {"moved away",
-       [](SelectionBytes& b) {
-         SelectionBytes c(std::move(b));
-         SelectionBytes d;
-         d = std::move(c);
-         return Text(d);
-       },
+       [](SelectionBytes& b) { SelectionBytes c(std::move(b)); SelectionBytes d; d = std::move(c); return Text(d); },
        "abcdef", 1},
-      {"moved onto",
-       [](SelectionBytes& b) {
-         SelectionBytes c;
-         c.assign("q", "q" + 1);
-         b = std::move(c);
-         return Text(b);
-       },
+      {"moved onto", [](SelectionBytes& b) { SelectionBytes c; c.assign("q", "q" + 1); b = std::move(c); return Text(b); },
        "q", 1},
       {"assigned over by a copy",
-       [](SelectionBytes& b) {
-         SelectionBytes c;
-         c.assign("st", "st" + 2);
-         b = c;
-         return Text(b);
-       },
-       "st", 1},
+       [](SelectionBytes& b) { SelectionBytes c; c.assign("st", "st" + 2); b = c; return Text(b); }, "st", 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frees = 0;

@@ -170,35 +170,20 @@ private:
     map_.EndTransaction(true);
   }
   // An A4 certificate of kind 1: data fields, subjective checks, eight types of group 1.
+  // clang-format off
   void Build() {
     map_.Clear();
     modeltest::ModelBuilder b(map_);
     b.Kind(Id(1));
-    const std::vector<std::pair<const char*, std::string>> data = {{"HAJTOANYAG_ID", Id(1)},
-                                                                   {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)},
-                                                                   {"HASZNALAT_MODJA_ID", Id(1)},
-                                                                   {"KIVITEL_KEVEREKKEPZES_ID", Id(1)},
-                                                                   {"ELSO_FORG_HELYEZES", "2001.03.01."},
-                                                                   {"OSSZESEN_EREDMENY_ID", Id(1)},
-                                                                   {"SORSZAM", "2008/000124"},
-                                                                   {"DATUM", ""},
-                                                                   {"ERVENYESSEG_IDO", "2012.06.15."},
-                                                                   {"PLAKETT_SZIN_ID", Id(1)},
-                                                                   {"BELSO_MERESAZON", "11"},
-                                                                   {"BELSO_MERESAZON_GAZOS", "12"},
-                                                                   {"BELSO_MERESAZON_SZUBJ", "13"},
-                                                                   {"RENDSZAM", "ABC123"},
-                                                                   {"GYARTMANY", "Skoda"},
-                                                                   {"TIPUS", "Octavia"},
-                                                                   {"KIVITEL", "Combi"},
-                                                                   {"ALVAZSZAM", "TMB12345678901234"},
-                                                                   {"MOTORSZAM", "M123"},
-                                                                   {"KM_ALLAS", "123456"},
-                                                                   {"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"},
-                                                                   {"MUSZER_GYARISZAM", "GA-1"},
-                                                                   {"MEGJEGYZES", "Megjegyzes"},
-                                                                   {"N_MEGJEGYZES_MUSZERES", "Normal"},
-                                                                   {"G_MEGJEGYZES_MUSZERES", "Gazos"}};
+    const std::vector<std::pair<const char*, std::string>> data = {
+        {"HAJTOANYAG_ID", Id(1)}, {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)}, {"HASZNALAT_MODJA_ID", Id(1)},
+        {"KIVITEL_KEVEREKKEPZES_ID", Id(1)}, {"ELSO_FORG_HELYEZES", "2001.03.01."}, {"OSSZESEN_EREDMENY_ID", Id(1)},
+        {"SORSZAM", "2008/000124"}, {"DATUM", ""}, {"ERVENYESSEG_IDO", "2012.06.15."}, {"PLAKETT_SZIN_ID", Id(1)},
+        {"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", "12"}, {"BELSO_MERESAZON_SZUBJ", "13"},
+        {"RENDSZAM", "ABC123"}, {"GYARTMANY", "Skoda"}, {"TIPUS", "Octavia"}, {"KIVITEL", "Combi"},
+        {"ALVAZSZAM", "TMB12345678901234"}, {"MOTORSZAM", "M123"}, {"KM_ALLAS", "123456"},
+        {"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"}, {"MUSZER_GYARISZAM", "GA-1"}, {"MEGJEGYZES", "Megjegyzes"},
+        {"N_MEGJEGYZES_MUSZERES", "Normal"}, {"G_MEGJEGYZES_MUSZERES", "Gazos"}};
     for (const auto& [f, v] : data) b.DataField(f, 1, v);
     for (int i = 0; i < 20; ++i) b.DataField("ADAT_" + std::to_string(i), 1, "érték " + std::to_string(i));
     b.Subjective(Id(1), "SZ_FEK").Subjective(Id(2), "SZ_KIPUFOGO");
@@ -211,6 +196,7 @@ private:
     }
     prepared_ = map_;
   }
+  // clang-format on
 
   int32_t connection_ = 0;
   QelMuszMap map_;

@@ -147,57 +147,32 @@ protected:
   }
 };
 
+// clang-format off
 TEST_F(PartiesTest, VehicleFoundFillsEveryParty) {
   Params p = Base();
   ASSERT_EQ(0, Save(p));
   auto row = Certificate();
   EXPECT_EQ(p["TAN_ID"], row["TAN_ID"]);
   EXPECT_EQ(23u, p["TAN_ID"].size());
-  const std::map<std::string, std::string> expected = {{"TAN_FU_IRSZ", "1111"},
-                                                       {"TAN_FU_NEV", "Próba Vizsgálóállomás"},
-                                                       {"TAN_FU_TELEPUL", "Budapest"},
-                                                       {"TAN_FU_KOZTERHSZ", "Fő utca 1."},
-                                                       {"TAN_FH_IRSZ", "9021"},
-                                                       {"TAN_FH_NEV", "Győri Telephely"},
-                                                       {"TAN_FH_TELEPUL", "Győr"},
-                                                       {"TAN_FH_KOZTERHSZ", "Baross út 5/B"},
-                                                       {"TAN_ELSOFORG", "1"},
-                                                       {"IGT_ID", Id(1)},
-                                                       {"PLASZ_ID", Id(2)},
-                                                       {"NAP_ID", Id(9)},
-                                                       {"BES_ID", Id(1)},
-                                                       {"MIN_ID", Id(1)},
-                                                       {"KVO_ID", Id(2)},
-                                                       {"HA_ID", Id(3)},
-                                                       {"MKK_ID", Id(4)},
-                                                       {"GJF_ID", Id(5)},
-                                                       {"SZH_ID", Id(6)},
-                                                       {"TAN_RENDSZAM", "ABC123"},
-                                                       {"TAN_GYARTMANY", "Skoda"},
-                                                       {"TAN_TIPUSKIVITEL", "OctaviaCombi"},
-                                                       {"TAN_ALVAZSZAM", "TMB123"},
-                                                       {"TAN_GYARTASI_EV", "2001"},
-                                                       {"TAN_FORGALOMBA", "20010301"},
-                                                       {"TAN_UF_NEV", "Tulaj Tamás"},
-                                                       {"TAN_UF_IRSZAM", "1146"},
-                                                       {"TAN_UF_TELEPUL", "Budapest"},
-                                                       {"TAN_UF_KUZTERHSZ", "Hungária körút 40"},
-                                                       {"TAN_KILOMETER", "123456"},
-                                                       {"TAN_KIALLITAS", "20080615"},
-                                                       {"TAN_LETREHOZAS", std::to_string(g_server)},
-                                                       {"TAN_ERVENYES", "20120615"},
-                                                       {"TAN_UGYINTEZO", "UGY-11"},
-                                                       {"TAN_UGYINTEZONEV", "Kovács Ügyintéző"},
-                                                       {"TAN_TANADO", ""},
-                                                       {"TAN_TANADONEV", ""},
-                                                       {"TAN_NYOMTATHATO", "1"},
-                                                       {"TAN_MUNKALAPSZAM", "77"},
-                                                       {"PPO_ID", Id(3)}};
+  const std::map<std::string, std::string> expected = {
+      {"TAN_FU_IRSZ", "1111"}, {"TAN_FU_NEV", "Próba Vizsgálóállomás"}, {"TAN_FU_TELEPUL", "Budapest"},
+      {"TAN_FU_KOZTERHSZ", "Fő utca 1."}, {"TAN_FH_IRSZ", "9021"}, {"TAN_FH_NEV", "Győri Telephely"},
+      {"TAN_FH_TELEPUL", "Győr"}, {"TAN_FH_KOZTERHSZ", "Baross út 5/B"}, {"TAN_ELSOFORG", "1"},
+      {"IGT_ID", Id(1)}, {"PLASZ_ID", Id(2)}, {"NAP_ID", Id(9)}, {"BES_ID", Id(1)}, {"MIN_ID", Id(1)},
+      {"KVO_ID", Id(2)}, {"HA_ID", Id(3)}, {"MKK_ID", Id(4)}, {"GJF_ID", Id(5)}, {"SZH_ID", Id(6)},
+      {"TAN_RENDSZAM", "ABC123"}, {"TAN_GYARTMANY", "Skoda"}, {"TAN_TIPUSKIVITEL", "OctaviaCombi"},
+      {"TAN_ALVAZSZAM", "TMB123"}, {"TAN_GYARTASI_EV", "2001"}, {"TAN_FORGALOMBA", "20010301"},
+      {"TAN_UF_NEV", "Tulaj Tamás"}, {"TAN_UF_IRSZAM", "1146"}, {"TAN_UF_TELEPUL", "Budapest"},
+      {"TAN_UF_KUZTERHSZ", "Hungária körút 40"}, {"TAN_KILOMETER", "123456"}, {"TAN_KIALLITAS", "20080615"},
+      {"TAN_LETREHOZAS", std::to_string(g_server)}, {"TAN_ERVENYES", "20120615"}, {"TAN_UGYINTEZO", "UGY-11"},
+      {"TAN_UGYINTEZONEV", "Kovács Ügyintéző"}, {"TAN_TANADO", ""}, {"TAN_TANADONEV", ""},
+      {"TAN_NYOMTATHATO", "1"}, {"TAN_MUNKALAPSZAM", "77"}, {"PPO_ID", Id(3)}};
   for (const auto& [column, value] : expected) {
     SCOPED_TRACE(column);
     EXPECT_EQ(value, row[column]);
   }
 }
+// clang-format on
 
 TEST_F(PartiesTest, OwnerChainBrokenAtEachLink) {
   struct Case {
@@ -206,24 +181,16 @@ TEST_F(PartiesTest, OwnerChainBrokenAtEachLink) {
     std::string name_, postcode;
   };
   // Each case breaks one more link, from the far end back to the vehicle.
+  // clang-format off
   const std::vector<Case> cases = {
-      {"no address row",
-       [&] {
-         Remove(map.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(3)}});
-       },
-       "Tulaj Tamás", ""},
-      {"no client row",
-       [&] {
-         Remove(map.dbNaplo, "UGYFEL", "UF_ID", {{"UF_ID", Id(41)}});
-       },
-       "", ""},
-      {"no current link",
-       [&] {
+      {"no address row", [&] { Remove(map.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(3)}}); }, "Tulaj Tamás", ""},
+      {"no client row", [&] { Remove(map.dbNaplo, "UGYFEL", "UF_ID", {{"UF_ID", Id(41)}}); }, "", ""},
+      {"no current link", [&] {
          Add(map.dbNaplo, "UGYFEL", {{"UF_ID", Id(41)}, {"CIM_ID", Id(3)}, {"UF_NEV", "Tulaj Tamás"}});
          Change(map.dbNaplo, "GEPJ_UGYFEL", "GJUF_ID", {{"GJUF_ID", Id(31)}}, "GJUF_VEGE", "20070101");
-       },
-       "", ""},
+       }, "", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RdmTable(map.dbNaplo, "TANUSITVANY").TruncateTable();
@@ -432,72 +399,33 @@ TEST_F(MeasuredTest, GoldenRowsPerGroup) {
     std::vector<std::string> results, factory;
   };
   using V = std::vector<std::string>;
+  // clang-format off
   const std::vector<Case> cases = {
-      {"group 3 of three columns",
-       [&] {
-         Row(3, 5, 1, {{3, 1, "n"}, {4, 2, "g"}, {1, 3, "f"}});
-       },
-       3,
-       {},
-       {}},
-      {"start beyond the ring",
-       [&] {
-         Row(3, 5, 1, {{3, 1, "n"}, {4, 2, "g"}});
-       },
-       3,
-       {},
-       {}},
+      {"group 3 of three columns", [&] { Row(3, 5, 1, {{3, 1, "n"}, {4, 2, "g"}, {1, 3, "f"}}); }, 3, {}, {}},
+      {"start beyond the ring", [&] { Row(3, 5, 1, {{3, 1, "n"}, {4, 2, "g"}}); }, 3, {}, {}},
       {"group 7, fuel group 3",
-       [&] {
-         Data("HAJTOANYAG_ID", Id(1));
-         Row(7, 22, 1, {{1, 1, "f"}, {3, 2, "n"}});
-       },
-       7, V{"7/1/f/1/0", "7/3/n/1/0"}, V{"1/#0/f"}},
+       [&] { Data("HAJTOANYAG_ID", Id(1)); Row(7, 22, 1, {{1, 1, "f"}, {3, 2, "n"}}); }, 7,
+       V{"7/1/f/1/0", "7/3/n/1/0"}, V{"1/#0/f"}},
       {"group 7, fuel group 4",
-       [&] {
-         Data("HAJTOANYAG_ID", Id(4));
-         Row(7, 22, 1, {{1, 1, "f"}, {3, 2, "n"}});
-       },
-       7, V{"7/1/f/1/1", "7/3/n/1/0"}, V{"1/#0/f"}},
+       [&] { Data("HAJTOANYAG_ID", Id(4)); Row(7, 22, 1, {{1, 1, "f"}, {3, 2, "n"}}); }, 7,
+       V{"7/1/f/1/1", "7/3/n/1/0"}, V{"1/#0/f"}},
       {"group 7, fuel group 5",
-       [&] {
-         Data("HAJTOANYAG_ID", Id(6));
-         Row(7, 22, 1, {{1, 1, "f"}, {3, 2, "n"}});
-       },
-       7, V{"7/1/f/1/0", "7/1/f/1/1", "7/3/n/1/0"}, V{"1/#0/f", "1/#1/f"}},
-      {"group 7 without a fuel",
-       [&] {
-         Row(7, 22, 1, {{1, 1, "f"}, {3, 2, "n"}});
-       },
-       7, V{"7/3/n/1/0"}, V{}},
+       [&] { Data("HAJTOANYAG_ID", Id(6)); Row(7, 22, 1, {{1, 1, "f"}, {3, 2, "n"}}); }, 7,
+       V{"7/1/f/1/0", "7/1/f/1/1", "7/3/n/1/0"}, V{"1/#0/f", "1/#1/f"}},
+      {"group 7 without a fuel", [&] { Row(7, 22, 1, {{1, 1, "f"}, {3, 2, "n"}}); }, 7, V{"7/3/n/1/0"}, V{}},
       {"group 11 ring 2 3 4 1",
-       [&] {
-         Row(11, 5, 1, {{1, 1, "a"}, {3, 2, "n"}, {4, 3, "g"}, {2, 4, "b"}});
-       },
-       11, V{"5/3/n/1/0", "5/4/g/1/1"}, V{"2/#0/b", "2/#1/b", "1/#0/a", "1/#1/a"}},
+       [&] { Row(11, 5, 1, {{1, 1, "a"}, {3, 2, "n"}, {4, 3, "g"}, {2, 4, "b"}}); }, 11,
+       V{"5/3/n/1/0", "5/4/g/1/1"}, V{"2/#0/b", "2/#1/b", "1/#0/a", "1/#1/a"}},
       {"default group from 3",
-       [&] {
-         Row(1, 5, 1, {{1, 1, "a"}, {2, 2, "b"}, {3, 3, "n"}, {4, 4, "g"}});
-       },
-       1, V{"5/3/n/1/0", "5/4/g/1/1"}, V{"1/#0/a", "2/#0/b"}},
+       [&] { Row(1, 5, 1, {{1, 1, "a"}, {2, 2, "b"}, {3, 3, "n"}, {4, 4, "g"}}); }, 1,
+       V{"5/3/n/1/0", "5/4/g/1/1"}, V{"1/#0/a", "2/#0/b"}},
       {"factory before any result keeps its value without a result row",
-       [&] {
-         Row(1, 5, 1, {{3, 1, "n"}, {4, 2, "g"}, {1, 3, "a"}});
-         Row(1, 6, 2, {{3, 1, "m"}, {1, 3, "c"}});
-       },
-       1, V{"5/3/n/1/0", "5/4/g/1/1", "6/3/m/1/0", "6/4//1/1"}, V{"1/#-/a", "1/#0/c"}},
-      {"kind 9 writes type 1 as 11",
-       [&] {
-         modeltest::ModelBuilder(map).Kind(Id(9));
-         Row(1, 1, 1, {{3, 3, "n"}});
-       },
-       1, V{"11/3/n/1/0"}, V{}},
-      {"kind 1 keeps type 1",
-       [&] {
-         modeltest::ModelBuilder(map).Kind(Id(1));
-         Row(1, 1, 1, {{3, 3, "n"}});
-       },
-       1, V{"1/3/n/1/0"}, V{}},
+       [&] { Row(1, 5, 1, {{3, 1, "n"}, {4, 2, "g"}, {1, 3, "a"}}); Row(1, 6, 2, {{3, 1, "m"}, {1, 3, "c"}}); }, 1,
+       V{"5/3/n/1/0", "5/4/g/1/1", "6/3/m/1/0", "6/4//1/1"}, V{"1/#-/a", "1/#0/c"}},
+      {"kind 9 writes type 1 as 11", [&] { modeltest::ModelBuilder(map).Kind(Id(9)); Row(1, 1, 1, {{3, 3, "n"}}); }, 1,
+       V{"11/3/n/1/0"}, V{}},
+      {"kind 1 keeps type 1", [&] { modeltest::ModelBuilder(map).Kind(Id(1)); Row(1, 1, 1, {{3, 3, "n"}}); }, 1,
+       V{"1/3/n/1/0"}, V{}},
       {"idle summary once per group",
        [&] {
          Data("N_ALAPJARAT_0", "");
@@ -508,11 +436,8 @@ TEST_F(MeasuredTest, GoldenRowsPerGroup) {
        },
        1, V{"12/3/900/1/0", "12/3/a/1/0", "12/4/800/1/1", "12/4/b/1/1", "12/3/c/1/0", "12/4/d/1/1"}, V{}},
       {"summary 17 from position 6",
-       [&] {
-         Row(1, 28, 1, {{3, 3, "n"}, {5, 5, ""}, {8, 6, "x"}});
-         Row(1, 5, 2, {{5, 5, "Hiba"}, {3, 3, "m"}});
-       },
-       1, V{"17/8/x/1/0", "17/3/n/0/0", "5/3/m/0/0"}, V{}},
+       [&] { Row(1, 28, 1, {{3, 3, "n"}, {5, 5, ""}, {8, 6, "x"}}); Row(1, 5, 2, {{5, 5, "Hiba"}, {3, 3, "m"}}); }, 1,
+       V{"17/8/x/1/0", "17/3/n/0/0", "5/3/m/0/0"}, V{}},
       {"evaluation cells",
        [&] {
          Row(1, 5, 1, {{3, 3, "a"}, {5, 1, "Rendben"}, {8, 2, "Hiba"}});
@@ -586,13 +511,8 @@ protected:
     Add(map.dbNaplo, "TANUSITVANY", {{"TAN_ID", Id(77)}, {"TAN_RENDSZAM", "REGI"}, {"TAN_GYARTMANY", "Régi"}});
     // Validity rules: groups 1 and 2 for petrol, class 1, use 1, design 1: 4 and 2 years.
     for (int group : {1, 2}) {
-      Add(map.dbNaplo, "ERVENYES_KAPCS",
-          {{"ERK_ID", Id(group)},
-           {"ERV_ID", Id(group)},
-           {"IGT_ID", Id(group)},
-           {"KVO_ID", Id(1)},
-           {"HA_ID", Id(1)},
-           {"SZH_ID", Id(1)}});
+      Add(map.dbNaplo, "ERVENYES_KAPCS", {{"ERK_ID", Id(group)}, {"ERV_ID", Id(group)}, {"IGT_ID", Id(group)},
+                                          {"KVO_ID", Id(1)}, {"HA_ID", Id(1)}, {"SZH_ID", Id(1)}});
       Add(map.dbNaplo, "MOTKEV_ERVKAP", {{"MKK_ID", Id(1)}, {"ERK_ID", Id(group)}});
       Add(map.dbNaplo, "ERVRELKAP_ERVKAP", {{"EREK_ID", Id(group)}, {"ERK_ID", Id(group)}});
       Add(map.dbNaplo, "ERV_REL_KAPCS", {{"EREK_ID", Id(group)}, {"ERR_ID", "2"}, {"ELK_ID", Id(1)}});
@@ -641,18 +561,12 @@ TEST_F(CertificateTest, TheSavesVehicleFillsTheSiteAndOwnerThePreparedRowLacks) 
   Add(map.dbNaplo, "GEPJ_UGYFEL", {{"GJUF_ID", Id(31)}, {"GJ_ID", Id(21)}, {"UF_ID", Id(41)}, {"GJUF_VEGE", "0"}});
   Add(map.dbNaplo, "UGYFEL", {{"UF_ID", Id(41)}, {"CIM_ID", Id(3)}, {"UF_NEV", "Tulaj Tamás"}});
   using Row = std::map<std::string, std::string>;
-  const Row site = {{"TAN_FH_NEV", "Győri Telephely"},
-                    {"TAN_FH_IRSZ", "9021"},
-                    {"TAN_FH_TELEPUL", "Győr"},
+  const Row site = {{"TAN_FH_NEV", "Győri Telephely"}, {"TAN_FH_IRSZ", "9021"}, {"TAN_FH_TELEPUL", "Győr"},
                     {"TAN_FH_KOZTERHSZ", "Baross út 5/B"}};
-  const Row owner = {{"TAN_UF_NEV", "Tulaj Tamás"},
-                     {"TAN_UF_IRSZAM", "1146"},
-                     {"TAN_UF_TELEPUL", "Budapest"},
+  const Row owner = {{"TAN_UF_NEV", "Tulaj Tamás"}, {"TAN_UF_IRSZAM", "1146"}, {"TAN_UF_TELEPUL", "Budapest"},
                      {"TAN_UF_KUZTERHSZ", "Hungária körút 40"}};
   const Row none = {{"TAN_FH_NEV", ""}, {"TAN_FH_IRSZ", ""}, {"TAN_UF_NEV", ""}, {"TAN_UF_IRSZAM", ""}};
-  const Row own = {{"TAN_FH_NEV", "Saját Telephely"},
-                   {"TAN_FH_IRSZ", "1000"},
-                   {"TAN_UF_NEV", "Saját Tulaj"},
+  const Row own = {{"TAN_FH_NEV", "Saját Telephely"}, {"TAN_FH_IRSZ", "1000"}, {"TAN_UF_NEV", "Saját Tulaj"},
                    {"TAN_UF_IRSZAM", "2000"}};
   struct Case {
     const char* name;
@@ -722,8 +636,8 @@ TEST_F(CertificateTest, ColumnsFromTheModel) {
   std::string err;
   ASSERT_EQ(0, Write(false, &err)) << err;
   auto row = Certificate(Id(77));
-  EXPECT_EQ("", row["TAN_RENDSZAM"]);       // present and empty
-  EXPECT_EQ("Régi", row["TAN_GYARTMANY"]);  // absent: kept
+  EXPECT_EQ("", row["TAN_RENDSZAM"]);          // present and empty
+  EXPECT_EQ("Régi", row["TAN_GYARTMANY"]);     // absent: kept
   EXPECT_EQ(std::string(26, 'T') + " ABC", row["TAN_TIPUSKIVITEL"]);
   EXPECT_EQ("20010301", row["TAN_FORGALOMBA"]);
   EXPECT_EQ(Id(2), row["MIN_ID"]);

@@ -78,6 +78,7 @@ TEST(FactoryDataLines, IntervalTextsSplitAtTheirFirstDash) {
   }
 }
 
+// clang-format off
 TEST(FactoryDataLines, EveryGivenFieldInTheTablesOrderAndNoZeroField) {
   TechnicalFactoryData d;
   d.engineTemperature = -5;
@@ -93,37 +94,16 @@ TEST(FactoryDataLines, EveryGivenFieldInTheTablesOrderAndNoZeroField) {
   d.probeSize = 'K';
   d.lambdaMax = 1.03;
   d.calculatedLambdaMin = 0.97;
-  EXPECT_EQ((Lines{{64, "-5"},
-                   {33, ""},
-                   {29, ""},
-                   {1060, "120.00"},
-                   {138, "2500"},
-                   {1139, "0.30"},
-                   {1024, "5200"},
-                   {139, "2.00"},
-                   {501, "10.00"},
-                   {115, "0.500"},
-                   {140, "A"},
-                   {141, "K"},
-                   {1140, "1.030"},
+  EXPECT_EQ((Lines{{64, "-5"}, {33, ""}, {29, ""}, {1060, "120.00"}, {138, "2500"}, {1139, "0.30"}, {1024, "5200"},
+                   {139, "2.00"}, {501, "10.00"}, {115, "0.500"}, {140, "A"}, {141, "K"}, {1140, "1.030"},
                    {505, "0.970"}}),
             Of(d, true, false));
-  EXPECT_EQ((Lines{{2014, "-5"},
-                   {2018, ""},
-                   {2019, ""},
-                   {2544, "120.00"},
-                   {2023, "2500"},
-                   {2525, "0.30"},
-                   {3530, "5200"},
-                   {3031, "2.00"},
-                   {2021, "10.00"},
-                   {3035, "0.500"},
-                   {3032, "A"},
-                   {3029, "K"},
-                   {2524, "1.030"},
-                   {2040, "0.970"}}),
+  EXPECT_EQ((Lines{{2014, "-5"}, {2018, ""}, {2019, ""}, {2544, "120.00"}, {2023, "2500"}, {2525, "0.30"},
+                   {3530, "5200"}, {3031, "2.00"}, {2021, "10.00"}, {3035, "0.500"}, {3032, "A"}, {3029, "K"},
+                   {2524, "1.030"}, {2040, "0.970"}}),
             Of(d, true, true));
 }
+// clang-format on
 
 TEST(ReadFactoryData, StationValuesOverFactoryOnesWithDecimalCommas) {
   const std::vector<AutoDataSt> lines = {Own(55, "800", "820"), Factory(1055, "900"), Own(57, "0,5", ""),

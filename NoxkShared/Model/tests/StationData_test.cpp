@@ -33,6 +33,7 @@ std::vector<std::string> Without(std::vector<std::string> keys, const std::vecto
   return keys;
 }
 
+// clang-format off
 TEST_F(KindTest, StationAndSiteCarryTheirPartnerCountyAndAddressColumns) {
   QelTanusBase::StationData data{{"REGI", {{"A", "1"}}}};
   ASSERT_EQ(0, map.LoadStationData(data));
@@ -41,30 +42,14 @@ TEST_F(KindTest, StationAndSiteCarryTheirPartnerCountyAndAddressColumns) {
   const auto& site = data["TELEPHELY"];
   EXPECT_EQ(kPartnerKeys, Keys(station));
   EXPECT_EQ(kPartnerKeys, Keys(site));
-  const std::vector<std::pair<std::string, std::string>> expected = {{"PAR_ID", Id(101)},
-                                                                     {"CIM_ID", Id(1)},
-                                                                     {"PAR_PAR_ID", ""},
-                                                                     {"PAT_ID", Id(2)},
-                                                                     {"PAR_NEV", "Próba Vizsgálóállomás"},
-                                                                     {"PAR_AZONOSITO", "S01"},
-                                                                     {"PAR_MUNKALAPSZAM", "12"},
-                                                                     {"PAR_UZENETSZAM", "-34"},
-                                                                     {"PAR_TOROLT", ""},
-                                                                     {"PAR_FELVITEL", "20240101"},
-                                                                     {"PAR_FELHASZNALO", "ADMIN"},
-                                                                     {"PAR_PENZFORGSZ", "11111111-22222222"},
-                                                                     {"MEK_ID", Id(1)},
-                                                                     {"PAR_UZSZAMBE", "5"},
-                                                                     {"PAR_SZAMLASZAM", "6"},
-                                                                     {"PAR_NEEDUPDATE", "1"},
-                                                                     {"PAR_TANSZAM", "1234"},
-                                                                     {"MEK_RKOD", "B1"},
-                                                                     {"MEK_MEGYE", "Budapest"},
-                                                                     {"MEK_NEV", "Budapesti Közlekedési Felügyelet"},
-                                                                     {"CIM_IRSZAM", "1111"},
-                                                                     {"CIM_TELEPULES", "Budapest"},
-                                                                     {"CIM_KOZTER", "Fő utca"},
-                                                                     {"CIM_HAZSZAM", "1."}};
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"PAR_ID", Id(101)}, {"CIM_ID", Id(1)}, {"PAR_PAR_ID", ""}, {"PAT_ID", Id(2)},
+      {"PAR_NEV", "Próba Vizsgálóállomás"}, {"PAR_AZONOSITO", "S01"}, {"PAR_MUNKALAPSZAM", "12"},
+      {"PAR_UZENETSZAM", "-34"}, {"PAR_TOROLT", ""}, {"PAR_FELVITEL", "20240101"}, {"PAR_FELHASZNALO", "ADMIN"},
+      {"PAR_PENZFORGSZ", "11111111-22222222"}, {"MEK_ID", Id(1)}, {"PAR_UZSZAMBE", "5"}, {"PAR_SZAMLASZAM", "6"},
+      {"PAR_NEEDUPDATE", "1"}, {"PAR_TANSZAM", "1234"}, {"MEK_RKOD", "B1"}, {"MEK_MEGYE", "Budapest"},
+      {"MEK_NEV", "Budapesti Közlekedési Felügyelet"}, {"CIM_IRSZAM", "1111"}, {"CIM_TELEPULES", "Budapest"},
+      {"CIM_KOZTER", "Fő utca"}, {"CIM_HAZSZAM", "1."}};
   for (const auto& [key, value] : expected) EXPECT_EQ(value, station.at(key)) << key;
   EXPECT_EQ("N", site.at("PAR_TOROLT"));
   EXPECT_EQ("", site.at("PAR_NEEDUPDATE"));
@@ -73,6 +58,7 @@ TEST_F(KindTest, StationAndSiteCarryTheirPartnerCountyAndAddressColumns) {
   // The site is found by its type alone, whatever partner it names.
   EXPECT_EQ(Id(999), site.at("PAR_PAR_ID"));
 }
+// clang-format on
 
 struct StationCase {
   const char* name;
@@ -86,39 +72,19 @@ TEST_F(KindTest, EachMissingRowOfTheStationEndsOrNotAsItShould) {
   const std::vector<std::string> county = {"MEK_MEGYE", "MEK_NEV", "MEK_RKOD"};
   const std::vector<std::string> address = {"CIM_HAZSZAM", "CIM_IRSZAM", "CIM_KOZTER", "CIM_TELEPULES"};
   const auto partnerOnly = Without(kPartnerKeys, address);
+  // clang-format off
   const std::vector<StationCase> cases = {
-      {"no station",
-       [](QelTanusBase& t) {
-         Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(101)}});
-       },
-       10002,
-       {},
-       {}},
-      {"no station address",
-       [](QelTanusBase& t) {
-         Remove(t.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(1)}});
-       },
-       10002,
-       partnerOnly,
-       {}},
-      {"no site",
-       [](QelTanusBase& t) {
-         Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(102)}});
-       },
-       10002,
-       kPartnerKeys,
-       {}},
-      {"no site address",
-       [](QelTanusBase& t) {
-         Remove(t.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(2)}});
-       },
-       10002, kPartnerKeys, partnerOnly},
-      {"no station county",
-       [](QelTanusBase& t) {
-         Remove(t.dbNaplo, "MEGYEKOD", "MEK_ID", {{"MEK_ID", Id(1)}});
-       },
-       0, Without(kPartnerKeys, county), kPartnerKeys},
+      {"no station", [](QelTanusBase& t) { Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(101)}}); }, 10002, {}, {}},
+      {"no station address", [](QelTanusBase& t) { Remove(t.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(1)}}); }, 10002,
+       partnerOnly, {}},
+      {"no site", [](QelTanusBase& t) { Remove(t.dbAlap, "PARTNER", "PAR_ID", {{"PAR_ID", Id(102)}}); }, 10002,
+       kPartnerKeys, {}},
+      {"no site address", [](QelTanusBase& t) { Remove(t.dbAlap, "CIMEK", "CIM_ID", {{"CIM_ID", Id(2)}}); }, 10002,
+       kPartnerKeys, partnerOnly},
+      {"no station county", [](QelTanusBase& t) { Remove(t.dbNaplo, "MEGYEKOD", "MEK_ID", {{"MEK_ID", Id(1)}}); }, 0,
+       Without(kPartnerKeys, county), kPartnerKeys},
   };
+  // clang-format on
   for (const StationCase& c : cases) {
     SCOPED_TRACE(c.name);
     kindtest::KindStation own;

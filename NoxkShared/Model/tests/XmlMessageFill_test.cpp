@@ -117,73 +117,25 @@ TEST_F(FillTest, CommonSectionFollowsItsRules) {
     std::map<std::string, std::string> values;
     std::map<int, std::string> expected;  // slots 0-44 and 46-52 (45 and 50 not listed)
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"every plain copy",
-       {{"RENDSZAM", "ABC-123"},
-        {"ALVAZSZAM", "WVWZZZ1JZXW000001234567890"},
-        {"JARMUFAJTA", "M1"},
-        {"MOTOR_TELJESITMENY", "75."},
-        {"GYARTMANY", "Fakó"},
-        {"TIPUS", "T"},
-        {"KIVITEL", "K"},
-        {"HENGERURTARTALOM", "123456"},
-        {"LEGNAGYOBB_OSSZES_TOMEG", "1,5"},
-        {"KORNYEZETVEDELMI_OSZTALY_KOD", "04"},
-        {"GYARTO_KOD", "GY"},
-        {"TIPUS_KOD", "TK"},
-        {"KIVITEL_KEVEREKKEPZES_KOD", "K1"},
-        {"KM_ALLAS", "123456"},
-        {"TULAJ_JOGI_SZEMELY", "1"},
-        {"TULAJ_IRSZAM", "1111"},
-        {"TULAJ_VAROS", "Győr"},
-        {"TARN_NEV", "Állomás"},
-        {"TARN_CIM_IRSZAM", "2222"},
-        {"TARN_CIM_TELEPULES", "Pécs"},
-        {"TARN_CIM_KOZTER", "Fő utca"},
-        {"TARN_CIM_HAZSZAM", "12/B"},
-        {"TARN_KOD", "TK01"},
-        {"TANUSITVANYADO_AZON", "A1"},
-        {"MUSZER_GYARTO", "MGY"},
-        {"MUSZER_GYARISZAM", "SN1"},
-        {"MUSZER_VERZIO", "1.0"},
-        {"MUSZER_CRC", "ABCDEF0123456"},
-        {"MUSZER_ALKALMAS", "1"},
-        {"VIZSGALATI_NAPLOSZAM", "NAPLO-1234567890123"},
-        {"LEJART_IGLAP_SORSZAM", "L1"},
-        {"IGAZOLOLAP_SZAM", "I1"}},
-       {{0, "ABC-123"},
-        {2, "WVWZZZ1JZXW0000012345678"},
-        {4, "M1"},
-        {6, "75"},
-        {7, "Fakó"},
-        {8, "T"},
-        {9, "K"},
-        {10, "12345"},
-        {11, "1.5"},
-        {13, "04"},
-        {14, "GY"},
-        {15, "TK"},
-        {16, "K1"},
-        {17, "123456"},
-        {19, "1"},
-        {20, "1111"},
-        {21, "Győr"},
-        {22, "Állomás"},
-        {23, "2222"},
-        {24, "Pécs"},
-        {25, "Fő utca"},
-        {26, "12/B"},
-        {27, "TK01"},
-        {30, "A1"},
-        {32, "MGY"},
-        {33, "SN1"},
-        {34, "1.0"},
-        {36, "ABCDEF0123"},
-        {38, "1"},
-        {40, "NAPLO-12345678"},
-        {46, "L1"},
-        {47, "I1"},
-        {51, "NAPLO-123456789012"}}},
+       {{"RENDSZAM", "ABC-123"}, {"ALVAZSZAM", "WVWZZZ1JZXW000001234567890"}, {"JARMUFAJTA", "M1"},
+        {"MOTOR_TELJESITMENY", "75."}, {"GYARTMANY", "Fakó"}, {"TIPUS", "T"}, {"KIVITEL", "K"},
+        {"HENGERURTARTALOM", "123456"}, {"LEGNAGYOBB_OSSZES_TOMEG", "1,5"},
+        {"KORNYEZETVEDELMI_OSZTALY_KOD", "04"}, {"GYARTO_KOD", "GY"}, {"TIPUS_KOD", "TK"},
+        {"KIVITEL_KEVEREKKEPZES_KOD", "K1"}, {"KM_ALLAS", "123456"}, {"TULAJ_JOGI_SZEMELY", "1"},
+        {"TULAJ_IRSZAM", "1111"}, {"TULAJ_VAROS", "Győr"}, {"TARN_NEV", "Állomás"}, {"TARN_CIM_IRSZAM", "2222"},
+        {"TARN_CIM_TELEPULES", "Pécs"}, {"TARN_CIM_KOZTER", "Fő utca"}, {"TARN_CIM_HAZSZAM", "12/B"},
+        {"TARN_KOD", "TK01"}, {"TANUSITVANYADO_AZON", "A1"}, {"MUSZER_GYARTO", "MGY"},
+        {"MUSZER_GYARISZAM", "SN1"}, {"MUSZER_VERZIO", "1.0"}, {"MUSZER_CRC", "ABCDEF0123456"},
+        {"MUSZER_ALKALMAS", "1"}, {"VIZSGALATI_NAPLOSZAM", "NAPLO-1234567890123"},
+        {"LEJART_IGLAP_SORSZAM", "L1"}, {"IGAZOLOLAP_SZAM", "I1"}},
+       {{0, "ABC-123"}, {2, "WVWZZZ1JZXW0000012345678"}, {4, "M1"}, {6, "75"}, {7, "Fakó"}, {8, "T"},
+        {9, "K"}, {10, "12345"}, {11, "1.5"}, {13, "04"}, {14, "GY"}, {15, "TK"}, {16, "K1"}, {17, "123456"},
+        {19, "1"}, {20, "1111"}, {21, "Győr"}, {22, "Állomás"}, {23, "2222"}, {24, "Pécs"}, {25, "Fő utca"},
+        {26, "12/B"}, {27, "TK01"}, {30, "A1"}, {32, "MGY"}, {33, "SN1"}, {34, "1.0"}, {36, "ABCDEF0123"},
+        {38, "1"}, {40, "NAPLO-12345678"}, {46, "L1"}, {47, "I1"}, {51, "NAPLO-123456789012"}}},
       {"held empty values write nothing", {{"RENDSZAM", ""}, {"GYARTASI_EV", ""}, {"SORSZAM", ""}}, {}},
       {"year of four characters", {{"GYARTASI_EV", "2008"}}, {{1, "08"}}},
       {"year of two characters", {{"GYARTASI_EV", "08"}}, {}},
@@ -197,29 +149,23 @@ TEST_F(FillTest, CommonSectionFollowsItsRules) {
       {"usage other id", {{"HASZNALAT_MODJA_ID", Code(2)}}, {{18, "0"}}},
       {"usage 1 without its zeros", {{"HASZNALAT_MODJA_ID", "1"}}, {{18, "0"}}},
       {"name of one word", {{"TANUSITVANYADO_NEV", "Kovács"}}, {{28, "Kovács"}}},
-      {"name of three words and blanks",
-       {{"TANUSITVANYADO_NEV", "  Kiss   Péter  Pál"}},
-       {{28, "Kiss"}, {29, "Péter"}}},
+      {"name of three words and blanks", {{"TANUSITVANYADO_NEV", "  Kiss   Péter  Pál"}}, {{28, "Kiss"}, {29, "Péter"}}},
       {"approval number of three", {{"MUSZER_JOVAHAGYASI_SZAM", "ABC"}}, {}},
       {"approval number of four", {{"MUSZER_JOVAHAGYASI_SZAM", "ABCD"}}, {{35, "ABC"}}},
       {"approval number of five", {{"MUSZER_JOVAHAGYASI_SZAM", "ABCDE"}}, {{35, "ABC"}}},
       {"serial of eleven", {{"SORSZAM", "AB123456789"}}, {{39, "456789"}}},
       {"serial of five", {{"SORSZAM", "AB123"}}, {}},
       {"serial of six", {{"SORSZAM", "AB1234"}}, {{39, "4"}}},
-      {"dates",
-       {{"DATUM", "2008.06.11. 13:35:05"},
-        {"MUSZER_HITELESITES_ERVENYES", "2009.12.31."},
-        {"ERVENYESSEG_IDO", "2010.01.02."}},
+      {"dates", {{"DATUM", "2008.06.11. 13:35:05"}, {"MUSZER_HITELESITES_ERVENYES", "2009.12.31."}, {"ERVENYESSEG_IDO", "2010.01.02."}},
        {{41, "080611"}, {37, "091231"}, {49, "100102"}}},
-      {"a date of eight characters keeps year and month", {{"DATUM", "2008.06."}}, {{41, "0806"}}},
-      {"times",
-       {{"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"},
-        {"MERES_KEZDET", "2008.06.11. 13:40"},
-        {"FELULVIZSG_VEGE", "2008.06.11."}},
+      {"a date of eight characters keeps year and month",
+       {{"DATUM", "2008.06."}}, {{41, "0806"}}},
+      {"times", {{"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"}, {"MERES_KEZDET", "2008.06.11. 13:40"}, {"FELULVIZSG_VEGE", "2008.06.11."}},
        {{42, "133505"}, {43, "1340"}}},
       {"plaque colours", {{"PLAKETT_SZIN_ID", Code(2)}}, {{48, "S"}}},
       {"plaque colour unknown", {{"PLAKETT_SZIN_ID", Code(3)}}, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemorySource source;
@@ -263,24 +209,15 @@ TEST_F(FillTest, ValueTooShortForItsCutEndsTheFillWithTheSlotsSoFar) {
   }
 }
 
+// clang-format off
 TEST_F(FillTest, KindDigitAdminFlagAndFuelLetter) {
   struct Kind {
     int type, allowed;  // 0: none
     const char* digit;
   };
-  for (const Kind& k : std::vector<Kind>{{1, 0, "1"},
-                                         {13, 0, "1"},
-                                         {0, 1, "1"},
-                                         {2, 1, "1"},
-                                         {2, 0, "2"},
-                                         {3, 2, "2"},
-                                         {12, 3, "3"},
-                                         {4, 0, "4"},
-                                         {5, 4, "4"},
-                                         {5, 0, "6"},
-                                         {0, 5, "6"},
-                                         {12, 0, "8"},
-                                         {6, 7, "8"}}) {
+  for (const Kind& k : std::vector<Kind>{{1, 0, "1"}, {13, 0, "1"}, {0, 1, "1"}, {2, 1, "1"}, {2, 0, "2"},
+                                         {3, 2, "2"}, {12, 3, "3"}, {4, 0, "4"}, {5, 4, "4"}, {5, 0, "6"},
+                                         {0, 5, "6"}, {12, 0, "8"}, {6, 7, "8"}}) {
     SCOPED_TRACE(std::to_string(k.type) + "/" + std::to_string(k.allowed));
     MemorySource source;
     if (k.type) source.type = Code(k.type);
@@ -308,6 +245,7 @@ TEST_F(FillTest, KindDigitAdminFlagAndFuelLetter) {
     }
   }
 }
+// clang-format on
 
 TEST_F(FillTest, FirstAllowedKindComesFromTheFirstKindOfNatureN) {
   MemorySource source;

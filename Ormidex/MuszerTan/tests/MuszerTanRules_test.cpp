@@ -56,59 +56,21 @@ TEST(MuszerTanRules, TheHeaderIsCompleteOnlyWithEveryChoiceItsKindNeeds) {
     void (*change)(HeaderChoices&);
     bool complete;
   };
+  // clang-format off
   const Case cases[] = {
-      {"kind 1 with issuer, kind, source and odometer",
-       [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; }, true},
-      {"empty odometer",
-       [](HeaderChoices& c) {
-         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1;
-         c.odometer.clear();
-       },
-       false},
-      {"no issuer",
-       [](HeaderChoices& c) {
-         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1;
-         c.issuer = false;
-       },
-       false},
+      {"kind 1 with issuer, kind, source and odometer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; }, true},
+      {"empty odometer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.odometer.clear(); }, false},
+      {"no issuer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.issuer = false; }, false},
       {"no kind", [](HeaderChoices& c) { c.kind = false; }, false},
-      {"no data source",
-       [](HeaderChoices& c) {
-         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1;
-         c.dataSource = false;
-       },
+      {"no data source", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.dataSource = false; }, false},
+      {"kind 5 with the smoke class only", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.smokeClass = true; }, false},
+      {"kind 5 with the special rpm only", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.specRpm = true; }, false},
+      {"kind 5 with both", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.smokeClass = c.specRpm = true; }, true},
+      {"kind 4 without a lambda mode", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4; c.smokeClass = c.specRpm = true; },
        false},
-      {"kind 5 with the smoke class only",
-       [](HeaderChoices& c) {
-         c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1;
-         c.smokeClass = true;
-       },
-       false},
-      {"kind 5 with the special rpm only",
-       [](HeaderChoices& c) {
-         c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1;
-         c.specRpm = true;
-       },
-       false},
-      {"kind 5 with both",
-       [](HeaderChoices& c) {
-         c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1;
-         c.smokeClass = c.specRpm = true;
-       },
-       true},
-      {"kind 4 without a lambda mode",
-       [](HeaderChoices& c) {
-         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4;
-         c.smokeClass = c.specRpm = true;
-       },
-       false},
-      {"kind 4 with a lambda mode",
-       [](HeaderChoices& c) {
-         c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4;
-         c.lambdaMode = true;
-       },
-       true},
+      {"kind 4 with a lambda mode", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4; c.lambdaMode = true; }, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeaderChoices choices = full;

@@ -380,32 +380,19 @@ TEST_F(FrameZero, TheHeaderReachesTheMapFieldByField) {
     vcl::TEdit* edit;
     const char* field;
   };
+  // clang-format off
   const Edit edits[] = {
-      {f->eGjTeljesitmeny, "MOTOR_TELJESITMENY"},
-      {f->eGjHengerurtartalom, "HENGERURTARTALOM"},
-      {f->eGjMegengOsszesTomeg, "LEGNAGYOBB_OSSZES_TOMEG"},
-      {f->eUfIrszam, "TULAJ_IRSZAM"},
-      {f->eUfTelepules, "TULAJ_VAROS"},
-      {f->eUfKozter, "TULAJ_KOZTERULET"},
-      {f->eUfHazszam, "TULAJ_HAZSZAM"},
-      {f->eUfNev, "TULAJ_NEV"},
-      {f->eGjRendszam, "RENDSZAM"},
-      {f->eGjAlvazszam, "ALVAZSZAM"},
-      {f->eGjGyartmany, "GYARTMANY"},
-      {f->eGjTipus, "TIPUS"},
-      {f->eGjKivitel, "KIVITEL"},
-      {f->eGjJarmuFajta, "JARMUFAJTA"},
-      {f->eGjHajtoanyag, "HAJTOANYAG"},
-      {f->eGjGyartmanyKodszam, "GYARTO_KOD"},
-      {f->eGjTipusKodszam, "TIPUS_KOD"},
-      {f->eGjMotorkod, "MOTORKOD"},
-      {f->eGjKVO, "KORNYEZETVEDELMI_OSZTALY"},
-      {f->eGjMKK, "KIVITEL_KEVEREKKEPZES"},
-      {f->eGjBES, "UZEMBESOROLAS"},
-      {f->eGjHasznalat, "HASZNALAT_MODJA"},
-      {f->eGjGyartasiEv, "GYARTASI_EV"},
-      {f->eGjForgHelyezes, "ELSO_FORG_HELYEZES"},
+      {f->eGjTeljesitmeny, "MOTOR_TELJESITMENY"}, {f->eGjHengerurtartalom, "HENGERURTARTALOM"},
+      {f->eGjMegengOsszesTomeg, "LEGNAGYOBB_OSSZES_TOMEG"}, {f->eUfIrszam, "TULAJ_IRSZAM"},
+      {f->eUfTelepules, "TULAJ_VAROS"}, {f->eUfKozter, "TULAJ_KOZTERULET"}, {f->eUfHazszam, "TULAJ_HAZSZAM"},
+      {f->eUfNev, "TULAJ_NEV"}, {f->eGjRendszam, "RENDSZAM"}, {f->eGjAlvazszam, "ALVAZSZAM"},
+      {f->eGjGyartmany, "GYARTMANY"}, {f->eGjTipus, "TIPUS"}, {f->eGjKivitel, "KIVITEL"},
+      {f->eGjJarmuFajta, "JARMUFAJTA"}, {f->eGjHajtoanyag, "HAJTOANYAG"}, {f->eGjGyartmanyKodszam, "GYARTO_KOD"},
+      {f->eGjTipusKodszam, "TIPUS_KOD"}, {f->eGjMotorkod, "MOTORKOD"}, {f->eGjKVO, "KORNYEZETVEDELMI_OSZTALY"},
+      {f->eGjMKK, "KIVITEL_KEVEREKKEPZES"}, {f->eGjBES, "UZEMBESOROLAS"}, {f->eGjHasznalat, "HASZNALAT_MODJA"},
+      {f->eGjGyartasiEv, "GYARTASI_EV"}, {f->eGjForgHelyezes, "ELSO_FORG_HELYEZES"},
   };
+  // clang-format on
   struct Member {
     std::string* member;
     const char* field;

@@ -22,66 +22,36 @@
 namespace {
 
 // A full page: every pair filled, OBD rows with fault codes, evaluation rows and a long remark.
+// clang-format off
 TanMainDataType FullPage() {
   TanMainDataType d;
   d.TanSysData.Tan = 3;
   d.TanTipusCaption = "Környezetvédelmi tanúsítvány";
-  CaptionValue* pairs[] = {&d.TarnNev,
-                           &d.TarnCim,
-                           &d.Sorszam,
-                           &d.VizsgalatiNaploszam,
-                           &d.Rendszam,
-                           &d.KmAllas,
-                           &d.Gyartmany,
-                           &d.Tipus,
-                           &d.Kivitel,
-                           &d.GyartoKod,
-                           &d.TipusKod,
-                           &d.GyartasiEv,
-                           &d.Hajtoanyag,
-                           &d.KornyezetvedelmiOsztalyKod,
-                           &d.KivitelKeverekkepzesKod,
-                           &d.HasznalatModja,
-                           &d.Alvazszam,
-                           &d.Uzembesorolas,
-                           &d.Jarmufajta,
-                           &d.Motorkod,
-                           &d.ObdRendszer,
-                           &d.IgazololapSzam,
-                           &d.PlakettSzin,
-                           &d.ErvenyessegIdo,
-                           &d.FelulvizsgKezdet,
-                           &d.TanusitvanyadoNev,
-                           &d.TanusitvanyadoAzon,
-                           &d.MuszerGyartoVerzio,
-                           &d.MuszerCrc,
-                           &d.MuszerJovahagyasiSzam,
-                           &d.MuszerKffEngedelyszam,
-                           &d.MuszerHitelesitesErvenyes,
-                           &d.MuszerAlkalmas,
-                           &d.TanSysData.Adatbazis,
-                           &d.TanSysData.Verzioszam,
-                           &d.TanSysData.GkAzonositoSzam,
-                           &d.TanOBDData.ObdVizsgalhato,
-                           &d.TanOBDData.ObdVizsgalt,
-                           &d.TanOBDData.ObdVizsgalatTerjedelme,
-                           &d.TanOBDData.LambdaSzondaMeresiMod};
+  CaptionValue* pairs[] = {&d.TarnNev, &d.TarnCim, &d.Sorszam, &d.VizsgalatiNaploszam, &d.Rendszam, &d.KmAllas,
+                           &d.Gyartmany, &d.Tipus, &d.Kivitel, &d.GyartoKod, &d.TipusKod, &d.GyartasiEv,
+                           &d.Hajtoanyag, &d.KornyezetvedelmiOsztalyKod, &d.KivitelKeverekkepzesKod,
+                           &d.HasznalatModja, &d.Alvazszam, &d.Uzembesorolas, &d.Jarmufajta, &d.Motorkod,
+                           &d.ObdRendszer, &d.IgazololapSzam, &d.PlakettSzin, &d.ErvenyessegIdo, &d.FelulvizsgKezdet,
+                           &d.TanusitvanyadoNev, &d.TanusitvanyadoAzon, &d.MuszerGyartoVerzio, &d.MuszerCrc,
+                           &d.MuszerJovahagyasiSzam, &d.MuszerKffEngedelyszam, &d.MuszerHitelesitesErvenyes,
+                           &d.MuszerAlkalmas, &d.TanSysData.Adatbazis, &d.TanSysData.Verzioszam,
+                           &d.TanSysData.GkAzonositoSzam, &d.TanOBDData.ObdVizsgalhato, &d.TanOBDData.ObdVizsgalt,
+                           &d.TanOBDData.ObdVizsgalatTerjedelme, &d.TanOBDData.LambdaSzondaMeresiMod};
   for (CaptionValue* p : pairs) *p = {"Megnevezés:", "Érték 123"};
   d.TechData = {"Mérés", "Gyári érték", "Tűrés", "Mért érték", "", "", "", "Eredmény"};
-  for (int i = 0; i < 5; ++i)
-    d.TechDatas.push_back({"Mérés " + std::to_string(i), "0,3", "0,2", "0,12", "", "", "", "Igen"});
+  for (int i = 0; i < 5; ++i) d.TechDatas.push_back({"Mérés " + std::to_string(i), "0,3", "0,2", "0,12", "", "", "", "Igen"});
   TanOBDDataType& o = d.TanOBDData;
   o.TechCaption = "OBD mérés";
   o.ErrTitle = "Hibakódok";
   o.TechData = {"Mérés", "Gyári", "Tűrés", "Mért", "", "", "Hely", "Eredmény"};
-  for (int i = 0; i < 2; ++i)
-    o.TechDatas.push_back({"Szonda " + std::to_string(i), "1", "0,1", "1,0", "", "", "B1S1", "Igen"});
+  for (int i = 0; i < 2; ++i) o.TechDatas.push_back({"Szonda " + std::to_string(i), "1", "0,1", "1,0", "", "", "B1S1", "Igen"});
   o.ErrDatas = {"P0100 Légtömegmérő", "P0171 Szegény keverék"};
   for (int i = 0; i < 2; ++i) d.MerDatasErtek.push_back({"Érték " + std::to_string(i), "1,01", "Megfelelt"});
   for (int i = 0; i < 3; ++i) d.MerDatasStatusz.push_back({"Szemrevételezés " + std::to_string(i), "", "Megfelelő"});
   d.Megjegyzes = {"Megjegyzés:", std::string(90, 'x') + "\r\nÁrvíztűrő tükörfúrógép"};
   return d;
 }
+// clang-format on
 
 const std::string kPdf = "/tmp/ormidexprint_bench.pdf";
 

@@ -24,51 +24,19 @@ using modeltest::Id;
 
 // An A4 measurement: the page's fields, four measurement types of both pages in group 1 and
 // the print tables 2, 5, 6, 7 and 8 over them.
+// clang-format off
 void BuildA4(QelMuszMap& m) {
   modeltest::ModelBuilder b(m);
   b.Kind(Id(4), "A4 tanúsítvány");
-  const char* fields[] = {"TARN_NEV",
-                          "TARN_CIM",
-                          "SORSZAM",
-                          "VIZSGALATI_NAPLOSZAM",
-                          "KORNYEZETVEDELMI_OSZTALY_KOD",
-                          "GYARTASI_EV",
-                          "OBD_RENDSZER",
-                          "HASZNALAT_MODJA",
-                          "RENDSZAM",
-                          "KM_ALLAS",
-                          "HAJTOANYAG",
-                          "GYARTMANY",
-                          "GYARTO_KOD",
-                          "TIPUS",
-                          "KIVITEL",
-                          "TIPUS_KOD",
-                          "KIVITEL_KEVEREKKEPZES_KOD",
-                          "ALVAZSZAM",
-                          "MOTORKOD",
-                          "UZEMBESOROLAS",
-                          "JARMUFAJTA",
-                          "ADATBAZIS",
-                          "VERZIOSZAM",
-                          "GK_AZONOSITO_SZAM",
-                          "IGAZOLOLAP_SZAM",
-                          "ERVENYESSEG_IDO",
-                          "FELULVIZSG_KEZDET",
-                          "PLAKETT_SZIN",
-                          "TANUSITVANYADO_NEV",
-                          "TANUSITVANYADO_AZON",
-                          "MUSZER_GYARTO_VERZIO",
-                          "MUSZER_CRC",
-                          "MUSZER_ALKALMAS",
-                          "MUSZER_JOVAHAGYASI_SZAM",
-                          "MUSZER_KFF_ENGEDELYSZAM",
-                          "MUSZER_HITELESITES_ERVENYES",
-                          "POTLAS_OK",
-                          "N_OBD_VIZSGALT",
-                          "G_OBD_VIZSGALT",
-                          "LAMBDA_SZONDA_MERESI_MOD",
-                          "N_MEGJEGYZES_MUSZERES",
-                          "G_MEGJEGYZES_MUSZERES"};
+  const char* fields[] = {"TARN_NEV", "TARN_CIM", "SORSZAM", "VIZSGALATI_NAPLOSZAM", "KORNYEZETVEDELMI_OSZTALY_KOD",
+                          "GYARTASI_EV", "OBD_RENDSZER", "HASZNALAT_MODJA", "RENDSZAM", "KM_ALLAS", "HAJTOANYAG",
+                          "GYARTMANY", "GYARTO_KOD", "TIPUS", "KIVITEL", "TIPUS_KOD", "KIVITEL_KEVEREKKEPZES_KOD",
+                          "ALVAZSZAM", "MOTORKOD", "UZEMBESOROLAS", "JARMUFAJTA", "ADATBAZIS", "VERZIOSZAM",
+                          "GK_AZONOSITO_SZAM", "IGAZOLOLAP_SZAM", "ERVENYESSEG_IDO", "FELULVIZSG_KEZDET",
+                          "PLAKETT_SZIN", "TANUSITVANYADO_NEV", "TANUSITVANYADO_AZON", "MUSZER_GYARTO_VERZIO",
+                          "MUSZER_CRC", "MUSZER_ALKALMAS", "MUSZER_JOVAHAGYASI_SZAM", "MUSZER_KFF_ENGEDELYSZAM",
+                          "MUSZER_HITELESITES_ERVENYES", "POTLAS_OK", "N_OBD_VIZSGALT", "G_OBD_VIZSGALT",
+                          "LAMBDA_SZONDA_MERESI_MOD", "N_MEGJEGYZES_MUSZERES", "G_MEGJEGYZES_MUSZERES"};
   for (const char* f : fields) b.DataField(f, 1, "ABC123,5");
   b.DataField("MEGJEGYZES", 8, "Első sor\xFFMásodik\tsor\xFF");
   for (int t = 1; t <= 4; ++t) {
@@ -83,11 +51,9 @@ void BuildA4(QelMuszMap& m) {
       m.CreateValue(key, "CELLAMEZOK_ADATAI", f) = "12,5";
       for (const char* table : {"2", "5", "7"}) {
         const bool verdict = f.find("_OK") != std::string::npos;
-        m.CreateValue("NYOMTATASI_TABLAZAT", table, f) = std::string(verdict ? (std::string(table) == "2"   ? "4"
-                                                                                : std::string(table) == "5" ? "5"
-                                                                                                            : "2")
-                                                                             : "1") +
-                                                         "," + s;
+        m.CreateValue("NYOMTATASI_TABLAZAT", table, f) =
+            std::string(verdict ? (std::string(table) == "2" ? "4" : std::string(table) == "5" ? "5" : "2") : "1") +
+            "," + s;
       }
     }
     m.CreateValue("NYOMTATASI_TABLAZAT", "8", "N_M" + s + "_OK") = "1," + s;
@@ -95,6 +61,7 @@ void BuildA4(QelMuszMap& m) {
   b.DataField("HIBAK", 1, "P0100\r\nP0101\r\nP0102");
   m.CreateValue("NYOMTATASI_TABLAZAT", "6", "HIBAK") = "1,2";
 }
+// clang-format on
 
 class Station : public qeltest::BenchStation {
 public:

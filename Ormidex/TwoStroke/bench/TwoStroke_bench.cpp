@@ -62,52 +62,19 @@ void BM_OdometerKeystrokeRefresh(benchmark::State& state) {
 }
 
 // The same 42 fields written with the values the refresh writes, and nothing else.
+// clang-format off
 void BM_FortyTwoSetValues(benchmark::State& state) {
   Frame& f = TheFrame();
-  const char* const names[] = {"MERESVEZERLO_PRG_SORSZAM",
-                               "TANUSITVANYADO_NEV",
-                               "TANUSITVANYADO_AZON",
-                               "ADATBAZIS",
-                               "VERZIOSZAM",
-                               "GK_AZONOSITO_SZAM",
-                               "TULAJ_JOGI_SZEMELY",
-                               "KM_ALLAS",
-                               "MOTOR_TELJESITMENY",
-                               "HENGERURTARTALOM",
-                               "LEGNAGYOBB_OSSZES_TOMEG",
-                               "TULAJ_IRSZAM",
-                               "TULAJ_VAROS",
-                               "TULAJ_KOZTERULET",
-                               "TULAJ_HAZSZAM",
-                               "TULAJ_NEV",
-                               "RENDSZAM",
-                               "ALVAZSZAM",
-                               "GYARTMANY",
-                               "TIPUS",
-                               "KIVITEL",
-                               "JARMUFAJTA",
-                               "JARMUFAJTA_ID",
-                               "HAJTOANYAG",
-                               "HAJTOANYAG_ID",
-                               "GYARTO_KOD",
-                               "TIPUS_KOD",
-                               "MOTORKOD",
-                               "MOTORSZAM",
-                               "KORNYEZETVEDELMI_OSZTALY",
-                               "KORNYEZETVEDELMI_OSZTALY_ID",
-                               "KORNYEZETVEDELMI_OSZTALY_KOD",
-                               "KIVITEL_KEVEREKKEPZES",
-                               "KIVITEL_KEVEREKKEPZES_ID",
-                               "KIVITEL_KEVEREKKEPZES_KOD",
-                               "UZEMBESOROLAS",
-                               "UZEMBESOROLAS_ID",
-                               "HASZNALAT_MODJA",
-                               "HASZNALAT_MODJA_ID",
-                               "GYARTASI_EV",
-                               "ELSO_FORG_HELYEZES",
-                               "MEGJEGYZES",
-                               "SZEMRE_EREDMENY",
-                               "SZEMRE_EREDMENY_ID"};
+  const char* const names[] = {
+      "MERESVEZERLO_PRG_SORSZAM", "TANUSITVANYADO_NEV", "TANUSITVANYADO_AZON", "ADATBAZIS", "VERZIOSZAM",
+      "GK_AZONOSITO_SZAM", "TULAJ_JOGI_SZEMELY", "KM_ALLAS", "MOTOR_TELJESITMENY", "HENGERURTARTALOM",
+      "LEGNAGYOBB_OSSZES_TOMEG", "TULAJ_IRSZAM", "TULAJ_VAROS", "TULAJ_KOZTERULET", "TULAJ_HAZSZAM", "TULAJ_NEV",
+      "RENDSZAM", "ALVAZSZAM", "GYARTMANY", "TIPUS", "KIVITEL", "JARMUFAJTA", "JARMUFAJTA_ID", "HAJTOANYAG",
+      "HAJTOANYAG_ID", "GYARTO_KOD", "TIPUS_KOD", "MOTORKOD", "MOTORSZAM", "KORNYEZETVEDELMI_OSZTALY",
+      "KORNYEZETVEDELMI_OSZTALY_ID", "KORNYEZETVEDELMI_OSZTALY_KOD", "KIVITEL_KEVEREKKEPZES",
+      "KIVITEL_KEVEREKKEPZES_ID", "KIVITEL_KEVEREKKEPZES_KOD", "UZEMBESOROLAS", "UZEMBESOROLAS_ID",
+      "HASZNALAT_MODJA", "HASZNALAT_MODJA_ID", "GYARTASI_EV", "ELSO_FORG_HELYEZES", "MEGJEGYZES",
+      "SZEMRE_EREDMENY", "SZEMRE_EREDMENY_ID"};
   std::vector<std::pair<const char*, std::string>> fields;
   for (const char* name : names) {
     std::string value;
@@ -118,6 +85,7 @@ void BM_FortyTwoSetValues(benchmark::State& state) {
   for (auto _ : state)
     for (const auto& [name, value] : fields) f.core.MuszMap.SetValue(name, value, &err);
 }
+// clang-format on
 
 BENCHMARK(BM_OdometerKeystrokeRefresh)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(200));
 BENCHMARK(BM_FortyTwoSetValues)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(200));

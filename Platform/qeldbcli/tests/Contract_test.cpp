@@ -406,60 +406,19 @@ TEST_P(Contract, BuffersBelongToWhoeverMadeThem) {
   });
 }
 
+// clang-format off
 TEST(Exports, EveryFunctionIsBoundByItsPlainName) {
   void* lib = dlopen(QELDB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(nullptr, lib) << dlerror();
-  for (const char* name : {"FreePtr",
-                           "CreateDbHandler",
-                           "InitUserEx",
-                           "SetCode",
-                           "FreeDbHandler",
-                           "OpenDbEx",
-                           "OpenDbExA",
-                           "GetDbDescription",
-                           "DefineKey",
-                           "FirstRec",
-                           "PrevRec",
-                           "NextRec",
-                           "LastRec",
-                           "ReadCurrentRec",
-                           "FindRec",
-                           "FindRecNext",
-                           "FindRecPrev",
-                           "NewRec",
-                           "ModRec",
-                           "DelRec",
-                           "TruncateFile",
-                           "FindList",
-                           "FindListOr",
-                           "FindGreater",
-                           "FindLess",
-                           "FindBetween",
-                           "GetAllRec",
-                           "GetCount",
-                           "GetServerTime",
-                           "BeginTransaction",
-                           "AddToTransaction",
-                           "EndTransaction",
-                           "SetRollbackOnly",
-                           "LockRecord",
-                           "UnlockRecord",
-                           "WhoMadeLock",
-                           "GetNextId",
-                           "NewBlob",
-                           "DelBlob",
-                           "FindBlob",
-                           "WriteData",
-                           "FindData",
-                           "BookmarkCreate",
-                           "BookmarkDrop",
-                           "BookmarkOperation",
-                           "GetCompanyDataFile",
-                           "CheckLogin",
-                           "GetLoginUser",
-                           "BeginReadTransaction",
-                           "EndReadTransaction",
-                           "FindJoined"}) {
+  for (const char* name :
+       {"FreePtr", "CreateDbHandler", "InitUserEx", "SetCode", "FreeDbHandler", "OpenDbEx", "OpenDbExA",
+        "GetDbDescription", "DefineKey", "FirstRec", "PrevRec", "NextRec", "LastRec", "ReadCurrentRec", "FindRec",
+        "FindRecNext", "FindRecPrev", "NewRec", "ModRec", "DelRec", "TruncateFile", "FindList", "FindListOr",
+        "FindGreater", "FindLess", "FindBetween", "GetAllRec", "GetCount", "GetServerTime", "BeginTransaction",
+        "AddToTransaction", "EndTransaction", "SetRollbackOnly", "LockRecord", "UnlockRecord", "WhoMadeLock",
+        "GetNextId", "NewBlob", "DelBlob", "FindBlob", "WriteData", "FindData", "BookmarkCreate", "BookmarkDrop",
+        "BookmarkOperation", "GetCompanyDataFile", "CheckLogin", "GetLoginUser", "BeginReadTransaction", "EndReadTransaction",
+        "FindJoined"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(nullptr, dlsym(lib, name));
   }
@@ -467,3 +426,4 @@ TEST(Exports, EveryFunctionIsBoundByItsPlainName) {
   EXPECT_EQ(nullptr, dlsym(lib, "_ZN5qeldb10Connection16BeginTransactionEiPKv"));
   dlclose(lib);
 }
+// clang-format on

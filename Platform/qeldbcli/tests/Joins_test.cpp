@@ -60,26 +60,17 @@ protected:
       ASSERT_EQ(0, NewRec(conn, kDb, kTetel, r.Size(), r.Ref()));
     }
     // Numbers of every type; N_ROVID links items by amount, N_ID texts by their number.
-    for (const auto& [id, shortNo, real, note] :
-         std::vector<std::tuple<int, int, double, const char*>>{{5, 7, 1.5, "öt"},
-                                                                {3, 3, -2.25, "három"},
-                                                                {9, 7, 0.0, "kilenc"},
-                                                                {1, -2, 1e10, ""},
-                                                                {-4, 3, 3.0, "mínusz"},
-                                                                {12, 12, 7.5, "tizenkettő"}}) {
+    // clang-format off
+    for (const auto& [id, shortNo, real, note] : std::vector<std::tuple<int, int, double, const char*>>{
+             {5, 7, 1.5, "öt"}, {3, 3, -2.25, "három"}, {9, 7, 0.0, "kilenc"}, {1, -2, 1e10, ""},
+             {-4, 3, 3.0, "mínusz"}, {12, 12, 7.5, "tizenkettő"}}) {
       Rec r(kSzamok);
-      r.Int("N_ID", id)
-          .Int("N_ROVID", shortNo)
-          .Int("N_UROVID", 65535 - id)
-          .Int("N_UHOSSZU", 4000000000LL + id)
-          .Int("N_CIM", 70000 + id)
-          .Real("N_VALOS", real)
-          .Real("N_DUPLA", real / 3)
-          .Text("N_JEL", id > 4 ? "N" : "")
-          .Raw("N_NYERS", std::string("\x00\xff", 2) + static_cast<char>(id))
-          .Text("N_MEGJ", note);
+      r.Int("N_ID", id).Int("N_ROVID", shortNo).Int("N_UROVID", 65535 - id).Int("N_UHOSSZU", 4000000000LL + id)
+          .Int("N_CIM", 70000 + id).Real("N_VALOS", real).Real("N_DUPLA", real / 3).Text("N_JEL", id > 4 ? "N" : "")
+          .Raw("N_NYERS", std::string("\x00\xff", 2) + static_cast<char>(id)).Text("N_MEGJ", note);
       ASSERT_EQ(0, NewRec(conn, kDb, kSzamok, r.Size(), r.Ref()));
     }
+    // clang-format on
     ASSERT_EQ(0, EndTransaction(conn, 1));
   }
   void TearDown() override { FreeDbHandler(conn); }
@@ -314,45 +305,29 @@ TEST_P(Joins, AMalformedJoinIsRefusedBeforeAnyRead) {
   otherTable.fields = group.data();
   QelDbJoinMember closedDb = first;
   closedDb.db = kDb + 1;
+  // clang-format off
   RunCases({
       {"a kind it does not know", 10029, [&] { return call({first}, 3); }},
       {"no member", 10029, [&] { return call({}); }},
       {"more members than it joins", 10029,
-       [&] {
-         return call(std::vector<QelDbJoinMember>(QELDB_JOIN_MEMBERS + 1, member(kSzoveg, szovegName, 0, szovegName)));
-       }},
+       [&] { return call(std::vector<QelDbJoinMember>(QELDB_JOIN_MEMBERS + 1, member(kSzoveg, szovegName, 0, szovegName))); }},
       {"a value of another size", 10036, [&] { return call({first}, QELDB_JOIN_EQUAL, value.Size() - 1); }},
-      {"a master that comes later", 10022,
-       [&] {
-         return call({first, member(kTetel, tetelName, 1, szovegName)});
-       }},
-      {"a master before the first", 10022,
-       [&] {
-         return call({first, member(kTetel, tetelName, -1, szovegName)});
-       }},
+      {"a master that comes later", 10022, [&] { return call({first, member(kTetel, tetelName, 1, szovegName)}); }},
+      {"a master before the first", 10022, [&] { return call({first, member(kTetel, tetelName, -1, szovegName)}); }},
       {"a text linked to a number", 10022,
-       [&] {
-         return call({first, member(kTetel, FieldNo(kTetel, "T_MENNY"), 0, szovegName)});
-       }},
-      {"a link field of another table", 10013,
-       [&] {
-         return call({first, member(kTetel, szovegName, 0, szovegName)});
-       }},
-      {"a master field of another table", 10013,
-       [&] {
-         return call({first, member(kTetel, tetelName, 0, tetelName)});
-       }},
+       [&] { return call({first, member(kTetel, FieldNo(kTetel, "T_MENNY"), 0, szovegName)}); }},
+      {"a link field of another table", 10013, [&] { return call({first, member(kTetel, szovegName, 0, szovegName)}); }},
+      {"a master field of another table", 10013, [&] { return call({first, member(kTetel, tetelName, 0, tetelName)}); }},
       {"a listed field of another table", 10013, [&] { return call({otherTable}); }},
       {"a listed group", 10013, [&] { return call({groupListed}, QELDB_JOIN_EQUAL, Rec(kEgyedi).Size()); }},
       {"a compound key as the link", 10022,
-       [&] {
-         return call({first, member(kTetel, FieldNo(kTetel, "T_PAR"), 0, szovegName)});
-       }},
+       [&] { return call({first, member(kTetel, FieldNo(kTetel, "T_PAR"), 0, szovegName)}); }},
       {"fields without their list", 10050, [&] { return call({noFields}); }},
       {"a negative field count", 10029, [&] { return call({negative}); }},
       {"a database not open", 10004, [&] { return call({closedDb}); }},
       {"a table outside the dictionary", 10012, [&] { return call({member(10099, 99000, -1, 0)}); }},
   });
+  // clang-format on
   void* out = nullptr;
   int32_t bytes = 0;
   EXPECT_EQ(10050, FindJoined(conn, 0, value.Size(), nullptr, 1, &first, &out, &bytes));

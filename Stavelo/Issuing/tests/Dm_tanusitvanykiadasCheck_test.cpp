@@ -71,6 +71,7 @@ TEST_F(Checks, APassingQualificationNeedsEveryItemEvaluated) {
   }
 }
 
+// clang-format off
 TEST_F(Checks, EachRowIsCheckedByTheRuleOfItsItem) {
   struct Case {
     const char* name;
@@ -87,173 +88,43 @@ TEST_F(Checks, EachRowIsCheckedByTheRuleOfItsItem) {
   const std::string prefix = "Tanúsítvány kiadás|Hiba|";
   std::vector<Case> cases;
   auto add = [&cases](Case c) { cases.push_back(std::move(c)); };
-  add({"01 factory limit 40",
-       1,
-       {"40", "", "80"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"01 factory limit 40", 1, {"40", "", "80"}, 1, 1, 20000101, false, 1, false,
        "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál."});
   add({"01 with classification 02 is not checked", 1, {"40", "", "10"}, 1, 2, 20000101, false, 1, true, ""});
   add({"01 with classification 11 is not checked", 1, {"40", "", "10"}, 1, 11, 20000101, false, 1, true, ""});
-  add({"01 without factory limit: 50 as minimum, 45",
-       1,
-       {"", "70", "45"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"01 without factory limit: 50 as minimum, 45", 1, {"", "70", "45"}, 1, 1, 20000101, false, 1, false,
        "Túl kicsi a mért érték! ( Tipus 1 )"});
   add({"01 without factory limit: 50 passes", 1, {"", "70", "50"}, 1, 1, 20000101, false, 1, true, ""});
-  add({"01 factory limit 80 as minimum",
-       1,
-       {"80", "", "79"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"01 factory limit 80 as minimum", 1, {"80", "", "79"}, 1, 1, 20000101, false, 1, false,
        "Túl kicsi a mért érték! ( Tipus 1 )"});
   add({"04 at its maximum", 4, {"", "4,5", "4,5"}, 1, 1, 20000101, false, 1, true, ""});
-  add({"04 above its maximum",
-       4,
-       {"", "4,5", "4,6"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"04 above its maximum", 4, {"", "4,5", "4,6"}, 1, 1, 20000101, false, 1, false,
        "Túl nagy a mért érték! ( Tipus 4 )"});
-  add({"12 above its maximum",
-       12,
-       {"", "800", "900"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"12 above its maximum", 12, {"", "800", "900"}, 1, 1, 20000101, false, 1, false,
        "Túl nagy a mért érték! ( Tipus 12 )"});
-  add({"05 from 1 June 1969",
-       5,
-       {"", "1", "2"},
-       1,
-       1,
-       19690601,
-       false,
-       1,
-       false,
-       "Túl nagy a mért érték! ( Tipus 5 )"});
+  add({"05 from 1 June 1969", 5, {"", "1", "2"}, 1, 1, 19690601, false, 1, false, "Túl nagy a mért érték! ( Tipus 5 )"});
   add({"05 before June 1969 is not checked", 5, {"", "1", "2"}, 1, 1, 19690531, false, 1, true, ""});
-  add({"05 without a first registration is checked",
-       5,
-       {"", "1", "2"},
-       1,
-       1,
-       0,
-       false,
-       1,
-       false,
+  add({"05 without a first registration is checked", 5, {"", "1", "2"}, 1, 1, 0, false, 1, false,
        "Túl nagy a mért érték! ( Tipus 5 )"});
-  add({"05 under OBD without an answer",
-       5,
-       {"---", "---", "XY"},
-       1,
-       1,
-       20000101,
-       true,
-       1,
-       false,
+  add({"05 under OBD without an answer", 5, {"---", "---", "XY"}, 1, 1, 20000101, true, 1, false,
        "Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!"});
   add({"05 under OBD with EOBD", 5, {"---", "---", "EOBD"}, 1, 1, 20000101, true, 1, true, ""});
   add({"06 under OBD is not checked", 6, {"---", "---", "---"}, 1, 1, 20000101, true, 1, true, ""});
-  add({"08 under OBD still is",
-       8,
-       {"", "0,3", "0,5"},
-       1,
-       1,
-       20000101,
-       true,
-       1,
-       false,
-       "Túl nagy a mért érték! ( Tipus 8 )"});
-  add({"07 always",
-       7,
-       {"2500-3000", "", "3100"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"08 under OBD still is", 8, {"", "0,3", "0,5"}, 1, 1, 20000101, true, 1, false, "Túl nagy a mért érték! ( Tipus 8 )"});
+  add({"07 always", 7, {"2500-3000", "", "3100"}, 1, 1, 20000101, false, 1, false,
        "A mért érték nagyobb, mint a megadott határérték! ( Tipus 7 )"});
-  add({"17 a text compared exactly",
-       17,
-       {"A", "", "a"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"17 a text compared exactly", 17, {"A", "", "a"}, 1, 1, 20000101, false, 1, false,
        "A mért érték nem azonos a megadott határértékkel! ( Tipus 17 )"});
-  add({"09 equal to a lambda interval",
-       9,
-       {"0,970-1,030", "", "1,040"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"09 equal to a lambda interval", 9, {"0,970-1,030", "", "1,040"}, 1, 1, 20000101, false, 1, false,
        "A mért érték nagyobb, mint a megadott határérték! ( Tipus 9 )"});
-  add({"10 as a maximum when a limit is given",
-       10,
-       {"1,000-1,020", "", "1,050"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"10 as a maximum when a limit is given", 10, {"1,000-1,020", "", "1,050"}, 1, 1, 20000101, false, 1, false,
        "A mért érték nagyobb, mint a megadott határérték! ( Tipus 10 )"});
-  add({"a reversed factory interval",
-       7,
-       {"3000-2500", "2000", "2600"},
-       1,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"a reversed factory interval", 7, {"3000-2500", "2000", "2600"}, 1, 1, 20000101, false, 1, false,
        "A gyári intervallum rosszul van megadva! ( Tipus 7 )"});
   add({"a failing qualification skips the checks", 4, {"", "4,5", "9"}, 1, 1, 20000101, false, 3, true, ""});
-  add({"fuel 4 checks the gas value only",
-       4,
-       {"", "4,5", "9", "4,6"},
-       4,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"fuel 4 checks the gas value only", 4, {"", "4,5", "9", "4,6"}, 4, 1, 20000101, false, 1, false,
        "Túl nagy a gáz érték! ( Tipus 4 )"});
-  add({"fuel 6 checks both",
-       4,
-       {"", "4,5", "4,6", "1"},
-       6,
-       1,
-       20000101,
-       false,
-       1,
-       false,
+  add({"fuel 6 checks both", 4, {"", "4,5", "4,6", "1"}, 6, 1, 20000101, false, 1, false,
        "Túl nagy a mért érték! ( Tipus 4 )"});
   add({"item 03 is never checked", 3, {"", "1", "9"}, 1, 1, 20000101, false, 1, true, ""});
   for (const Case& c : cases) {
@@ -269,6 +140,7 @@ TEST_F(Checks, EachRowIsCheckedByTheRuleOfItsItem) {
     EXPECT_EQ(c.info.empty() ? std::vector<std::string>{} : std::vector<std::string>{prefix + c.info}, infos);
   }
 }
+// clang-format on
 
 // Text typed into the cell still in edit, which no leaving has read, is read by the save's check.
 TEST_F(Checks, TheCellStillInEditIsReadBeforeTheRows) {

@@ -80,32 +80,17 @@ TEST_F(StatNoxTest, FillsCertificateFieldsNamesAndAddresses) {
   PrintAndCapture(id);
   ASSERT_TRUE(Boxes().empty()) << Boxes()[0].text;
   ASSERT_EQ(frmTanPrintView->PrintViewB, printed);
+  // clang-format off
   const std::map<std::string, std::string> expected = {
-      {"TAN_ID", id},
-      {"TAN_RENDSZAM", "ABC-123"},
-      {"TAN_GYARTMANY", "Škoda"},
-      {"TAN_GYARTASI_EV", "2004"},
-      {"TAN_KILOMETER", "123456"},
-      {"TAN_MUNKALAPSZAM", "5512"},
-      {"MIN_NEV", "Megfelelt"},
-      {"HA_NEV", "Benzin"},
-      {"MKK_KOD", "4B"},
-      {"BES_NEV", "Szabályozott katalizátoros, lambdaszondás"},
-      {"GJF_NEV", "Személygépkocsi"},
-      {"SZH_NEV", "Magáncélú"},
-      {"KVO_KOD", "6"},
-      {"cPLASZ_NEV", "Kék"},
-      {"cPPO_NEV", ""},
-      {"PPO_ID", ""},
-      {"NAP_SZAM", "B2026/000001"},
-      {"cUF_CIM", "9021. Győr, Szent István út 1."},
-      {"cVIZSGHELY_CIM", "1111. Budapest, Fő utca 2. "},
-      {"cIGLAP_SZAM", "IG-B0001"},
-      {"TAN_KIALLITAS", "2026.01.10."},
-      {"TAN_ERVENYES", "2028.01.10."},
-      {"TAN_UF_IRSZAM", ""},
-      {"MIN_ID", ""},
+      {"TAN_ID", id}, {"TAN_RENDSZAM", "ABC-123"}, {"TAN_GYARTMANY", "Škoda"}, {"TAN_GYARTASI_EV", "2004"},
+      {"TAN_KILOMETER", "123456"}, {"TAN_MUNKALAPSZAM", "5512"}, {"MIN_NEV", "Megfelelt"}, {"HA_NEV", "Benzin"},
+      {"MKK_KOD", "4B"}, {"BES_NEV", "Szabályozott katalizátoros, lambdaszondás"}, {"GJF_NEV", "Személygépkocsi"},
+      {"SZH_NEV", "Magáncélú"}, {"KVO_KOD", "6"}, {"cPLASZ_NEV", "Kék"}, {"cPPO_NEV", ""}, {"PPO_ID", ""},
+      {"NAP_SZAM", "B2026/000001"}, {"cUF_CIM", "9021. Győr, Szent István út 1."},
+      {"cVIZSGHELY_CIM", "1111. Budapest, Fő utca 2. "}, {"cIGLAP_SZAM", "IG-B0001"},
+      {"TAN_KIALLITAS", "2026.01.10."}, {"TAN_ERVENYES", "2028.01.10."}, {"TAN_UF_IRSZAM", ""}, {"MIN_ID", ""},
   };
+  // clang-format on
   for (const auto& [field, value] : expected) EXPECT_EQ(value, data[field]) << field;
   EXPECT_EQ("ABC-123", Text(printed, "qrdB_TAN_RENDSZAM"));
   EXPECT_EQ("2026.01.10.", Text(printed, "qrdB_TAN_KIALLITAS"));

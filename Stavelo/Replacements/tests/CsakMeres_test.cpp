@@ -153,45 +153,25 @@ TEST_F(Page, TheSaveActionsFollowTheFieldsTheGridTheQualificationTheRightAndTheV
     for (int r = 1; r <= 10; ++r) p.Row(r, {"1", "", "1"});
   };
   auto qualification = [](int n) { return [n](Page& p) { p.frame->cbFelulvizsgalatMinositese->SetItemIndex(n); }; };
+  // clang-format off
   const std::vector<Case> cases = {
       {"fields filled, grid empty: the save alone", [](Page&) {}, true, false},
       {"grid complete: both", fillGrid, true, true},
-      {"grid partial: none",
-       [](Page& p) {
-         p.Row(1, {"90", "", "80"});
-       },
-       false, false},
+      {"grid partial: none", [](Page& p) { p.Row(1, {"90", "", "80"}); }, false, false},
       {"no clerk", [](Page& p) { p.frame->ebUgyintezo->SetText(""); }, false, false},
       {"no issuer", [](Page& p) { p.frame->ebFelulvizsgalatVegzo->SetText(""); }, false, false},
       {"no worksheet", [](Page& p) { p.frame->meMunkalapszam->SetText(""); }, false, false},
       {"no odometer", [](Page& p) { p.frame->meKMOraallas->SetText(""); }, false, false},
       {"no colour", [](Page& p) { p.frame->cbPlakettSzin->SetItemIndex(-1); }, false, false},
-      {"qualification 02, grid complete",
-       [&](Page& p) {
-         fillGrid(p);
-         qualification(1)(p);
-       },
-       true, true},
+      {"qualification 02, grid complete", [&](Page& p) { fillGrid(p); qualification(1)(p); }, true, true},
       {"qualification 03, grid empty: both", qualification(2), true, true},
       {"qualification 03 still needs the fields",
-       [&](Page& p) {
-         qualification(2)(p);
-         p.frame->ebUgyintezo->SetText("");
-       },
+       [&](Page& p) { qualification(2)(p); p.frame->ebUgyintezo->SetText(""); }, false, false},
+      {"qualification 03, grid partial: none", [&](Page& p) { qualification(2)(p); p.Row(1, {"90", "", ""}); },
        false, false},
-      {"qualification 03, grid partial: none",
-       [&](Page& p) {
-         qualification(2)(p);
-         p.Row(1, {"90", "", ""});
-       },
-       false, false},
-      {"without right 33",
-       [&](Page& p) {
-         fillGrid(p);
-         p.held = {32};
-       },
-       false, false},
+      {"without right 33", [&](Page& p) { fillGrid(p); p.held = {32}; }, false, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     held = {32, 33};

@@ -115,44 +115,22 @@ TEST_F(ClosedLogs, SettlementEventsCountFromLocalMidnightOfTheFirstDayToThatAfte
     std::vector<std::string> logs;
     std::string included;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {"August: in at the start bound and at 23:30 of the last day, out at the end bound",
-       Utc(2025, 1, 1),
-       QDate(2004, 8, 1),
-       QDate(2004, 8, 4),
-       {"NLA", "NLC", "NLH"},
-       "2004.08.01. 00:00:00 - 2004.08.05. 00:00:00"},
-      {"New Year's Eve",
-       Utc(2025, 1, 1),
-       QDate(2004, 12, 31),
-       QDate(2004, 12, 31),
-       {"NLF"},
+      {"August: in at the start bound and at 23:30 of the last day, out at the end bound", Utc(2025, 1, 1),
+       QDate(2004, 8, 1), QDate(2004, 8, 4), {"NLA", "NLC", "NLH"}, "2004.08.01. 00:00:00 - 2004.08.05. 00:00:00"},
+      {"New Year's Eve", Utc(2025, 1, 1), QDate(2004, 12, 31), QDate(2004, 12, 31), {"NLF"},
        "2004.12.31. 00:00:00 - 2005.01.01. 00:00:00"},
-      {"the first day after the last",
-       Utc(2025, 1, 1),
-       QDate(2004, 8, 4),
-       QDate(2004, 8, 1),
-       {},
+      {"the first day after the last", Utc(2025, 1, 1), QDate(2004, 8, 4), QDate(2004, 8, 1), {},
        "2004.08.04. 00:00:00 - 2004.08.02. 00:00:00"},
-      {"today ends at the server's clock",
-       Utc(2004, 8, 2, 10),
-       QDate(2004, 8, 1),
-       QDate(2004, 8, 2),
-       {"NLA"},
+      {"today ends at the server's clock", Utc(2004, 8, 2, 10), QDate(2004, 8, 1), QDate(2004, 8, 2), {"NLA"},
        "2004.08.01. 00:00:00 - 2004.08.02. 12:00:00"},
-      {"a first day after today",
-       Utc(2004, 8, 2, 10),
-       QDate(2004, 8, 3),
-       QDate(2004, 8, 3),
-       {},
+      {"a first day after today", Utc(2004, 8, 2, 10), QDate(2004, 8, 3), QDate(2004, 8, 3), {},
        "2004.08.03. 00:00:00 - 2004.08.02. 12:00:00"},
-      {"an event past 2038 under a clock past it",
-       Utc(2040, 1, 1),
-       QDate(2039, 6, 1),
-       QDate(2039, 6, 1),
-       {"NLZ"},
+      {"an event past 2038 under a clock past it", Utc(2040, 1, 1), QDate(2039, 6, 1), QDate(2039, 6, 1), {"NLZ"},
        "2039.06.01. 00:00:00 - 2039.06.02. 00:00:00"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     billtest::SetClock(c.clock);
