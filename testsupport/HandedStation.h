@@ -107,14 +107,47 @@ struct HandedKillChecks {
   std::vector<std::string> laterSteps;
 };
 
+// SQLite's integrity check of a station file, as the creation tool's check runs it but in this
+// process: the station's collation is loaded from its module, so the text indexes are checked
+// too. The findings; "ok" alone when the file is sound.
+inline std::vector<std::string> IntegrityFindings(const std::string& file, const std::string& collationModule) {
+  std::vector<std::string> findings;
+  sqlite3* db = nullptr;
+  char* message = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_busy_timeout(db, 30000) != SQLITE_OK || sqlite3_enable_load_extension(db, 1) != SQLITE_OK ||
+      sqlite3_load_extension(db, collationModule.c_str(), nullptr, &message) != SQLITE_OK) {
+    findings.push_back(file + ": " + (message ? message : db ? sqlite3_errmsg(db) : "no memory"));
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return findings;
+  }
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+  if (rc == SQLITE_OK)
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+      findings.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+  if (rc != SQLITE_DONE) findings.push_back(file + ": " + sqlite3_errmsg(db));
+  sqlite3_finalize(check);
+  sqlite3_close(db);
+  return findings;
+}
+
 // The station files the workplaces make for themselves: read through SQLite, checked by the
-// creation tool, removed with their folders.
+// creation tool (or, given the collation's module, by the same check in this process, which
+// spares a program's start at every kill point), removed with their folders.
 struct FileStations {
   using Reader = SqliteStation;
   std::string checkTool;
+  std::string collationModule;
   // Arguments naming the run's station, put before n: none, the workplace makes its own.
   std::vector<std::string> NewStation() const { return {}; }
-  void Check(const std::string& file) const { EXPECT_TRUE(RunQuietly(checkTool, {"--check", file})) << file; }
+  void Check(const std::string& file) const {
+    if (collationModule.empty())
+      EXPECT_TRUE(RunQuietly(checkTool, {"--check", file})) << file;
+    else
+      EXPECT_EQ(std::vector<std::string>{"ok"}, IntegrityFindings(file, collationModule)) << file;
+  }
   void Remove(const std::vector<std::string>& handed) const { RemoveHanded(handed); }
 };
 
@@ -185,7 +218,7 @@ inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::v
 inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::vector<std::string>& args,
                                            const std::string& checkTool, const HandedKillChecks& checks,
                                            int maxWrites = 200) {
-  return KillAtEachWriteOfAHandedStation(role, args, FileStations{checkTool}, checks, maxWrites);
+  return KillAtEachWriteOfAHandedStation(role, args, FileStations{checkTool, {}}, checks, maxWrites);
 }
 
 }  // namespace qeltest

@@ -13,6 +13,7 @@
 #include "ChildProcess.h"
 #include "CloseStation.h"
 #include "FailureLoop.h"
+#include "HandedStation.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "RunTool.h"
@@ -196,7 +197,8 @@ TEST_F(CloseFaults, AWorkplaceKilledAtEachWriteOfACloseOrADropLeavesAllOrNothing
       return child.Wait();
     };
     loop.check = [&](bool completed, int killedAt) {
-      EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
+      EXPECT_EQ(std::vector<std::string>{"ok"}, qeltest::IntegrityFindings(station.File(), QEL_COLLATION_MODULE))
+          << killedAt;
       if (completed) {
         EXPECT_NE(before, Fingerprint()) << "the close is stored";
       } else {

@@ -23,6 +23,7 @@
 #include "KvqGlobals.h"
 #include "KvqHost.h"
 #include "FailureLoop.h"
+#include "HandedStation.h"
 #include "PreviewCatcher.h"
 #include "PrintRunners.h"
 #include "PrintServices.h"
@@ -1162,7 +1163,8 @@ TEST_F(Frame4Issue, AWorkplaceKilledAtEachWriteOfTheIssueLeavesAllOfItOrNone) {
       return status == 128 + SIGKILL && Headers() > before ? 0 : status;
     };
     loop.check = [&](bool completed, int killedAt) {
-      EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
+      EXPECT_EQ(std::vector<std::string>{"ok"}, qeltest::IntegrityFindings(station.File(), QEL_COLLATION_MODULE))
+          << killedAt;
       const int stored = Headers() - before;
       EXPECT_EQ(completed ? 1 : 0, stored);
       EXPECT_EQ(rowsBefore + stored, Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow))

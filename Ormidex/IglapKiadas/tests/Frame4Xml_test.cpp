@@ -381,8 +381,9 @@ TEST(XmlIssueKills, AWorkplaceKilledAtEachWriteOfTheIssueWithItsPostLeavesAllOfI
 #ifndef FRAME4_KILL_LOOP
   GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
 #endif
-  const int writes = qeltest::KillAtEachWriteOfAHandedStation("issue-with-post-killed-at", {}, QELCLI_TEST_CREATE_TOOL,
-                                                              IssueKillChecks<qeltest::SqliteStation>());
+  const int writes = qeltest::KillAtEachWriteOfAHandedStation(
+      "issue-with-post-killed-at", {}, qeltest::FileStations{QELCLI_TEST_CREATE_TOOL, QEL_COLLATION_MODULE},
+      IssueKillChecks<qeltest::SqliteStation>());
   EXPECT_LT(0, writes);
   RecordProperty("writes", writes);
 }

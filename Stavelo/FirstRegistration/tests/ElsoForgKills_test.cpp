@@ -33,7 +33,7 @@ void KillTheSave(const Stations& stations, const std::string& property) {
 }
 
 TEST(ElsoForgKills, AWorkplaceKilledAtEachWriteOfTheSaveLeavesAllOfItOrNone) {
-  KillTheSave(qeltest::FileStations{QELCLI_TEST_CREATE_TOOL}, "writes");
+  KillTheSave(qeltest::FileStations{QELCLI_TEST_CREATE_TOOL, QEL_COLLATION_MODULE}, "writes");
 }
 
 TEST(ElsoForgKills, OnAServerStationAWorkplaceKilledAtEachWriteOfTheSaveLeavesAllOfItOrNone) {
@@ -84,6 +84,33 @@ TEST(ElsoForgKills, AStationsReadingSeesEveryRowCountAndOneChangedByte) {
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, c.back.c_str(), nullptr, nullptr, nullptr));
     EXPECT_EQ(first.digest, file.ReadAll().digest);
   }
+}
+
+// The kill loops' check of a station file in the test's own process finds what the creation tool's
+// check finds: a sound station is "ok", and a text index in byte order rather than the station's
+// is not, which only a check with the station's collation loaded can see.
+TEST(ElsoForgKills, TheCheckInTheTestsProcessFindsWhatTheToolsCheckFinds) {
+  clitest::UserStation station;
+  EXPECT_EQ(std::vector<std::string>{"ok"}, qeltest::IntegrityFindings(station.File(), QEL_COLLATION_MODULE));
+  EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+  {
+    // The reader's collation compares the stored UTF-8 bytes: an A with acute lands before an S
+    // with caron and a u with diaeresis before one with double acute, where the station's
+    // Windows-1250 order has them the other way round.
+    qeltest::SqliteStation file(station.File(), true);
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(file.Db(),
+                                      "CREATE TABLE ordered (name TEXT); CREATE INDEX ordered_name ON ordered "
+                                      "(name COLLATE CP1250); INSERT INTO ordered VALUES ('\xC5\xA0'), ('\xC3\x81'), "
+                                      "('A'), ('\xC5\xB1'), ('\xC3\xBC'), ('B')",
+                                      nullptr, nullptr, nullptr))
+        << sqlite3_errmsg(file.Db());
+  }
+  const std::vector<std::string> findings = qeltest::IntegrityFindings(station.File(), QEL_COLLATION_MODULE);
+  EXPECT_NE(std::vector<std::string>{"ok"}, findings);
+  EXPECT_FALSE(findings.empty());
+  EXPECT_FALSE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+  // A module that cannot be loaded is a finding, never a pass.
+  EXPECT_NE(std::vector<std::string>{"ok"}, qeltest::IntegrityFindings(station.File(), station.File() + ".none.so"));
 }
 
 }  // namespace elsoforg_kill_test

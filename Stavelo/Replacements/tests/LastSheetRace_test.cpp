@@ -198,7 +198,7 @@ Outcomes Race(int trials, const Stations& stations) {
 }
 
 TEST(LastSheetRace, Frame4AndTheStationsPageNeverBothGiveOutTheLastPreparedSheet) {
-  const Outcomes won = Race(30, qeltest::FileStations{QELCLI_TEST_CREATE_TOOL});
+  const Outcomes won = Race(30, qeltest::FileStations{QELCLI_TEST_CREATE_TOOL, QEL_COLLATION_MODULE});
   RecordProperty("frame4Won", won.frame4);
   RecordProperty("pageWon", won.page);
   RecordProperty("neither", won.neither);

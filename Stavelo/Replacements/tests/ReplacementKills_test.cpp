@@ -60,7 +60,7 @@ void KillEitherReplacement(const Stations& stations, const std::string& property
 }
 
 TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfEitherReplacementLeavesAllOfItOrNone) {
-  KillEitherReplacement(qeltest::FileStations{QELCLI_TEST_CREATE_TOOL}, "Writes");
+  KillEitherReplacement(qeltest::FileStations{QELCLI_TEST_CREATE_TOOL, QEL_COLLATION_MODULE}, "Writes");
 }
 
 TEST(ReplacementKills, OnAServerStationAWorkplaceKilledAtEachWriteOfEitherReplacementLeavesAllOfItOrNone) {
@@ -99,7 +99,7 @@ void KillTheMeasurementOnlySave(const Stations& stations, const std::string& pro
 }
 
 TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfTheMeasurementOnlySaveLeavesAllOfItOrNone) {
-  KillTheMeasurementOnlySave(qeltest::FileStations{QELCLI_TEST_CREATE_TOOL}, "writes");
+  KillTheMeasurementOnlySave(qeltest::FileStations{QELCLI_TEST_CREATE_TOOL, QEL_COLLATION_MODULE}, "writes");
 }
 
 TEST(ReplacementKills, OnAServerStationAWorkplaceKilledAtEachWriteOfTheMeasurementOnlySaveLeavesAllOfItOrNone) {
