@@ -9,7 +9,6 @@
 #include <dlfcn.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmUsers.h"
-#include "StationCache.h"
+#include "SeededStation.h"
 #include "TestStation.h"
 #include "TfraKdb.h"
 #include "UserStation.h"
@@ -52,15 +51,15 @@ inline int32_t CarServerClock(int32_t, uint32_t* seconds) {
 }
 inline int64_t CarWorkplaceClock() { return g_carWorkplaceNow; }
 
-class CarSeedStation : public clitest::UserStation {
+class CarSeedStation : public qeltest::SeededStation {
 public:
-  CarSeedStation() {
-    const std::string md = ORMIDEX_CLIENT_SEEDS;
-    const std::vector<std::string> seeds = {md + "/NOXKALAP.clients.seed", md + "/NOXKNAPLO.clients.seed",
-                                            md + "/NOXKNAPLO.vehicles.seed", md + "/KDB.vehicles.seed",
-                                            std::string(ORMIDEX_TEST_SEEDS) + "/NOXKNAPLO.car.seed"};
-    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, File())) throw std::runtime_error("vehicle seeds");
-  }
+  CarSeedStation()
+      : SeededStation({std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKALAP.clients.seed",
+                       std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKNAPLO.clients.seed",
+                       std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKNAPLO.vehicles.seed",
+                       std::string(ORMIDEX_CLIENT_SEEDS) + "/KDB.vehicles.seed",
+                       std::string(ORMIDEX_TEST_SEEDS) + "/NOXKNAPLO.car.seed"},
+                      Login::None) {}
 };
 
 inline int32_t HostConnection(CarSeedStation& station) {

@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmUsers.h"
 #include "SharedModuleFixture.h"
-#include "StationCache.h"
+#include "SeededStation.h"
 #include "TestStation.h"
 #include "UserStation.h"
 #include "Vcl/ComboBox.h"
@@ -40,15 +39,14 @@ inline constexpr const char* kClerk = "UGYINTEZO";
 inline constexpr const char* kClerkPassword = "JELSZO1";
 
 // The station with the client seeds loaded before anyone logs in.
-class ClientSeedStation : public clitest::UserStation {
+class ClientSeedStation : public qeltest::SeededStation {
 public:
-  ClientSeedStation() {
-    const std::vector<std::string> seeds = {std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKALAP.clients.seed",
-                                            std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKNAPLO.clients.seed",
-                                            std::string(ORMIDEX_TEST_SEEDS) + "/NOXKALAP.clienthandler.seed",
-                                            std::string(ORMIDEX_TEST_SEEDS) + "/NOXKNAPLO.clienthandler.seed"};
-    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, File())) throw std::runtime_error("client seeds");
-  }
+  ClientSeedStation()
+      : SeededStation({std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKALAP.clients.seed",
+                       std::string(ORMIDEX_CLIENT_SEEDS) + "/NOXKNAPLO.clients.seed",
+                       std::string(ORMIDEX_TEST_SEEDS) + "/NOXKALAP.clienthandler.seed",
+                       std::string(ORMIDEX_TEST_SEEDS) + "/NOXKNAPLO.clienthandler.seed"},
+                      Login::None) {}
 };
 
 // The host logs in as the administrator; the frame's clerk has an account of its own.

@@ -13,36 +13,29 @@
 #include "ModelBuilder.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
-#include "RunTool.h"
-#include "UserStation.h"
+#include "SeededStation.h"
 
 namespace kindtest {
 
 using modeltest::Id;
 using Fields = std::initializer_list<std::pair<const char*, std::string>>;
 
-class KindStation : public clitest::UserStation {
+// The kind fixture's seed files and then `more`: seed files of tests/seed, or given by absolute path.
+inline std::vector<std::string> KindSeeds(const std::vector<std::string>& more) {
+  std::vector<std::string> seeds;
+  for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"})
+    seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + db + ".kind.seed");
+  for (const std::string& file : more)
+    seeds.push_back(file.front() == '/' ? file : std::string(MODEL_SEED_DIR) + "/" + file);
+  return seeds;
+}
+
+class KindStation : public qeltest::SeededStation {
 public:
-  // `more`: further seed files of tests/seed (or given by absolute path), loaded after the kind
-  // fixture.
-  explicit KindStation(bool seeded = true, const std::vector<std::string>& more = {}) {
-    if (seeded) {
-      std::vector<std::string> args;
-      for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"}) {
-        args.push_back("--seed");
-        args.push_back(std::string(MODEL_SEED_DIR) + "/" + db + ".kind.seed");
-      }
-      for (const std::string& file : more) {
-        args.push_back("--seed");
-        args.push_back(file.front() == '/' ? file : std::string(MODEL_SEED_DIR) + "/" + file);
-      }
-      args.push_back(File());
-      if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("seeding failed");
-    }
-    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
-    if (connection == 0) throw std::runtime_error("login failed");
-  }
-  int32_t connection = 0;
+  // `more`: further seed files loaded after the kind fixture; unseeded, the station stays as the
+  // tool made it.
+  explicit KindStation(bool seeded = true, const std::vector<std::string>& more = {})
+      : SeededStation(seeded ? KindSeeds(more) : std::vector<std::string>{}) {}
 };
 
 // A new row of the table, the named fields set, the rest empty.

@@ -13,6 +13,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "RunTool.h"
+#include "SeededStation.h"
 #include "ServerLogin.h"
 #include "StationCache.h"
 #include "UserStation.h"
@@ -72,14 +73,9 @@ public:
 };
 
 // A plain station (no workshop) with this folder's vehicles.
-class PlainStation : public clitest::UserStation {
+class PlainStation : public qeltest::SeededStation {
 public:
-  PlainStation() {
-    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, FrameSeeds(), File())) throw std::runtime_error("seeding failed");
-    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
-    if (connection == 0) throw std::runtime_error("login failed");
-  }
-  int32_t connection = 0;
+  PlainStation() : SeededStation(FrameSeeds()) {}
 };
 
 // A station made with our stand-in of the workshop databases, with this folder's vehicles.

@@ -17,22 +17,17 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelDbApi/QelDbFunctions.h"
-#include "StationCache.h"
-#include "UserStation.h"
+#include "SeededStation.h"
 #include "Vcl/Text.h"
 
 namespace registertest {
 
-class RegisterStation : public clitest::UserStation {
+class RegisterStation : public qeltest::SeededStation {
 public:
-  explicit RegisterStation(bool seeded = true) {
-    if (seeded && !qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL,
-                                      {std::string(REGISTER_SEED_DIR) + "/NOXKNAPLO.register.seed",
-                                       std::string(REGISTER_SEED_DIR) + "/NOXKALAP.register.seed"},
-                                      File()))
-      throw std::runtime_error("seeding failed");
-    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
-    if (connection == 0) throw std::runtime_error("login failed");
+  explicit RegisterStation(bool seeded = true)
+      : SeededStation(seeded ? std::vector<std::string>{std::string(REGISTER_SEED_DIR) + "/NOXKNAPLO.register.seed",
+                                                        std::string(REGISTER_SEED_DIR) + "/NOXKALAP.register.seed"}
+                             : std::vector<std::string>{}) {
     reader.SetConnection(connection);
     if (!reader.OpenAllTablespaces()) throw std::runtime_error("the databases did not open");
   }
@@ -58,7 +53,6 @@ public:
     return -1;
   }
 
-  int32_t connection = 0;
   DbDescMap reader;
 };
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "DemoSeeds.h"
 #include "KindStation.h"
 #include "PreviewCatcher.h"
 #include "PrintFixture.h"
@@ -19,7 +18,7 @@
 #include "QelMuszMap.h"
 #include "ReportFixture.h"
 #include "RunTool.h"
-#include "StationCache.h"
+#include "SeededStation.h"
 
 using kindtest::Id;
 using namespace reporttest;
@@ -177,14 +176,12 @@ TEST_F(PrintIssued, AFirstRegistrationThatIsNotStoredOpensNoPreview) {
 // The demo station as the first start makes it, the certificate base and a map on its connection.
 class DemoStation : public ::testing::Test {
 protected:
-  DemoStation() : station(false) {}
   void SetUp() override {
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), station.File()));
     ASSERT_EQ(0, base.Init(station.connection));
     ASSERT_EQ(0, map.Init(station.connection));
   }
 
-  kindtest::KindStation station;
+  qeltest::DemoStation station;
   QelTanusBase base;
   QelMuszMap map;
 };

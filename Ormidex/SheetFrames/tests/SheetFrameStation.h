@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "DemoSeeds.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
-#include "RunTool.h"
-#include "StationCache.h"
-#include "UserStation.h"
+#include "SeededStation.h"
 
 namespace sheettest {
 
@@ -26,19 +23,14 @@ inline const std::string kPetrol = Code(501), kDiesel = Code(502), kMotorbike = 
 inline const std::string kPetrolLog = Code(702), kDieselLog = Code(703);
 inline const std::string kSheetB10 = Code(811), kSheetB11 = Code(812), kSheetD10 = Code(821);
 
-class SheetStation : public clitest::UserStation {
+class SheetStation : public qeltest::DemoStation {
 public:
   SheetStation() {
-    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), File()))
-      throw std::runtime_error("seeding failed");
-    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
-    if (connection == 0) throw std::runtime_error("login failed");
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("no databases");
   }
   DbDescription& Db(const char* name) { return map[name]; }
 
-  int32_t connection = 0;
   DbDescMap map;
 };
 

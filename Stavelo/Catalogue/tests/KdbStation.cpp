@@ -17,7 +17,7 @@
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
-#include "RunTool.h"
+#include "SharedOnStation.h"
 #include "Vcl/Application.h"
 #include "Vcl/Text.h"
 #include "Win/Clock.h"
@@ -98,14 +98,9 @@ void KdbStation::TearDown() {
 void KdbStation::SetWorkplaceNow(int64_t seconds) { gWorkplaceNow = seconds; }
 
 void KdbStation::Open(bool seeded) {
-  if (seeded) {
-    ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
-                                    {"--seed", std::string(CATALOGUE_TEST_SEEDS) + "/" + kCatalogue, station.File()}));
-  }
-  connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-  ASSERT_NE(0, connection);
-  shared = std::make_unique<TdmShared>();
-  shared->SetConnection(connection);
+  std::vector<std::string> seeds;
+  if (seeded) seeds.push_back(std::string(CATALOGUE_TEST_SEEDS) + "/" + kCatalogue);
+  ASSERT_NO_FATAL_FAILURE(qeltest::OpenSharedOnStation(station, seeds, {}, shared, connection));
   frame = std::make_unique<TfraKdb>(nullptr, shared.get());
   dm = frame->Module();
   dm->SetRightCheck([this](long n) { return held.count(n) != 0; });

@@ -24,7 +24,7 @@
 #include "QelTest.h"
 #include "QelUtils/QelExcept.h"
 #include "RunTool.h"
-#include "StationCache.h"
+#include "SharedOnStation.h"
 #include "TableRows.h"
 #include "TdmShared.h"
 #include "TestStation.h"
@@ -60,12 +60,8 @@ protected:
     std::vector<std::string> seeds;
     for (const char* name : {"NOXKNAPLO.context.seed", "NOXKALAP.context.seed", "NOXKRAKT.context.seed"})
       seeds.push_back(std::string(ISSUING_TEST_SEEDS) + "/" + name);
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-    const int32_t connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    ASSERT_NE(0, connection);
-    shared = std::make_unique<TdmShared>();
-    shared->SetConnection(connection);
-    for (int kind : {21, 22, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
+    int32_t connection = 0;
+    ASSERT_NO_FATAL_FAILURE(qeltest::OpenSharedOnStation(station, seeds, {21, 22, 23}, shared, connection));
     DbHandler& db = *shared->GetDbHandler();
     for (const char* id : {"D3", "D4"}) {
       TTanusitvanyBase::Dolgozo rec{};

@@ -19,19 +19,17 @@
 
 #include "DbHandler/DbHandler.h"
 #include "DbIds/FixedIds.h"
-#include "DemoSeeds.h"
 #include "InfoWindows.h"
 #include "FieldText.h"
 #include "QelTest.h"
 #include "Report/Printers.h"
 #include "RunTool.h"
-#include "StationCache.h"
+#include "SeededStation.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TdmStatNox.h"
 #include "TestStation.h"
 #include "TfrmInfoWin.h"
-#include "UserStation.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -56,11 +54,9 @@ int DemoClock(int32_t, uint32_t* seconds) {
 
 TEST(CsakMeresDemo, AClerkIssuesAMeasurementOnlyCertificateForADemoVehicle) {
   vcl::MessageBoxService::Instance().Reset();
-  clitest::UserStation station;
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), station.File()));
+  qeltest::DemoStation station;
   DbHandler::SetServerClock(DemoClock);
-  const int32_t connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-  ASSERT_NE(0, connection);
+  const int32_t connection = station.connection;
   TdmShared shared;
   shared.SetConnection(connection);
   for (int kind : {21, 22, 23}) ASSERT_EQ(0, shared.GetDbHandler()->OpenDb(kind));
