@@ -132,11 +132,9 @@ TEST_F(PellixSessionLock, AnotherWriterIsServedWithinItsWaitWhileALongVehicleLis
   const std::string list = qeltest::pellixshapes::VehicleList(kVehicles);
   std::atomic<bool> importing{true};
   int importCode = -1;
-  std::string importResult;
   std::thread importer([&] {
     char* result = nullptr;
     importCode = pellixtest::Library().WriteXmlStream("jarmuvek.xml", list.c_str(), &result);
-    if (result != nullptr) importResult = result;
     importing = false;
   });
   // Until the import holds the lock (its parse comes first and takes no lock).
@@ -156,15 +154,17 @@ TEST_F(PellixSessionLock, AnotherWriterIsServedWithinItsWaitWhileALongVehicleLis
   ASSERT_TRUE(held) << "the import was over before it was seen holding the lock";
   EXPECT_EQ(9, code) << "5: the import kept the lock beyond the other writer's wait";
   EXPECT_EQ(0, importCode);
-  const std::vector<pellixtest::Item> items = pellixtest::ReadResult(importResult.c_str());
-  ASSERT_EQ(size_t(kVehicles), items.size());
-  EXPECT_EQ("0", items.front().code);
-  EXPECT_EQ("0", items.back().code);
   // The other writer's row follows the import's: it waited for the lock and was then served.
   const std::vector<pellixtest::Traffic> log = station.Log();
   ASSERT_EQ(2u, log.size());
   EXPECT_EQ(list + '\0', log[0].request);
   EXPECT_EQ(document + '\0', log[1].request);
+  // The import's answer as logged: the library's one answer place is the other writer's by the
+  // time the importing thread could read it.
+  const std::vector<pellixtest::Item> items = pellixtest::ReadResult(log[0].answer.c_str());
+  ASSERT_EQ(size_t(kVehicles), items.size());
+  EXPECT_EQ("0", items.front().code);
+  EXPECT_EQ("0", items.back().code);
 }
 
 }  // namespace
