@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -179,12 +182,16 @@ inline BandItems ItemsOf(const report::Page& page, const std::string& band, doub
   return out;
 }
 
-// The document's text as pdftotext reads it back from the written PDF (UTF-8).
+// The document's text as pdftotext reads it back from the written PDF (UTF-8). The PDF is written
+// and read under a name of this process first, then kept at `path`: ctest runs a test alone and
+// in its whole program at the same time, and both write the same file.
 inline std::string PdfText(const report::Document& doc, const std::string& path) {
-  if (!report::SavePdf(doc, path)) return "<no pdf>";
+  const std::string own = path + "." + std::to_string(::getpid());
+  if (!report::SavePdf(doc, own)) return "<no pdf>";
   std::string text;
-  if (qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", "-layout", path, "-"}, text) != 0)
-    return "<pdftotext>";
+  const int read = qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", "-layout", own, "-"}, text);
+  std::rename(own.c_str(), path.c_str());
+  if (read != 0) return "<pdftotext>";
   return text;
 }
 
