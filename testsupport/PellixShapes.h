@@ -29,7 +29,7 @@ inline std::string VehicleList(int count, int first = 0, bool full = false) {
            "kivitel_kod=\"FH\" motorkod=\"M16-" +
            n + "\" motorszam=\"MS" + n +
            "\" ossztomeg=\"1650\" "
-           "teljesitmeny=\"85\" tipus_kod=\"S1-16\" turbofeltolto=\"Nem\" gyartmany_megjegyzes=\"a gyártó adatlapja "
+           "teljesitmeny=\"85\" tipus_kod=\"T1-16\" turbofeltolto=\"Nem\" gyartmany_megjegyzes=\"a gyártó adatlapja "
            "szerint, az okmányirodai nyilvántartással egyeztetve\"";
     t += "/></gepjarmu>\n";
   }
