@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "SeededStation.h"
 
 namespace sheettest {
 
-inline std::string Code(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+using ids::Code;
 
 // Petrol class 4 (one kind of each letter), diesel class 5, and the logs and sheets of the demo.
 inline const std::string kPetrol = Code(501), kDiesel = Code(502), kMotorbike = Code(503);

@@ -21,6 +21,7 @@
 
 #include "ChildProcess.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "QelTest.h"
 #include "QelUtils/QelExcept.h"
 #include "RunTool.h"
@@ -37,13 +38,7 @@
 namespace {
 
 using fieldtext::Text;
-
-std::string Code(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
+using ids::Code;
 
 // Counts the hook's calls.
 class CountingContext : public TTanusitvanyBase {
