@@ -17,14 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "DemoStation.h"
+#include "FrameZeroHere.h"
+#include "SeededStation.h"
 #include "ExportsTest.h"
 #include "HandedStation.h"
 #include "QelDbApi/ResultCodes.h"
 
 namespace random_exports_test {
 
-using ormidextest::DemoStation;
+using qeltest::DemoStation;
 
 // What an export may answer: its own codes, a message alone (-1), a failure (1), no Qt application
 // or a refused argument (4), and the codes a database failure passes on: the client layer's

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "DbHandler/DbHandler.h"
-#include "DemoStation.h"
+#include "FrameZeroHere.h"
+#include "SeededStation.h"
 #include "Frame4Station.h"
 #include "FrameZeroOnHost.h"
 #include "KindStation.h"
@@ -184,7 +185,7 @@ public:
     return frame4test::Lockable(host.station, "GEPJARMU", DbHandler::RecordCounter(id));
   }
 
-  ormidextest::OrmidexTestHost<ormidextest::DemoStation> host;
+  ormidextest::OrmidexTestHost<qeltest::DemoStation> host;
   DbDescMap station;
   TfrmMuszerTan* f = nullptr;
   QWidget searchDialog;

@@ -11,7 +11,8 @@
 
 #include "FrameZeroOnHost.h"
 #include "KindStation.h"
-#include "DemoStation.h"
+#include "FrameZeroHere.h"
+#include "SeededStation.h"
 #include "MuszerTanLists.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
@@ -54,7 +55,7 @@ TEST(MuszerTanLists, AMissingTableGivesItsCodeAndAnEmptyList) {
   EXPECT_EQ("01", sources[0].version);
 }
 
-using ormidextest::DemoStation;
+using qeltest::DemoStation;
 
 TEST(MuszerTanDemo, ShowsEveryListOfTheDemoStation) {
   kvq::ResetState();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoStation.h"
+#include "FrameZeroHere.h"
 #include "FrameZeroOnHost.h"
 #include "Ormidex/KvqFrames.h"
 #include "Vcl/Actions.h"

@@ -38,7 +38,7 @@
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
-#include "DemoStation.h"
+#include "SeededStation.h"
 #include "KindStation.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
@@ -782,7 +782,7 @@ namespace {
 TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
   kvq::ResetState();
   Boxes().Reset();
-  OrmidexTestHost<ormidextest::DemoStation> host;
+  OrmidexTestHost<qeltest::DemoStation> host;
   // The limit tables, as the first start loads them.
   ASSERT_TRUE(
       qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, host.station.File()}));

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "DemoStation.h"
+#include "FrameZeroHere.h"
 #include "ExportsTest.h"
 #include "DemoSeeds.h"
 #include "HandedStation.h"
