@@ -14,38 +14,29 @@
 #include "PgCluster.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
-#include "QelUtils/QelUtils.h"
-#include "RunTool.h"
-#include "UserBlock.h"
+#include "ServerLogin.h"
+#include "ServerStation.h"
 
 namespace mtt_server_test {
 
 using mtttest::Id;
 
 int32_t ConnectTo(const std::string& address) {
-  const FncLoader& lib = FncLoader::Instance();
-  int32_t connection = 0;
-  if (lib.pfCreateDbHandler(&connection) != 0) return 0;
-  const std::vector<uint8_t> block = qeltest::UserBlockBytes(address, qelutils::ToUpper(clitest::kAdminName),
-                                                             qelutils::ToUpper(clitest::kAdminPassword));
-  return lib.pfInitUserEx(connection, block.data()) == 0 ? connection : 0;
+  return qeltest::ServerLogin(address, clitest::kAdminName, clitest::kAdminPassword);
 }
 
 // A server database with the kind and instrument-test seeds (and the close's end results when
 // `close`); its address.
 std::string SeededServer(bool close = false) {
-  const std::string address = qeldbtest::PgCluster::Shared().NewDatabase();
-  std::vector<std::string> args;
-  std::vector<const char*> seeds = {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed",
-                                    "NOXKALAP.mtt.seed",  "NOXKNAPLO.mtt.seed",  "NOXKMUSZER.mtt.seed"};
-  if (close) seeds.insert(seeds.end(), {"NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"});
-  for (const char* seed : seeds) {
-    args.push_back("--seed");
-    args.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
-  }
-  args.push_back("--server");
-  args.push_back(address);
-  EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args));
+  std::vector<std::string> seeds;
+  for (const char* seed : {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.mtt.seed",
+                           "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed"})
+    seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
+  if (close)
+    for (const char* seed : {"NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"})
+      seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
+  const std::string address = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, seeds);
+  EXPECT_FALSE(address.empty());
   return address;
 }
 

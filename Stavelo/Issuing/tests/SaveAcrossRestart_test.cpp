@@ -13,8 +13,8 @@
 
 #include "PageStation.h"
 #include "PgCluster.h"
-#include "RunTool.h"
 #include "SavePage.h"
+#include "ServerStation.h"
 
 namespace {
 
@@ -32,11 +32,9 @@ protected:
     }
     for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGPASSFILE"}) env_.Set(name, std::getenv(name));
     cluster_->Export();
-    server = cluster_->NewDatabase();
-    std::vector<std::string> args;
-    for (const std::string& seed : qeltest::PageSeeds(ISSUING_TEST_SEEDS)) args.insert(args.end(), {"--seed", seed});
-    args.insert(args.end(), {"--server", server});
-    ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args));
+    server =
+        qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, qeltest::PageSeeds(ISSUING_TEST_SEEDS), {}, *cluster_);
+    ASSERT_FALSE(server.empty());
     PageStation::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_EQ(0, issuing_save::AddSaveStock(Db()));

@@ -2,8 +2,9 @@
 // SqliteStation reads a station file: the rows per table (named "DATABASE$TABLE" as in a file, the
 // file blobs as the file's blob table), the bytes of the file blobs and a digest that changes with
 // every committed write; and the server form of the kill loops on handed stations, each run on a
-// copy of one seeded station, so a loop pays the seeding once. Users compile PgCluster.cpp and
-// link libpq and libsodium.
+// copy of one seeded station, so a loop pays the seeding once. The one maker of seeded server
+// stations. Users compile Platform/qeldbcli/tests/PgCluster.cpp, include its folder and link libpq
+// and libsodium.
 #pragma once
 
 #include <map>
@@ -25,11 +26,12 @@ public:
 
   explicit ServerStation(const std::string& address) : database_(address.substr(address.rfind('/') + 1)) {}
 
-  // A new database seeded by the creation tool (with `more` of its options, say attachments); its
-  // address, "" when the tool failed.
+  // A new database of `cluster` (the run's shared one unless a test runs its own) seeded by the
+  // creation tool (with `more` of its options, say attachments); its address, "" when the tool
+  // failed.
   static std::string Seeded(const std::string& tool, const std::vector<std::string>& seeds,
-                            const std::vector<std::string>& more = {}) {
-    qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
+                            const std::vector<std::string>& more = {},
+                            qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared()) {
     const std::string address = cluster.NewDatabase();
     // As LoadSeeds dates a file station's demo rows.
     ::setenv("QELDB_CREATE_TIME", "1797678000", 0);
