@@ -44,12 +44,9 @@ protected:
   // one), the first user logged in, the shared module's databases open.
   void OpenStation(const std::vector<std::string>& seeds, DbHandler::ServerClock clock = nullptr) {
     vcl::MessageBoxService::Instance().Reset();
-    if (server.empty()) {
-      ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-    }
+    // The clock plays no part in the seeding, which runs in the creation tool's own process.
     if (clock != nullptr) DbHandler::SetServerClock(clock);
-    connection = server.empty() ? station.Connect(clitest::kAdminName, clitest::kAdminPassword)
-                                : qeltest::ServerLogin(server, clitest::kAdminName, clitest::kAdminPassword);
+    connection = qeltest::LogInOnFileOrServer(station, server, seeds);
     ASSERT_NE(0, connection);
     shared = std::make_unique<TdmShared>();
     shared->SetConnection(connection);

@@ -16,6 +16,14 @@
 
 namespace qeltest {
 
+// The first administrator's connection on `station` once `seeds` are loaded into it in their
+// order (none: the station as the tool made it); 0 when a step fails. For a fixture that knows its
+// seeds only in its SetUp.
+inline int32_t SeedAndLogIn(clitest::UserStation& station, const std::vector<std::string>& seeds) {
+  if (!seeds.empty() && !LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File())) return 0;
+  return station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+}
+
 class SeededStation : public clitest::UserStation {
 public:
   enum class Login { Admin, None };

@@ -73,12 +73,7 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
     g_workplace = kWorkplaceNow;
     win::SetSystemClock(WorkplaceClock);
-    if (server.empty()) {
-      ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), station.File()));
-      connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    } else {
-      connection = qeltest::ServerLogin(server, clitest::kAdminName, clitest::kAdminPassword);
-    }
+    connection = qeltest::LogInOnFileOrServer(station, server, qeltest::DemoSeeds(DEMO_SEED_DIR));
     ASSERT_NE(0, connection);
     shared = std::make_unique<TdmShared>();
     shared->SetConnection(connection);

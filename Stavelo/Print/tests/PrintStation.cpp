@@ -14,7 +14,7 @@
 #include "QelDbApi/QelDbFunctions.h"
 #include "Report/Printers.h"
 #include "RunTool.h"
-#include "StationCache.h"
+#include "SeededStation.h"
 
 namespace printtest {
 
@@ -30,8 +30,7 @@ void PrintStation::SetUp() {
   std::vector<std::string> seeds = {"NOXKNAPLO.print.seed", "NOXKRAKT.print.seed"};
   for (const std::string& extra : ExtraSeeds()) seeds.push_back(extra);
   for (std::string& name : seeds) name = std::string(PRINT_TEST_SEEDS) + "/" + name;
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-  connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+  connection = qeltest::SeedAndLogIn(station, seeds);
   ASSERT_NE(0, connection);
   db = std::make_unique<DbHandler>(connection);
   ASSERT_EQ(0, db->OpenDb(nap::kDbNumber));
