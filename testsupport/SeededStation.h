@@ -1,16 +1,19 @@
 // The stations module and frame tests start from, one maker per kind: the creation tool's station
-// with the seed files of a folder loaded, and the demo station as the first start makes it; both
-// with the first administrator logged in unless the test logs in its own way. The plain station
-// with no seeds is clitest::UserStation itself. Throw when a step fails, so that they can be
-// members of fixtures. Need QELCLI_TEST_CREATE_TOOL and the client layer's station makers.
+// with the seed files of a folder loaded, the demo station as the first start makes it, and the
+// station the tool makes with our stand-in of the workshop databases; each with the first
+// administrator logged in unless the test logs in its own way. The plain station with no seeds is
+// clitest::UserStation itself. Throw when a step fails, so that they can be members of fixtures.
+// Need QELCLI_TEST_CREATE_TOOL and the client layer's station makers.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "DemoSeeds.h"
+#include "RunTool.h"
 #include "StationCache.h"
 #include "UserStation.h"
 
@@ -36,6 +39,31 @@ public:
     if (login == Login::None) return;
     connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
     if (connection == 0) throw std::runtime_error("the first administrator's login failed");
+  }
+
+  int32_t connection = 0;
+};
+
+// A station made afresh by the tool with our stand-in of the workshop databases: `workshop` is
+// "--workshop" for both versions, "--workshop=6" or "--workshop=7" for one, and `more` goes to the
+// tool before the file (seeds, car data). Never a copy: the workshop's databases are the tool's.
+class WorkshopStation : public clitest::UserStation {
+public:
+  using Login = SeededStation::Login;
+
+  explicit WorkshopStation(const std::string& workshop = "--workshop", std::vector<std::string> more = {},
+                           Login login = Login::Admin) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((File() + suffix).c_str());
+    more.insert(more.begin(), workshop);
+    more.push_back(File());
+    if (!RunQuietly(QELCLI_TEST_CREATE_TOOL, more)) throw std::runtime_error("the workshop station failed");
+    if (login == Login::Admin) LogIn();
+  }
+
+  // The first administrator's login, for a test that changes the made station first.
+  void LogIn() {
+    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
+    if (connection == 0) throw std::runtime_error("login failed");
   }
 
   int32_t connection = 0;

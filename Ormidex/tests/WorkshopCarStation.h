@@ -17,9 +17,8 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelDbApi/QelDbFunctions.h"
-#include "RunTool.h"
+#include "SeededStation.h"
 #include "SqliteStation.h"
-#include "UserStation.h"
 
 namespace plv6test {
 
@@ -34,18 +33,15 @@ inline std::string StationId(const char* tail) {
   return id;
 }
 
-class WorkshopCarStation : public clitest::UserStation {
+class WorkshopCarStation : public qeltest::WorkshopStation {
 public:
   WorkshopCarStation() : WorkshopCarStation({}, true) {}
 
 protected:
   // `tool` goes to the creation tool before the file; `ownCompany` replaces the company record the
-  // tool writes with the fixture's (VTK kVtk).
-  WorkshopCarStation(std::vector<std::string> tool, bool ownCompany) {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((File() + suffix).c_str());
-    tool.insert(tool.begin(), "--workshop=6");
-    tool.push_back(File());
-    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, tool)) throw std::runtime_error("the workshop station failed");
+  // tool writes with the fixture's (VTK kVtk) before the login.
+  WorkshopCarStation(std::vector<std::string> tool, bool ownCompany)
+      : qeltest::WorkshopStation("--workshop=6", std::move(tool), Login::None) {
     if (ownCompany) {
       qeltest::SqliteStation file(File(), true);
       const std::string sql = "UPDATE qeldb_company SET second = " + std::to_string(kVtk) + ", text1 = 'Teszt'";
@@ -53,8 +49,7 @@ protected:
           sqlite3_changes(file.Db()) != 1)
         throw std::runtime_error("the company record failed");
     }
-    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
-    if (connection == 0) throw std::runtime_error("login failed");
+    LogIn();
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("the databases failed");
   }
@@ -116,7 +111,6 @@ public:
     return mark != nullptr ? mark(connection, db, table) : 10038;
   }
 
-  int32_t connection = 0;
   DbDescMap map;
 };
 

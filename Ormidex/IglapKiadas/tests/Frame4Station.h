@@ -79,19 +79,18 @@ public:
 };
 
 // A station made with our stand-in of the workshop databases, with this folder's vehicles.
-class WorkshopStation : public clitest::UserStation {
+class WorkshopStation : public qeltest::WorkshopStation {
 public:
   // "--workshop" for both versions, "--workshop=6" or "--workshop=7" for one.
-  explicit WorkshopStation(const std::string& workshop = "--workshop") {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((File() + suffix).c_str());
-    std::vector<std::string> args = {workshop};
+  explicit WorkshopStation(const std::string& workshop = "--workshop")
+      : qeltest::WorkshopStation(workshop, SeedArguments()) {}
+
+private:
+  static std::vector<std::string> SeedArguments() {
+    std::vector<std::string> args;
     for (const std::string& seed : FrameSeeds()) args.insert(args.end(), {"--seed", seed});
-    args.push_back(File());
-    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("the workshop station failed");
-    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
-    if (connection == 0) throw std::runtime_error("login failed");
+    return args;
   }
-  int32_t connection = 0;
 };
 
 // Another workplace, as the child role "hold-record": connects to the station, locks the record
