@@ -60,10 +60,8 @@ std::string Data(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-PellixStation::PellixStation(bool seeded) {
-  Library();
-  if (seeded) Seed({PELLIX_TEST_SEED});
-}
+PellixStation::PellixStation(bool seeded)
+    : SeededStation(seeded ? std::vector<std::string>{PELLIX_TEST_SEED} : std::vector<std::string>{}, Login::None) {}
 
 PellixStation::~PellixStation() { Library().Terminate(); }
 

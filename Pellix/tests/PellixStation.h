@@ -10,7 +10,7 @@
 #include "DbSchema/EXPIMP.h"
 #include "QelCliStl/DbDescMap.h"
 #include "PellixBinding/PellixBinding.h"
-#include "UserStation.h"
+#include "SeededStation.h"
 
 namespace pellixtest {
 
@@ -25,10 +25,16 @@ struct Traffic {
   std::string answer;
 };
 
+// Loads the library before the station is made, so that every station of a program is made and
+// seeded with the library's settings in place.
+struct LibraryLoaded {
+  LibraryLoaded() { Library(); }
+};
+
 // A station made by the creation tool with the library's seed (unless `seeded` is false), its
 // client configuration and settings, and the library's test schemas. The library is terminated
 // when it goes.
-class PellixStation : public clitest::UserStation {
+class PellixStation : private LibraryLoaded, public qeltest::SeededStation {
 public:
   explicit PellixStation(bool seeded = true);
   ~PellixStation();
