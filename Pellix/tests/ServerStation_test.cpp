@@ -10,30 +10,25 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/PlvConn.h"
 #include "QelDbApi/QelDbFunctions.h"
-#include "RunTool.h"
+#include "ServerStation.h"
 
 namespace {
 
 // A database of the cluster made with the library's seed and the import tests' rows, and the
 // station's client configuration naming it.
-void MakeImportStation(pellixtest::PellixStation& station, const std::string& address) {
+void MakeImportStation(pellixtest::PellixStation& station, std::string& address) {
   const std::string seeds = std::string(PELLIX_TEST_SEED).substr(0, std::string(PELLIX_TEST_SEED).rfind('/') + 1);
-  std::string out;
-  ASSERT_EQ(0, qeltest::RunCapturing(QELCLI_TEST_CREATE_TOOL,
-                                     {"--seed", PELLIX_TEST_SEED, "--seed", seeds + "NOXKNAPLO.import.seed", "--seed",
-                                      seeds + "NOXKALAP.import.seed", "--server", address},
-                                     out))
-      << out;
+  address = qeltest::ServerStation::Seeded(
+      QELCLI_TEST_CREATE_TOOL, {PELLIX_TEST_SEED, seeds + "NOXKNAPLO.import.seed", seeds + "NOXKALAP.import.seed"});
+  ASSERT_FALSE(address.empty());
   station.WriteClients("[STAVELO]\nserver=" + address + "\ntimeout=5\n");
 }
 
 TEST(PellixOnServer, InitialisesWritesLogsAndTerminates) {
   pellixtest::PellixStation station;
   qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
-  const std::string address = cluster.NewDatabase();
-  std::string out;
-  ASSERT_EQ(0, qeltest::RunCapturing(QELCLI_TEST_CREATE_TOOL, {"--seed", PELLIX_TEST_SEED, "--server", address}, out))
-      << out;
+  const std::string address = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, {PELLIX_TEST_SEED});
+  ASSERT_FALSE(address.empty());
   station.WriteClients("[STAVELO]\nserver=" + address + "\ntimeout=5\n");
 
   EXPECT_EQ(6, station.Initialize(clitest::kAdminName, "ROSSZ-JELSZO"));
@@ -60,7 +55,7 @@ TEST(PellixOnServer, InitialisesWritesLogsAndTerminates) {
 TEST(PellixOnServer, AVehiclesDocumentIsAllOrNothingAcrossBothDatabases) {
   pellixtest::PellixStation station;
   qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
-  const std::string address = cluster.NewDatabase();
+  std::string address;
   ASSERT_NO_FATAL_FAILURE(MakeImportStation(station, address));
   ASSERT_EQ(0, station.Initialize()) << station.ErrorText();
   const std::string database = address.substr(address.rfind('/') + 1);
@@ -101,7 +96,7 @@ TEST(PellixOnServer, AVehiclesDocumentIsAllOrNothingAcrossBothDatabases) {
 TEST(PellixOnServer, EveryFailingWriteOfAVehiclesDocumentLeavesAllOrNothing) {
   pellixtest::PellixStation station;
   qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
-  const std::string address = cluster.NewDatabase();
+  std::string address;
   ASSERT_NO_FATAL_FAILURE(MakeImportStation(station, address));
   const std::string database = address.substr(address.rfind('/') + 1);
 
