@@ -19,6 +19,7 @@
 #include "DbdWriter.h"
 #include "PgCluster.h"
 #include "Ddl.h"
+#include "LibraryStation.h"
 #include "SqliteBackend_p.h"
 #include "StationFile.h"
 #include "Win/ScrambleCode.h"
@@ -40,14 +41,10 @@ const bool kSettingsPinned = [] {
 }  // namespace
 
 std::string QuickHash(const std::string& password) {
-  if (sodium_init() < 0) throw std::runtime_error("sodium");
   std::string upper = password;
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, upper.data(), upper.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
-    throw std::runtime_error("hash");
-  return out;
+  return qeltest::QuickHash(upper);
 }
 
 const std::vector<uint8_t>& TestDictionary() {
@@ -104,20 +101,12 @@ void TempStation::Make() {
   dir_ = tmpl;
   path_ = store_ == Store::File ? dir_ + "/s.db" : cluster_->NewDatabase();
   const dbs::DatabaseInfo* sysdb = dbs::FindDatabase("SYSDB");
-  qeldb::DatabaseSource sys;
-  sys.name = "SYSDB";
-  sys.number = kSysDb;
-  sys.dictionary.assign(sysdb->dictionary, sysdb->dictionary + sysdb->dictionarySize);
-  qeldb::DatabaseSource src;
-  src.name = kDbName;
-  src.number = kDb;
-  src.version[0] = 1;
-  src.dictionary = TestDictionary();
   static const std::string hash = QuickHash(kPassword);
-  const qeldb::FirstUser first{kUser, hash, kSecurityKey};
-  const std::string failure = store_ == Store::File ? qeldb::CreateStationFile(path_, {sys, src}, &first)
-                                                    : qeldb::CreateServerStation(path_, {sys, src}, &first);
-  if (!failure.empty()) throw std::runtime_error(failure);
+  qeltest::MakeLibraryStation(
+      path_, store_ == Store::Server,
+      {qeltest::DictionarySource("SYSDB", kSysDb, sysdb->dictionary, sysdb->dictionarySize, 0),
+       qeltest::DictionarySource(kDbName, kDb, TestDictionary().data(), TestDictionary().size(), 1)},
+      {kUser, hash, kSecurityKey});
 }
 
 TempStation::~TempStation() {
