@@ -57,6 +57,9 @@ set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 
 # How the sources of test programs compile, with LIBS linked (qel_add_tests, qel_add_test_objects).
 function(qel_test_compile target)
+  # Qt's test library, which the window tests drive the widgets by, for LIBS to name. Qt's targets
+  # live in the folder that looks them up, so the look-up is made in each folder's own scope.
+  find_package(Qt6 REQUIRED COMPONENTS Test)
   target_link_libraries(${target} PRIVATE ${ARGN} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
   # QEL_TEST_PROGRAM: the test programs share one precompiled header (cmake/Precompile.cmake).
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QEL_UNITY_TESTS} QEL_TEST_PROGRAM TRUE)
@@ -79,7 +82,6 @@ function(qel_add_test_objects target)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  find_package(Qt6 REQUIRED COMPONENTS Test)
   add_library(${target} OBJECT ${ARG_SOURCES})
   qel_test_compile(${target} ${ARG_LIBS})
   set_target_properties(${target} PROPERTIES QEL_TEST_OBJECTS TRUE)
@@ -99,9 +101,6 @@ function(qel_add_tests target)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  # Qt's test library, which the window tests drive the widgets by, for LIBS to name. Qt's targets
-  # live in the folder that looks them up, so the look-up is made in each folder's own scope.
-  find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(${target} ${ARG_SOURCES})
   qel_test_compile(${target} ${ARG_LIBS})
   # Nearly every test makes a station and logs in: the least password-hash cost keeps that cheap.
