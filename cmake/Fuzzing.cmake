@@ -9,6 +9,10 @@
 # Fuzzing wants fast targets (-O1); the regression sub-build runs each seed once, so it compiles
 # without optimisation, in half the time.
 set(QEL_FUZZ_OPTIMIZE -O1 CACHE STRING "Optimisation of the fuzz build")
+# Fuzzing is guided by the coverage of everything the targets link; a run over the seeds alone
+# gains nothing from it, so the regression sub-build instruments only the targets' own sources
+# and its libraries compile a quarter faster (the sanitizers check every part as before).
+option(QEL_FUZZ_LIBRARY_COVERAGE "Instrument the fuzz targets' libraries for coverage" ON)
 set(QEL_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
     ${QEL_FUZZ_OPTIMIZE} -gline-tables-only)
 
@@ -21,8 +25,12 @@ if(QEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "QEL_FUZZ needs clang (scripts/install-deps test installs it): cmake --preset fuzz")
   endif()
-  # Every library the targets link is instrumented; only the targets themselves get libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link ${QEL_FUZZ_FLAGS})
+  # Every library the targets link is instrumented (for coverage as well unless
+  # QEL_FUZZ_LIBRARY_COVERAGE is off); only the targets themselves get libFuzzer's main.
+  add_compile_options(${QEL_FUZZ_FLAGS})
+  if(QEL_FUZZ_LIBRARY_COVERAGE)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
   add_link_options(-fsanitize=address,undefined)
   add_custom_target(qel_fuzzers ALL)
 elseif(BUILD_TESTING AND QEL_FUZZ_TESTS)
@@ -46,7 +54,7 @@ elseif(BUILD_TESTING AND QEL_FUZZ_TESTS)
       BINARY_DIR ${QEL_FUZZ_DIR}
       CMAKE_GENERATOR ${CMAKE_GENERATOR}
       CMAKE_ARGS -DCMAKE_C_COMPILER=${QEL_CLANG_C} -DCMAKE_CXX_COMPILER=${QEL_CLANG_CXX} -DQEL_FUZZ=ON
-                 -DQEL_FUZZ_OPTIMIZE=-O0 -DBUILD_TESTING=OFF
+                 -DQEL_FUZZ_OPTIMIZE=-O0 -DQEL_FUZZ_LIBRARY_COVERAGE=OFF -DBUILD_TESTING=OFF
       BUILD_COMMAND ${CMAKE_COMMAND} --build ${QEL_FUZZ_DIR} -j ${QEL_FUZZ_JOBS}
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON)
@@ -61,6 +69,8 @@ function(qel_add_fuzzer name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+    # The target's own sources are instrumented in either case.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(qel_fuzzers ${name})
     return()

@@ -104,9 +104,11 @@ function(qel_write_layer_map file)
     if(type STREQUAL "UTILITY" OR donor)
       continue()
     endif()
-    # A fuzz target's objects (compiled in the developer build only) stand for its program.
+    # A fuzz target's objects (compiled in the developer build only) stand for its program, test
+    # objects for the test programs that link them.
     get_target_property(fuzzObjects ${t} QEL_FUZZ_OBJECTS)
-    if(fuzzObjects)
+    get_target_property(testObjects ${t} QEL_TEST_OBJECTS)
+    if(fuzzObjects OR testObjects)
       set(type EXECUTABLE)
     endif()
     get_target_property(src ${t} SOURCE_DIR)

@@ -75,7 +75,8 @@ function(qel_pch_donor name kind qt)
 endfunction()
 
 # Gives every C++ target of two sources or more below the project's folder the shared precompiled
-# header of its kind.
+# header of its kind, and every benchmark: one optimised source or two that take long to compile,
+# and the shared header costs nothing to take.
 function(qel_precompile_headers)
   if(NOT QEL_PRECOMPILED_HEADERS)
     return()
@@ -85,11 +86,13 @@ function(qel_precompile_headers)
     get_target_property(type ${t} TYPE)
     qel_cxx_sources(${t} sources)
     list(LENGTH sources count)
+    set(bench ${sources})
+    list(FILTER bench INCLUDE REGEX "(^|/)bench/")
     get_target_property(options ${t} COMPILE_OPTIONS)
     # A sanitizer build defines macros the shared headers were not made with; a library that
     # exports its symbols (the window kit) would take the headers' hidden templates into them.
     get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
-    if(count LESS 2 OR options MATCHES "-fsanitize" OR visibility STREQUAL "default")
+    if((count LESS 2 AND NOT bench) OR options MATCHES "-fsanitize" OR visibility STREQUAL "default")
       continue()
     endif()
     get_target_property(test ${t} QEL_TEST_PROGRAM)

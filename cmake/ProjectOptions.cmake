@@ -55,21 +55,12 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 
-# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX <p>] [FILTER <gtest filter>]
-#               [PROPERTIES name value ...]):
-# one gtest executable for a folder's tests/. PREFIX names its tests "<p>.<suite>.<test>", which a
-# second program running the same tests needs: ctest keeps one set of properties (labels, fixtures)
-# per test name. PROPERTIES go to every test it holds (ctest fixtures, say).
-function(qel_add_tests target)
-  cmake_parse_arguments(ARG "" "PREFIX;FILTER" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
-  if(NOT BUILD_TESTING)
-    return()
-  endif()
+# How the sources of test programs compile, with LIBS linked (qel_add_tests, qel_add_test_objects).
+function(qel_test_compile target)
   # Qt's test library, which the window tests drive the widgets by, for LIBS to name. Qt's targets
   # live in the folder that looks them up, so the look-up is made in each folder's own scope.
   find_package(Qt6 REQUIRED COMPONENTS Test)
-  add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARGN} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
   # QEL_TEST_PROGRAM: the test programs share one precompiled header (cmake/Precompile.cmake).
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QEL_UNITY_TESTS} QEL_TEST_PROGRAM TRUE)
   # The code under test keeps the build's optimisation; optimising the test bodies themselves
@@ -80,10 +71,45 @@ function(qel_add_tests target)
     # each test fixture of an anonymous namespace, which is right in a source of its own.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
+endfunction()
+
+# qel_add_test_objects(<target> SOURCES ... LIBS ...): test sources compiled once, as a test
+# program's are, for two test programs that hold the same tests (each names <target> among its
+# LIBS, and LIBS again: an object library's own objects, such as a main's, reach only what links
+# it directly).
+function(qel_add_test_objects target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  add_library(${target} OBJECT ${ARG_SOURCES})
+  qel_test_compile(${target} ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES QEL_TEST_OBJECTS TRUE)
+endfunction()
+
+# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX <p>] [FILTER <gtest filter>]
+#               [COST <seconds>] [WHOLE_COST <seconds>] [PROPERTIES name value ...]):
+# one gtest executable for a folder's tests/. PREFIX names its tests "<p>.<suite>.<test>", which a
+# second program running the same tests needs: ctest keeps one set of properties (labels, fixtures)
+# per test name. PROPERTIES go to every test it holds (ctest fixtures, say). COST is about what the
+# program's longest test takes, WHOLE_COST what its run with all its tests in one process takes
+# (QEL_TESTS_ALSO_WHOLE): ctest -j starts the tests of higher cost first, so that in a build
+# folder with no times of an earlier run yet (a CI clone) a test of minutes does not start last
+# and leave the other processors idle at the end.
+function(qel_add_tests target)
+  cmake_parse_arguments(ARG "" "PREFIX;FILTER;COST;WHOLE_COST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  qel_test_compile(${target} ${ARG_LIBS})
   # Nearly every test makes a station and logs in: the least password-hash cost keeps that cheap.
   # (A second variable goes in a property of its own: a list would not survive test discovery.)
   set(props ENVIRONMENT "TZ=Europe/Budapest" ENVIRONMENT_MODIFICATION "QELDB_PASSWORD_HASH_COST=set:min")
   list(APPEND props ${ARG_PROPERTIES})
+  if(ARG_COST)
+    list(APPEND props COST ${ARG_COST})
+  endif()
   set(prefix "")
   if(ARG_PREFIX)
     set(prefix TEST_PREFIX "${ARG_PREFIX}.")
@@ -115,6 +141,9 @@ function(qel_add_tests target)
     set_property(TEST ${target}.whole PROPERTY LABELS ${ARG_LABELS} whole)
     if(ARG_PROPERTIES)
       set_tests_properties(${target}.whole PROPERTIES ${ARG_PROPERTIES})
+    endif()
+    if(ARG_WHOLE_COST)
+      set_tests_properties(${target}.whole PROPERTIES COST ${ARG_WHOLE_COST})
     endif()
   endif()
 endfunction()

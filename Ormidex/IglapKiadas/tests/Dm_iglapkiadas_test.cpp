@@ -18,6 +18,7 @@
 #include "FakeTransferHome.h"
 #include "Frame4Open.h"
 #include "Frame4Station.h"
+#include "KillLoops.h"
 #include "Frm_iglapkiadas.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
@@ -1144,9 +1145,7 @@ TEST_F(Frame4Issue, AWorkplaceKilledInTheIssueLeavesAllOfItOrNoneAndItsLocksAreR
 
 // The issue and the measurement-only save, each killed at every one of its writes in turn.
 TEST_F(Frame4Issue, AWorkplaceKilledAtEachWriteOfTheIssueLeavesAllOfItOrNone) {
-#ifndef FRAME4_KILL_LOOP
-  GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
-#endif
+  if (!Frame4KillLoops()) GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
   for (const char* what : {"issue", "measurement-only"}) {
     SCOPED_TRACE(what);
     Frame4Issue::TearDown();

@@ -29,6 +29,7 @@
 #include "ExportsTest.h"
 #include "HandedStation.h"
 #include "Frame4Station.h"
+#include "KillLoops.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
@@ -378,9 +379,7 @@ qeltest::HandedKillChecks IssueKillChecks() {
 // Killed at each write of the issue, the workplace leaves the issue and its posts, or neither; a
 // workplace killed after the commit leaves the stored measurement to the send-all window.
 TEST(XmlIssueKills, AWorkplaceKilledAtEachWriteOfTheIssueWithItsPostLeavesAllOfItOrNone) {
-#ifndef FRAME4_KILL_LOOP
-  GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
-#endif
+  if (!Frame4KillLoops()) GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
   const int writes = qeltest::KillAtEachWriteOfAHandedStation(
       "issue-with-post-killed-at", {}, qeltest::FileStations{QELCLI_TEST_CREATE_TOOL, QEL_COLLATION_MODULE},
       IssueKillChecks<qeltest::SqliteStation>());
@@ -390,9 +389,7 @@ TEST(XmlIssueKills, AWorkplaceKilledAtEachWriteOfTheIssueWithItsPostLeavesAllOfI
 
 // The same on a server station: each run's workplace on a copy of one seeded station.
 TEST(XmlIssueKills, OnAServerStationAWorkplaceKilledAtEachWriteOfTheIssueWithItsPostLeavesAllOfItOrNone) {
-#ifndef FRAME4_KILL_LOOP
-  GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
-#endif
+  if (!Frame4KillLoops()) GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
   try {
     qeldbtest::PgCluster::Shared();
   } catch (const std::exception& e) {
