@@ -20,6 +20,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,6 +100,21 @@ inline constexpr const char* kReadyRole = "(ready workplace)";
 // The longest role and arguments a ready workplace is handed; longer ones start a program.
 inline constexpr size_t kLongestRequest = 60000;
 
+// A message of the ready workplace's socket: its bytes, with room for three descriptors.
+struct HandedMessage {
+  HandedMessage(char* data, size_t size) : part{data, size} {
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+  }
+  HandedMessage(const HandedMessage&) = delete;
+  HandedMessage& operator=(const HandedMessage&) = delete;
+  iovec part;
+  alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
+  msghdr message{};
+};
+
 // A descriptor moved above the child's fixed numbers (close-on-exec), the old one closed; -1 when
 // it cannot be.
 inline int MovedHigh(int fd) {
@@ -151,21 +167,15 @@ private:
       environment_ = rest;
       folder_ = folder;
     }
+    HandedMessage sent(const_cast<char*>(request.data()), request.size());
     const int fds[3] = {in, out, quiet};
-    iovec part{const_cast<char*>(request.data()), request.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* handed = CMSG_FIRSTHDR(&message);
+    cmsghdr* handed = CMSG_FIRSTHDR(&sent.message);
     handed->cmsg_level = SOL_SOCKET;
     handed->cmsg_type = SCM_RIGHTS;
     handed->cmsg_len = CMSG_LEN(sizeof fds);
     std::memcpy(CMSG_DATA(handed), fds, sizeof fds);
     int32_t pid = -1;
-    if (sendmsg(socket_, &message, MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()) ||
+    if (sendmsg(socket_, &sent.message, MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()) ||
         recv(socket_, &pid, sizeof pid, 0) != sizeof pid || pid <= 0) {
       // It could not fork (say it had a thread), or it is gone: programs of their own from now.
       Stop();
@@ -309,13 +319,8 @@ private:
     std::vector<char> request(child_detail::kLongestRequest + 1);
     for (;;) {
       int fds[3] = {-1, -1, -1};
-      iovec part{request.data(), request.size()};
-      alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
-      msghdr message{};
-      message.msg_iov = &part;
-      message.msg_iovlen = 1;
-      message.msg_control = control;
-      message.msg_controllen = sizeof control;
+      child_detail::HandedMessage received(request.data(), request.size());
+      msghdr& message = received.message;
       const ssize_t n = recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
       if (n <= 0) _exit(0);
       const cmsghdr* handed = CMSG_FIRSTHDR(&message);
@@ -351,10 +356,14 @@ private:
     if (pipe2(pid, O_CLOEXEC) != 0) return -1;
     const pid_t middle = fork();
     if (middle == 0) {
+      const pid_t parent = getpid();
       const pid_t workplace = fork();
       if (workplace == 0) {
         close(pid[0]);
         close(pid[1]);
+        // A started workplace is the test's child from its first step: so is this one.
+        const timespec moment{0, 50000};
+        while (getppid() == parent) nanosleep(&moment, nullptr);
         BecomeWorkplace(socket, request, fds);
         return 0;
       }
