@@ -59,10 +59,14 @@ public:
 
   // SQL run as the cluster's administrator on this station: the first value of the first row.
   // Every reader of the station shares one connection (the server then knows its tables
-  // already), closed when CopyOf copies the station or Drop drops it.
+  // already), closed when CopyOf copies the station or Drop drops it. Each statement reads in a
+  // snapshot of its own, also what it runs inside.
   std::string Sql(const std::string& sql) const {
     std::unique_ptr<qeldbtest::PgCluster::Session>& session = Sessions()[database_];
-    if (!session) session = std::make_unique<qeldbtest::PgCluster::Session>(qeldbtest::PgCluster::Shared(), database_);
+    if (!session) {
+      session = std::make_unique<qeldbtest::PgCluster::Session>(qeldbtest::PgCluster::Shared(), database_);
+      session->Run("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    }
     return session->Run(sql);
   }
 
@@ -98,31 +102,27 @@ private:
   }
 
   // One line "NAME\tVALUE" per table, VALUE the aggregate over its rows `t`, in the order of names.
+  // Each table's aggregate is a statement of its own run by the server inside the one reading: a
+  // single statement over every table takes the planner far longer than reading them. The
+  // reader's session reads in one snapshot all the same (Sql).
   std::string Tables(const std::string& aggregate) const {
-    // The tables as "SELECT 'NAME' AS n, (SELECT %s FROM schema.table t) AS v", listed once.
-    if (each_.empty())
-      each_ = Sql(
-          "SELECT string_agg(format('SELECT %L AS n, (SELECT %%s FROM %I.%I t) AS v', CASE WHEN table_schema = 'qeldb$' "
-          "THEN '" +
-          std::string(kBlobs) +
-          "' ELSE table_schema || '$' || table_name END, table_schema, table_name), ' UNION ALL ') "
-          "FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND "
-          "(table_schema NOT IN ('pg_catalog', 'information_schema', 'qeldb$') OR "
-          "(table_schema = 'qeldb$' AND table_name = 'fileblob'))");
-    std::string each;
-    for (size_t at = 0, next; at < each_.size(); at = next + 2) {
-      next = each_.find("%s", at);
-      if (next == std::string::npos) {
-        each += each_.substr(at);
-        break;
-      }
-      each += each_.substr(at, next - at) + aggregate;
-    }
-    return Sql("SELECT string_agg(n || E'\\t' || v, E'\\n' ORDER BY n) FROM (" + each + ") AS u");
+    return Sql("SELECT string_agg(n || E'\\t' || (xpath('/row/v/text()', query_to_xml(format('SELECT ' || " +
+               Quoted(aggregate) +
+               " || ' AS v FROM %I.%I t', table_schema, table_name), false, true, '')))[1]::text, E'\\n' ORDER BY n) "
+               "FROM (SELECT CASE WHEN table_schema = 'qeldb$' THEN '" +
+               std::string(kBlobs) +
+               "' ELSE table_schema || '$' || table_name END AS n, table_schema, table_name "
+               "FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND "
+               "(table_schema NOT IN ('pg_catalog', 'information_schema', 'qeldb$') OR "
+               "(table_schema = 'qeldb$' AND table_name = 'fileblob'))) AS u");
+  }
+  static std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
   }
 
   std::string database_;
-  mutable std::string each_;
   mutable std::optional<std::string> state_;
 };
 

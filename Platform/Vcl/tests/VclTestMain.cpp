@@ -9,11 +9,13 @@
 
 #include <QApplication>
 
+#include "ChildProcess.h"
 #include "Vcl/Application.h"
 #include "Vcl/ModalLoops.h"
 #include "Win/CodePage.h"
 
 int main(int argc, char** argv) {
+  qeltest::ServeWorkplacesHere();
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::filesystem::path screen = self.string() + ".screen.json";
