@@ -11,6 +11,9 @@
 # All but release share one build folder: `make test` after `make run` builds the tests beside the
 # station, and `make run` after `make test` finds everything built.
 JOBS ?= $(shell nproc)
+# One test more than processors: the server kill loops and the windows' waits leave a processor
+# idle part of the time, which the extra test fills.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 # CI builds without debug information (its own preset and folder); everyone else uses the default.
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR := $(if $(filter ci,$(PRESET)),build-ci,build)
@@ -54,7 +57,7 @@ host-a1: configure-run
 	$(BUILD_DIR)/Stavelo/App/ormidex-host --script Ormidex/Host/examples/a1-pass.txt $(HOST_OPTIONS)
 
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+	@ctest --preset $(PRESET) -j $(TEST_JOBS)
 
 release: deps-run
 	@cmake --preset release >/dev/null
