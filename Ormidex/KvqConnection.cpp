@@ -141,20 +141,26 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
     const std::string client = clientName != nullptr ? clientName : "";
     auto login = std::make_unique<TPlvLogin>();
     bool ok = false;
+    const std::string user = userName != nullptr ? userName : "";
     try {
-      ok = login->Login(client, userName != nullptr ? userName : "", secret, interactive == 1, code);
-    } catch (const QelExceptBase& e) {
+      ok = login->Login(client, user, secret, interactive == 1, code);
+    } catch (QelExceptBase& e) {
       Wipe(secret);
       Wipe(code);
+      // The refusal repeats the caller's names only as far as its reason still fits after them.
+      if (auto* named = dynamic_cast<QelExceptBaseArg*>(&e))
+        for (std::string& arg : named->GetArgs())
+          if (arg == client || arg == user) arg = kvq::EchoOf(arg);
       // A station file that is not where the library looks: the refusal names it and what gives
       // its folder, not only the call that failed.
       const std::string station = e.GetCode() == kBadConnectionCode ? StationFileOf(client) : std::string();
       if (!station.empty() && ::access(station.c_str(), F_OK) != 0)
-        throw DbDescError(kBadConnectionCode, e.GetPosition(),
-                          StrVector(client) << "InitUserEx"
-                                            << "nincs állomásfájl: " + station
-                                            << std::string("a mappáját megadja: ") +
-                                                   (folderGiven ? kServerFolderVariable : kDataFolderVariable));
+        throw DbDescError(
+            kBadConnectionCode, e.GetPosition(),
+            StrVector(kvq::EchoOf(client))
+                << "InitUserEx"
+                << "nincs állomásfájl: " + station
+                << std::string("a mappáját megadja: ") + (folderGiven ? kServerFolderVariable : kDataFolderVariable));
       throw;
     } catch (...) {
       Wipe(secret);

@@ -85,6 +85,11 @@ void SetLastError(const char* text) noexcept {
   }
 }
 
+std::string EchoOf(const std::string& callerText) {
+  if (callerText.size() <= kMaxEchoedText) return callerText;
+  return callerText.substr(0, kMaxEchoedText) + "...";
+}
+
 void ResetState() {
   gConnection = -1;
   gLogLevel = 0;
