@@ -15,6 +15,7 @@
 #include "KvqHost.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
+#include "KvqProcess.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/PlvConn.h"
@@ -112,6 +113,7 @@ void Wipe(std::string& secret) {
 }  // namespace
 
 KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_ConnectToConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     ReleaseHeld();
@@ -125,6 +127,7 @@ KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
 
 KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userName, const char* password,
                                       int32_t interactive) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_InitConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     // The interactive login is a dialog.
@@ -178,6 +181,7 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
 }
 
 KVQ_EXPORT int32_t KVQ_CloseConnection() {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_CloseConnection")) return refused;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([]() -> int32_t {
@@ -186,6 +190,7 @@ KVQ_EXPORT int32_t KVQ_CloseConnection() {
     kvq::PendingHelpFile().clear();
     kvq::EndIdleXmlSession();
     ReleaseHeld();
+    kvq::EndOwnApplicationWhenIdle();
     return KVQ_OK;
   });
 }
