@@ -73,6 +73,23 @@ std::vector<std::string> CommandVariables(const std::string& heading, const std:
   return names;
 }
 
+// A maker's program's environment: of the variables a program could take the station, the
+// library, the display or the password from, only those the page's command names, with the walk's
+// values for them.
+void OnlyThePagesVariables(qeltest::EnvGuard& env, const std::vector<std::string>& names,
+                           const std::map<std::string, std::string>& values) {
+  for (const char* unset : {"QELDB_SERVER_DIR", "QELDBCLI_LIBRARY", ormidex::kLibraryVariable, "STAVELO_DATA",
+                            "STAVELO_CLIENTS", "KVQ_PASSWORD", "DISPLAY", "QT_QPA_PLATFORM"})
+    env.Set(unset, nullptr);
+  for (const std::string& name : names) {
+    const auto value = values.find(name);
+    if (value == values.end())
+      ADD_FAILURE() << "the walk gives no value of " << name;
+    else
+      env.Set(name.c_str(), value->second.c_str());
+  }
+}
+
 // A program other than the host, the page's own Python one, loads the library and logs in with
 // the variables the page names, and nothing else set; without the station file where they say,
 // the refusal names the file and the variable.
@@ -81,19 +98,10 @@ TEST_F(HostWalk, AMakersOwnProgramLogsInWithTheVariablesThePageNames) {
   ASSERT_FALSE(names.empty()) << "the page gives the command";
   const auto run = [&](const std::string& dataFolder, std::string& out) {
     qeltest::EnvGuard env;
-    for (const char* unset : {"QELDB_SERVER_DIR", "QELDBCLI_LIBRARY", ormidex::kLibraryVariable, "STAVELO_DATA",
-                              "STAVELO_CLIENTS", "KVQ_PASSWORD"})
-      env.Set(unset, nullptr);
-    for (const std::string& name : names) {
-      if (name == "STAVELO_DATA")
-        env.Set(name.c_str(), dataFolder.c_str());
-      else if (name == "STAVELO_CLIENTS")
-        env.Set(name.c_str(), station.ClientsPath().c_str());
-      else if (name == "KVQ_PASSWORD")
-        env.Set(name.c_str(), demotest::kPassword);
-      else
-        ADD_FAILURE() << "the walk gives no value of " << name;
-    }
+    OnlyThePagesVariables(env, names,
+                          {{"STAVELO_DATA", dataFolder},
+                           {"STAVELO_CLIENTS", station.ClientsPath()},
+                           {"KVQ_PASSWORD", demotest::kPassword}});
     return qeltest::RunCapturing("/usr/bin/python3",
                                  {walks::WalkStation::Source("Ormidex/examples/kvq-login.py"), WALK_APP_DIR}, out);
   };
@@ -153,21 +161,11 @@ TEST_F(HostWalk, AHostInCDocksTheClientFrameAndTheClientTypedThereIsStored) {
   std::unique_ptr<qeltest::RunningTool> host;
   {
     qeltest::EnvGuard env;
-    for (const char* unset : {"QELDB_SERVER_DIR", "QELDBCLI_LIBRARY", ormidex::kLibraryVariable, "STAVELO_DATA",
-                              "STAVELO_CLIENTS", "KVQ_PASSWORD", "DISPLAY", "QT_QPA_PLATFORM"})
-      env.Set(unset, nullptr);
-    for (const std::string& name : names) {
-      if (name == "DISPLAY")
-        env.Set(name.c_str(), x.Display().c_str());
-      else if (name == "STAVELO_DATA")
-        env.Set(name.c_str(), station.DataDir().c_str());
-      else if (name == "STAVELO_CLIENTS")
-        env.Set(name.c_str(), station.ClientsPath().c_str());
-      else if (name == "KVQ_PASSWORD")
-        env.Set(name.c_str(), demotest::kPassword);
-      else
-        ADD_FAILURE() << "the walk gives no value of " << name;
-    }
+    OnlyThePagesVariables(env, names,
+                          {{"DISPLAY", x.Display()},
+                           {"STAVELO_DATA", station.DataDir()},
+                           {"STAVELO_CLIENTS", station.ClientsPath()},
+                           {"KVQ_PASSWORD", demotest::kPassword}});
     host = std::make_unique<qeltest::RunningTool>(KVQ_GLIB_HOST, std::vector<std::string>{WALK_APP_DIR},
                                                   std::vector<std::string>{});
   }
