@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "QelDbApi/UserBlock.h"
+
 class FirstStart {
 public:
   // The station database of the data folder and the client name that reaches it.
@@ -37,7 +39,7 @@ public:
   };
   static constexpr const char* kSenderAddress = "allomas@edi.invalid";
   // What the login dialog lets a user type: at most 15 characters.
-  static constexpr size_t kPasswordLength = 15;
+  static constexpr size_t kPasswordLength = qeldbapi::UserBlock::kDialogMax;
 
   // Where the creation tool, the demo seed files and the settings templates lie.
   struct Sources {
