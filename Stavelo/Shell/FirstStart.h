@@ -1,7 +1,8 @@
 // The first start of the station program on a data folder without a station database: the
 // installation settings of the client configuration file, the administrator's password, the
 // demo station made by the creation tool with its coded settings files; a later start finds the
-// database and creates nothing.
+// database and creates nothing, as does a start whose client section names another station. A
+// client section that the user block cannot hold stops every start.
 #pragma once
 
 #include <string>
@@ -58,6 +59,4 @@ public:
   static bool AcceptablePassword(const std::string& password);
   // 15 random characters of 2-9, A-Z without I and O, and ".".
   static std::string MakePassword();
-  // Whether the client section's server names a station on a server (a libpq address or service).
-  static bool IsServerAddress(const std::string& server);
 };
