@@ -257,18 +257,16 @@ void PgBackend::Reconnect() {
   // A database restored or made under the station's name, or another server behind the same
   // address, holds what the station held once or nothing of it: never written into as the station.
   const Identity now = IdentityOf(conn.get());
+  const auto refuse = [](const std::string& what, const std::string& was, const std::string& is) {
+    throw StoreError(kStructureDamaged,
+                     what + " (" + was + ", now " + is + "): not this station, nothing is written into it");
+  };
   if (now.cluster != identity_.cluster)
-    throw StoreError(kStructureDamaged,
-                     "the server is another cluster than the one this workplace connected to"
-                     " (system identifier " +
-                         identity_.cluster + ", now " + now.cluster +
-                         "): not this station, nothing is written into it");
+    refuse("the server is another cluster than the one this workplace connected to",
+           "system identifier " + identity_.cluster, now.cluster);
   if (now.database != identity_.database)
-    throw StoreError(kStructureDamaged,
-                     "the station's database was made anew or restored under its name since this workplace"
-                     " connected (database " +
-                         identity_.database + ", now " + now.database +
-                         "): not this station, nothing is written into it");
+    refuse("the station's database was made anew or restored under its name since this workplace connected",
+           "database " + identity_.database, now.database);
   conn_ = std::move(conn);
   broken_ = false;
   notice_.clear();
