@@ -124,7 +124,11 @@ int32_t Connection::InitUser(const uint8_t* block) {
   if (b.size != qeldbapi::UserBlock::kSize || b.version != qeldbapi::UserBlock::kVersion) return kBadVersion;
   const auto bytes = [](const char* field) { return reinterpret_cast<const uint8_t*>(field); };
   // Cut to 31 bytes, a full server or user name would name another station or user.
-  if (!HasTerminator(bytes(b.server)) || !HasTerminator(bytes(b.user))) return kTooLong;
+  if (!HasTerminator(bytes(b.server)) || !HasTerminator(bytes(b.user))) {
+    reason_ = std::string("the ") + (HasTerminator(bytes(b.server)) ? "user" : "server") +
+              " name of the user block fills its 32 bytes: it may have 31 at most";
+    return kTooLong;
+  }
   // A scrambler key or access code that cannot work would only show later as an unknown user.
   if (!win::UnusableInstallationCode().empty()) return kRegistryReadError;
   std::string server = Field32(bytes(b.server));
