@@ -312,14 +312,15 @@ void PgBackend::PrepareCommit() {
     broken_ = true;
     throw StoreError(kBadConnection, notice_.empty() ? std::string("the connection was lost") : notice_);
   }
+  // A transaction that wrote nothing has no id, and nothing to save.
   P();
-  Result r = Run("SELECT pg_catalog.pg_current_xact_id()", true);
-  cutXid_ = GetInt(r.get(), 0, 0);
+  Result r = Run("SELECT pg_catalog.pg_current_xact_id_if_assigned()", true);
+  if (PQgetisnull(r.get(), 0, 0) == 0) cutXid_ = GetInt(r.get(), 0, 0);
 }
 
 PgBackend::CutCommit PgBackend::SettleCutCommit(std::string& why) {
   if (!cutXid_) {
-    why = "the commit was never sent";
+    why = "the transaction wrote nothing, or its commit was never sent";
     return CutCommit::NotSaved;
   }
   // A server that restarts is given the connect wait to come back; the old session may still be
