@@ -108,8 +108,25 @@ public:
   }
   // A new connection in place of a lost one; the old one's statements, snapshot and transaction
   // are gone with it. Throws StoreError: 10015 with the server library's reason when none can be
-  // made, 10070 when the store holds no station now.
+  // made, 10070 when the store holds no station now or is not the database first connected to
+  // (one restored or made anew under its name, or another server's); the lost connection then
+  // stays, so nothing is written into that database.
   virtual void Reconnect() {}
+
+  // What became of a write transaction whose commit the lost connection cut.
+  enum class CutCommit { Saved, NotSaved, Unknown };
+  // Before the commit of a write transaction: what a cut commit is asked by later is taken.
+  // Throws 10015, committing nothing, when the connection is found gone already.
+  virtual void PrepareCommit() {}
+  // After the prepared commit threw 10015: whether the transaction committed, asked of the server
+  // on a new connection (Reconnect, tried again within the connect wait so that a server that
+  // restarts is waited for); Unknown where it could not be asked or could not tell. `why` says
+  // what was found. Throws 10070 as Reconnect does. The caller checks a new connection as after
+  // Reconnect.
+  virtual CutCommit SettleCutCommit(std::string& why) {
+    why = "the store lost no connection";
+    return CutCommit::NotSaved;
+  }
   // Refuses (10070) a database whose tables or columns differ from its dictionary.
   virtual void CheckTables(const std::string& dbName, const Dictionary& dict) = 0;
 

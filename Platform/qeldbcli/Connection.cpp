@@ -124,7 +124,11 @@ int32_t Connection::InitUser(const uint8_t* block) {
   if (b.size != qeldbapi::UserBlock::kSize || b.version != qeldbapi::UserBlock::kVersion) return kBadVersion;
   const auto bytes = [](const char* field) { return reinterpret_cast<const uint8_t*>(field); };
   // Cut to 31 bytes, a full server or user name would name another station or user.
-  if (!HasTerminator(bytes(b.server)) || !HasTerminator(bytes(b.user))) return kTooLong;
+  if (!HasTerminator(bytes(b.server)) || !HasTerminator(bytes(b.user))) {
+    reason_ = std::string("the ") + (HasTerminator(bytes(b.server)) ? "user" : "server") +
+              " name of the user block fills its 32 bytes: it may have 31 at most";
+    return kTooLong;
+  }
   // A scrambler key or access code that cannot work would only show later as an unknown user.
   if (!win::UnusableInstallationCode().empty()) return kRegistryReadError;
   std::string server = Field32(bytes(b.server));
@@ -210,7 +214,10 @@ bool Connection::StoreLost(bool look) {
 }
 
 int32_t Connection::Revive() {
-  if (closedCode_ != kOk) return closedCode_;
+  if (closedCode_ != kOk) {
+    reason_ = closedReason_;
+    return closedCode_;
+  }
 #ifdef QELDB_FAILURE_SWITCH
   if (cut_) {
     reason_ = "the connection was cut (test switch)";
@@ -275,6 +282,7 @@ int32_t Connection::Reattach() {
 
 int32_t Connection::Close(int32_t code, const std::string& why) {
   closedCode_ = code;
+  closedReason_ = why;
   reason_ = why;
   std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
   return code;
@@ -809,13 +817,49 @@ int32_t Connection::EndTransaction(bool commit) {
     return rc;
   }
   try {
+    backend_->PrepareCommit();
     backend_->Commit();
+  } catch (const StoreError& e) {
+    if (e.Code() == kBadConnection) return SettleCutCommit(e.what());
+    backend_->Rollback();
+    throw;
   } catch (...) {
     backend_->Rollback();
     throw;
   }
   CheckInvariants();
   return kOk;
+}
+
+int32_t Connection::SettleCutCommit(const std::string& cut) {
+  std::string found;
+  Backend::CutCommit outcome = Backend::CutCommit::Unknown;
+  try {
+    outcome = backend_->SettleCutCommit(found);
+  } catch (const StoreError& e) {
+    // Not the station any more: neither asked nor written into.
+    Close(e.Code(), e.what());
+    reason_ = "the connection was lost at the commit, and it is not known whether it committed: " + reason_;
+    return kCommitUnknown;
+  }
+  std::string lost;
+  if (!StoreLost(false)) {
+    // Connected again: the checks of every new connection, whose findings stand beside the answer.
+    Reattach();
+    lost = reason_;
+  }
+  const char* said = outcome == Backend::CutCommit::Saved      ? "it committed"
+                     : outcome == Backend::CutCommit::NotSaved ? "it did not commit"
+                                                               : "it is not known whether it committed";
+  std::string at = cut;
+  while (!at.empty() && (at.back() == '\n' || at.back() == ' ')) at.pop_back();
+  reason_ = "the connection was lost at the commit (" + at + "): " + said + " (" + found + ")";
+  if (!lost.empty()) reason_ += "; " + lost;
+  std::fprintf(stderr, "qeldbcli: %s\n", reason_.c_str());
+  CheckInvariants();
+  return outcome == Backend::CutCommit::Saved      ? kOk
+         : outcome == Backend::CutCommit::NotSaved ? kBadConnection
+                                                   : kCommitUnknown;
 }
 
 int32_t Connection::SetRollbackOnly() {

@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "Backend.h"
@@ -87,6 +90,8 @@ public:
   void CheckTables(const std::string& dbName, const Dictionary& dict) override;
   bool Lost(bool look) override;
   void Reconnect() override;
+  void PrepareCommit() override;
+  CutCommit SettleCutCommit(std::string& why) override;
 
   // A read snapshot is no write transaction.
   bool InTransaction() const override { return !reading_ && ServerInTransaction(); }
@@ -172,9 +177,20 @@ private:
   // Opens a connection to the station of the settings and hears its notices.
   Conn Open();
   static void Notice(void* self, const char* message);
+  // What a restore changes: the database's own number on its cluster and the cluster's system
+  // identifier, read through catalogue and control functions every role may call.
+  struct Identity {
+    std::string database, cluster;
+  };
+  static Identity IdentityOf(PGconn* conn);
+  // What the server says of the transaction `cutXid_` on the current connection; nullopt while
+  // it is still under way.
+  std::optional<CutCommit> AskCommitted(std::string& why);
 
   StoreSettings settings_;
   Conn conn_;
+  Identity identity_;              // of the first connection; every new one must show the same
+  std::optional<int64_t> cutXid_;  // the transaction of the commit under way (PrepareCommit)
   // The server's last notice, its last words when it ends the session ("terminating connection
   // ..."): part of the reason a lost connection gives.
   std::string notice_;
@@ -190,7 +206,17 @@ private:
   bool reading_ = false;  // a read snapshot is open (BeginRead)
 };
 
-PgBackend::PgBackend(const StoreSettings& settings) : settings_(settings), conn_(Open()) {}
+PgBackend::PgBackend(const StoreSettings& settings)
+    : settings_(settings), conn_(Open()), identity_(IdentityOf(conn_.get())) {}
+
+PgBackend::Identity PgBackend::IdentityOf(PGconn* conn) {
+  Result r(PQexec(conn,
+                  "SELECT d.oid::pg_catalog.text, s.system_identifier::pg_catalog.text"
+                  " FROM pg_catalog.pg_database d, pg_catalog.pg_control_system() s"
+                  " WHERE d.datname = pg_catalog.current_database()"));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) Throw(conn, r.get(), false);
+  return Identity{PQgetvalue(r.get(), 0, 0), PQgetvalue(r.get(), 0, 1)};
+}
 
 Conn PgBackend::Open() {
   Conn conn = Connect(settings_.path, settings_.busyTimeoutMs, settings_.connectWaitSeconds);
@@ -227,7 +253,21 @@ bool PgBackend::Lost(bool look) {
 }
 
 void PgBackend::Reconnect() {
-  conn_ = Open();
+  Conn conn = Open();
+  // A database restored or made under the station's name, or another server behind the same
+  // address, holds what the station held once or nothing of it: never written into as the station.
+  const Identity now = IdentityOf(conn.get());
+  const auto refuse = [](const std::string& what, const std::string& was, const std::string& is) {
+    throw StoreError(kStructureDamaged,
+                     what + " (" + was + ", now " + is + "): not this station, nothing is written into it");
+  };
+  if (now.cluster != identity_.cluster)
+    refuse("the server is another cluster than the one this workplace connected to",
+           "system identifier " + identity_.cluster, now.cluster);
+  if (now.database != identity_.database)
+    refuse("the station's database was made anew or restored under its name since this workplace connected",
+           "database " + identity_.database, now.database);
+  conn_ = std::move(conn);
   broken_ = false;
   notice_.clear();
   // Prepared statements and the snapshot lived in the old session.
@@ -263,6 +303,76 @@ void PgBackend::Command(const char* sql) {
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) Fail(r.get(), true);
 }
 
+void PgBackend::PrepareCommit() {
+  cutXid_.reset();
+  // A failed transaction's commit rolls back (Commit); it has nothing to ask about.
+  if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) return;
+  // The server's going away ended the transaction there: nothing to ask about.
+  if (Lost(true)) {
+    broken_ = true;
+    throw StoreError(kBadConnection, notice_.empty() ? std::string("the connection was lost") : notice_);
+  }
+  // A transaction that wrote nothing has no id, and nothing to save.
+  P();
+  Result r = Run("SELECT pg_catalog.pg_current_xact_id_if_assigned()", true);
+  if (PQgetisnull(r.get(), 0, 0) == 0) cutXid_ = GetInt(r.get(), 0, 0);
+}
+
+PgBackend::CutCommit PgBackend::SettleCutCommit(std::string& why) {
+  if (!cutXid_) {
+    why = "the transaction wrote nothing, or its commit was never sent";
+    return CutCommit::NotSaved;
+  }
+  // A server that restarts is given the connect wait to come back; the old session may still be
+  // ending the commit (the network cut, the server up), which is asked again meanwhile.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(std::max(1, settings_.connectWaitSeconds));
+  constexpr auto kPause = std::chrono::milliseconds(100);
+  std::optional<CutCommit> outcome;
+  while (!outcome) {
+    try {
+      if (Lost(false)) Reconnect();
+      outcome = AskCommitted(why);
+    } catch (const StoreError& e) {
+      if (e.Code() == kStructureDamaged) throw;
+      why = e.what();
+      if (e.Code() != kBadConnection) outcome = CutCommit::Unknown;
+    }
+    if (!outcome && std::chrono::steady_clock::now() + kPause >= deadline) {
+      why = "the server could not tell in time: " + why;
+      outcome = CutCommit::Unknown;
+    }
+    if (!outcome) std::this_thread::sleep_for(kPause);
+  }
+  cutXid_.reset();
+  return *outcome;
+}
+
+std::optional<PgBackend::CutCommit> PgBackend::AskCommitted(std::string& why) {
+  params_.Clear();
+  params_.Untyped(std::to_string(*cutXid_));
+  const int* lengths = nullptr;
+  const int* formats = nullptr;
+  params_.Arrays(values_, lengths, formats);
+  Result r(PQexecParams(conn_.get(), "SELECT pg_catalog.pg_xact_status($1::pg_catalog.xid8)", 1, nullptr,
+                        values_.data(), lengths, formats, 0));
+  if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
+    why = PQgetisnull(r.get(), 0, 0) ? "the server no longer knows the transaction" : PQgetvalue(r.get(), 0, 0);
+    if (why == "committed") return CutCommit::Saved;
+    if (why == "aborted") return CutCommit::NotSaved;
+    if (why == "in progress") return std::nullopt;
+    return CutCommit::Unknown;
+  }
+  // A transaction id past every one the server gave out since: its work never reached the
+  // server's log, so neither did its commit (on the server of the same identity, checked before).
+  const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+  if (state != nullptr && std::strcmp(state, "22023") == 0) {
+    why = "the server lost the transaction with its log";
+    return CutCommit::NotSaved;
+  }
+  Fail(r.get(), false);
+}
+
 void PgBackend::Commit() {
   // A transaction the server has failed answers its COMMIT with a rollback, not an error.
   if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) {
@@ -270,6 +380,7 @@ void PgBackend::Commit() {
     throw StoreError(kSaveFailed, "the transaction failed");
   }
   Command("COMMIT");
+  cutXid_.reset();
 }
 
 void PgBackend::EndRead() {
