@@ -591,7 +591,10 @@ void SheetFrameCore::ClearGrid() {
   g.cols = 2;
   g.rows = 2;
   g.cells.assign(4, std::string());
+  // The one data cell stands for no measurement: nothing typed there could be kept, so nothing
+  // is typed there.
   g.disabled.assign(4, 0);
+  g.Disable(1, 1, true);
   g.visible = true;
   ++g.version;
   laidOut_.clear();
