@@ -730,6 +730,8 @@ void SheetFrameCore::Changed(Control c) {
   if (c == Control::Type && profile_.typeChangeLoadsLogs) return TypeChange();
   if (c == Control::Agenda) return AgendaChange();
   ControlChange();
+  // The validity is typed last, replacing the offered one: it decides again, as a grid edit does.
+  if (c == Control::Valid && !laidOut_.empty()) CheckGrid();
 }
 
 bool SheetFrameCore::Take(const char* table, int32_t number, const char* refusal) {

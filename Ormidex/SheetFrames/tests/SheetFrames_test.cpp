@@ -14,7 +14,9 @@
 #include <memory>
 #include <set>
 
+#include <QDate>
 #include <QLabel>
+#include <QTest>
 #include <QMenu>
 #include <QToolButton>
 
@@ -40,6 +42,7 @@
 #include "Vcl/Actions.h"
 #include "Win/DataFolder.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/MaskEdit.h"
 #include "Vcl/DateEdit.h"
 #include "Vcl/EditMask.h"
 #include "Vcl/MessageBox.h"
@@ -1076,7 +1079,7 @@ using sheettest::OtherWorkplace;
 
 class SheetSaveFailures : public SheetSave {
 protected:
-  // Validity changed: the clerk edits the grid again to have the save offered.
+  // Validity changed, the grid filled.
   void Validity(int days) {
     SetValidity(days);
     FillRows();
@@ -1137,6 +1140,31 @@ TEST_P(SheetGridEditing, TheOfferedValidityIsTheServersDayAndIsRefusedUntouched)
                                      "lehet egyenlő az aktuális dátummal."},
             Boxes());
   EXPECT_EQ(headers, Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"));
+}
+
+// The offered validity must be replaced, so the clerk types it after the grid: committing it
+// decides again whether the sheet can be saved, as a grid edit does, and the save is offered
+// without the grid being touched again.
+TEST_P(SheetGridEditing, TheValidityTypedAfterTheGridOffersTheSave) {
+  frame->resize(1280, 800);
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  FillRows();
+  ASSERT_TRUE(frame->aSavePrint->Enabled());
+  double now = dmSharedModule->GetServerDateTime();
+  int mode = 1;
+  const double tomorrow = std::floor(static_cast<double>(dmSharedModule->SetDayTime(now, mode))) + 1;
+  const std::string keys =
+      QDate(1899, 12, 30).addDays(static_cast<qint64>(tomorrow)).toString("yyyy.MM.dd").toStdString();
+  vcl::TMaskEdit* valid = frame->dtpValid->Edit();
+  QTest::mouseClick(valid, Qt::LeftButton);
+  QTest::keyClick(valid, Qt::Key_Home);
+  QTest::keyClicks(valid, QString::fromStdString(keys));
+  QTest::keyClick(valid, Qt::Key_Tab);
+  EXPECT_EQ(tomorrow, std::floor(static_cast<double>(Core().form.valid))) << keys;
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_P(SheetSaveFailures, NoKeepsEverything) {
