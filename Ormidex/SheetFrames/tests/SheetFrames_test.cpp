@@ -530,6 +530,21 @@ TEST_P(SheetFrames, ATypedOldNumberIsJudgedByItsValidator) {
   EXPECT_EQ("A megadott adat nem megfelelő!", frame->meKm->QelErrorText);
 }
 
+// The old number typed as it is printed on the sheet is no number of the field's form: leaving
+// refuses it once, saying the form, and the field is empty again.
+TEST_P(SheetFrames, AnOldNumberTypedAsPrintedIsRefusedNamingTheForm) {
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  Boxes();
+  QTest::mouseClick(frame->meOldNum, Qt::LeftButton);
+  QTest::keyClick(frame->meOldNum, Qt::Key_Home);
+  QTest::keyClicks(frame->meOldNum, "B0000010");
+  QTest::keyClick(frame->meOldNum, Qt::Key_Tab);
+  EXPECT_EQ(std::vector<std::string>{"A megadott adat nem megfelelő! A mező formája: B-00-0000000."}, Boxes());
+  EXPECT_TRUE(Core().IsOldNumEmpty());
+}
+
 TEST_P(SheetFrames, TheGridIsLaidOutFromTheMap) {
   FillAll();
   QelMuszMap& map = Core().FMuszMap;
