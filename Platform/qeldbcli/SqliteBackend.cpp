@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <unordered_map>
 
 #include "Backend.h"
@@ -181,7 +182,13 @@ private:
   sqlite3* db_ = nullptr;
   bool reading_ = false;  // a read transaction is open (BeginRead)
   std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> cache_;
-  std::unordered_map<std::string, sqlite3_stmt*> joined_;  // by stmt::JoinedKey
+  // The statements of a joined list, one per member, and the columns each reads.
+  struct JoinedPlan {
+    std::vector<sqlite3_stmt*> statements;
+    stmt::JoinedColumns columns;
+  };
+  JoinedPlan PrepareJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op);
+  std::unordered_map<std::string, JoinedPlan> joined_;  // by stmt::JoinedKey
   std::unordered_map<const char*, sqlite3_stmt*> private_;
 };
 
@@ -223,7 +230,8 @@ SqliteBackend::SqliteBackend(const StoreSettings& settings) : settings_(settings
 
 SqliteBackend::~SqliteBackend() {
   for (auto& [key, s] : cache_) sqlite3_finalize(s);
-  for (auto& [key, s] : joined_) sqlite3_finalize(s);
+  for (auto& [key, plan] : joined_)
+    for (sqlite3_stmt* s : plan.statements) sqlite3_finalize(s);
   for (auto& [key, s] : private_) sqlite3_finalize(s);
   if (db_) {
     if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -588,23 +596,97 @@ void SqliteBackend::ListAnyOf(const TableRef& t, const KeyRef& key, const std::v
   }
 }
 
+// One statement per member, stepped under each row of its master: the first member's list, each
+// later member's rows of its master's value in insertion order. Every member reads from its own
+// index in the order the join answers, so nothing is sorted but the first member's list (when its
+// field has no key), and the walk stops at the bound. A link over a field without a key reads the
+// member's table once per master row. The first statement stays open throughout, so the walk is
+// one read of one snapshot.
+SqliteBackend::JoinedPlan SqliteBackend::PrepareJoined(const std::vector<JoinMember>& members, const KeyRef& key,
+                                                       ListOp op) {
+  JoinedPlan plan;
+  plan.columns = stmt::ReadColumns(members);
+  try {
+    for (size_t m = 0; m < members.size(); ++m) {
+      const TableDesc& td = *members[m].table.table;
+      std::string sql = "SELECT " + Quote(kRowColumn);
+      for (const int c : plan.columns.read[m]) sql += "," + Quote(td.Column(c).name);
+      sql += " FROM " + Quote(TableName(*members[m].table.dbName, td)) + " WHERE ";
+      if (m > 0) {
+        sql += Quote(td.Column(members[m].linkColumn).name) + "=?1 ORDER BY " + Quote(kRowColumn);
+      } else {
+        std::string columns, params;
+        for (size_t i = 0; i < key.columns->size(); ++i) {
+          columns += (i ? "," : "") + Quote(td.Column((*key.columns)[i]).name);
+          params += (i ? ",?" : "?") + std::to_string(i + 1);
+        }
+        const char* cmp = op == ListOp::Equal ? "=" : op == ListOp::AtLeast ? ">=" : "<=";
+        // Equal keys list in insertion order; a range in the key's order first.
+        sql += "(" + columns + ")" + cmp + "(" + params + ") ORDER BY " + (op == ListOp::Equal ? "" : columns + ",") +
+               Quote(kRowColumn);
+      }
+      plan.statements.push_back(Prepare(sql));
+    }
+  } catch (...) {
+    for (sqlite3_stmt* s : plan.statements) sqlite3_finalize(s);
+    throw;
+  }
+  return plan;
+}
+
 void SqliteBackend::ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op,
                                const std::vector<Value>& value, RecordBlock& out) {
   const std::string k = stmt::JoinedKey(members, key.id, op);
   auto it = joined_.find(k);
-  if (it == joined_.end()) {
-    const stmt::JoinDialect dialect{[](const TableRef& t) { return Quote(TableName(*t.dbName, *t.table)); },
-                                    [](const FieldDesc&, const std::string& operand) { return operand; },
-                                    [](size_t p) { return "?" + std::to_string(p); }};
-    it = joined_.emplace(k, Prepare(stmt::JoinedSql(members, key, op, kRowColumn, dialect))).first;
-  }
-  sqlite3_stmt* s = it->second;
-  Use use(s);
-  Bind(s, 1, value);
+  if (it == joined_.end()) it = joined_.emplace(k, PrepareJoined(members, key, op)).first;
+  const JoinedPlan& plan = it->second;
   const size_t width = stmt::JoinedRowWidth(members);
-  const StmtRow row(s, 0);
-  const auto present = [s](int column) { return sqlite3_column_type(s, column) != SQLITE_NULL; };
-  while (StepRow(s, false)) stmt::WriteJoinedRow(members, row, present, out.Grow(width));
+  const size_t most = stmt::JoinedRowsWithin(settings_.joinedListBytes, width);
+  // The row being joined, each member's part written when it steps to a row of its own.
+  std::vector<uint8_t> row(width);
+  std::vector<size_t> at(members.size(), 0);
+  size_t offset = 0;
+  for (size_t m = 0; m < members.size(); ++m) {
+    at[m] = offset;
+    offset += (m > 0 ? 1 : 0);
+    for (const int c : members[m].columns) offset += static_cast<size_t>(members[m].table.table->Column(c).length);
+  }
+  std::vector<bool> on(members.size(), false);
+  size_t rows = 0;
+  const auto emit = [&] {
+    if (++rows > most) throw StoreError(kNoMemory, "the joined list is larger than its bound");
+    std::memcpy(out.Grow(width), row.data(), width);
+  };
+  std::function<void(size_t)> walk = [&](size_t m) {
+    if (m == members.size()) return emit();
+    const JoinMember& j = members[m];
+    sqlite3_stmt* s = plan.statements[m];
+    on[m] = false;
+    if (on[static_cast<size_t>(j.master)]) {
+      Use use(s);
+      sqlite3_stmt* master = plan.statements[static_cast<size_t>(j.master)];
+      const int rc = sqlite3_bind_value(s, 1, sqlite3_column_value(master, 1 + plan.columns.masterAt[m]));
+      if (rc != SQLITE_OK) Throw(db_, rc, false);
+      const StmtRow fields(s, 1);
+      while (StepRow(s, false)) {
+        on[m] = true;
+        stmt::WriteJoinedMember(j, false, true, fields, 0, row.data() + at[m]);
+        walk(m + 1);
+      }
+      if (on[m]) return;
+    }
+    stmt::WriteJoinedMember(j, false, false, StmtRow(s, 1), 0, row.data() + at[m]);
+    walk(m + 1);
+  };
+  sqlite3_stmt* first = plan.statements[0];
+  Use use(first);
+  Bind(first, 1, value);
+  const StmtRow fields(first, 1);
+  while (StepRow(first, false)) {
+    on[0] = true;
+    stmt::WriteJoinedMember(members[0], true, true, fields, 0, row.data());
+    walk(1);
+  }
 }
 
 sqlite3_stmt* SqliteBackend::Private(const char* sql) {
