@@ -77,18 +77,26 @@ public:
   // Whether the service still runs.
   bool Running() const { return ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 
-  // POSTs `body` to the endpoint `kind` in the service's session `session` (none when empty) and
-  // answers the answer's body; empty when the connection broke off without a whole answer or no
-  // answer came within `seconds`. `status`, when given, gets the answer's HTTP status (0: none).
-  std::string Post(const std::string& kind, const std::string& body, const std::string& session = "", int seconds = 30,
-                   int* status = nullptr) const {
+  // A new connection to the service, for the caller to close; -1 when none was made.
+  int Connect() const {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(port_));
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+
+  // POSTs `body` to the endpoint `kind` in the service's session `session` (none when empty) and
+  // answers the answer's body; empty when the connection broke off without a whole answer or no
+  // answer came within `seconds`. `status`, when given, gets the answer's HTTP status (0: none).
+  std::string Post(const std::string& kind, const std::string& body, const std::string& session = "", int seconds = 30,
+                   int* status = nullptr) const {
+    const int fd = Connect();
     std::string in;
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    if (fd >= 0) {
       std::string out = "POST /" + kind + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
       out += "Content-Type: application/xml; charset=UTF-8\r\n";
       if (!session.empty()) out += "X-Exchange-Session: " + session + "\r\n";

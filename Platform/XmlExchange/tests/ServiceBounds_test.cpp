@@ -1,9 +1,7 @@
 // The receiving service under the caps of a small machine (2 GB of address space, 40 processes):
 // many long requests at once and many idle connections wait or are answered busy, its threads
 // stay few, and it goes on serving.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -56,20 +54,6 @@ private:
   std::atomic<int> most_{0};
   std::thread watcher_;
 };
-
-// A connection to the service that sends nothing.
-int Idle(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // How many of the connections were answered busy within a while: those that heard anything, and
 // what they heard.
@@ -137,7 +121,7 @@ TEST(ExchangeServiceBounds, ManyRequestsAndIdleConnectionsAtOnceLeaveItServing) 
 
   ThreadWatch connections(service.Pid());
   std::vector<int> idle;
-  for (int i = 0; i < 100; ++i) idle.push_back(Idle(service.Port()));
+  for (int i = 0; i < 100; ++i) idle.push_back(service.Connect());  // each sends nothing
   EXPECT_EQ(100 - 32, AnsweredBusy(idle));
   EXPECT_LE(connections.Most(), kMostThreads);
   ASSERT_TRUE(service.Running());

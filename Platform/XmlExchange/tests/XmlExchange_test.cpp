@@ -686,12 +686,8 @@ TEST_F(XmlExchangeTest, ABusyServiceIsAnExchangeBrokenOff) {
   const int32_t session = Init(service.Url());
   Slots slots;
   slots.text[0] = "ABC-123";
-  const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(service.Port()));
-  ASSERT_EQ(0, ::connect(held, reinterpret_cast<sockaddr*>(&a), sizeof a));
+  const int held = service.Connect();
+  ASSERT_GE(held, 0);
   const auto asked = Clock::now();
   EXPECT_FALSE(X().post(session, slots.Table(), 1, LocalName(copies_, 1).c_str()));
   EXPECT_EQ(XMLEXCHANGE_SEND_ERROR, X().lastError());
