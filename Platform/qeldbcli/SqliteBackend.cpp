@@ -182,10 +182,11 @@ private:
   sqlite3* db_ = nullptr;
   bool reading_ = false;  // a read transaction is open (BeginRead)
   std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> cache_;
-  // The statements of a joined list, one per member, and the columns each reads.
+  // The statements of a joined list: one, or one per member (`walk`) with the columns each reads.
   struct JoinedPlan {
     std::vector<sqlite3_stmt*> statements;
     stmt::JoinedColumns columns;
+    bool walk = false;
   };
   JoinedPlan PrepareJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op);
   std::unordered_map<std::string, JoinedPlan> joined_;  // by stmt::JoinedKey
@@ -596,34 +597,69 @@ void SqliteBackend::ListAnyOf(const TableRef& t, const KeyRef& key, const std::v
   }
 }
 
-// One statement per member, stepped under each row of its master: the first member's list, each
-// later member's rows of its master's value in insertion order. Every member reads from its own
-// index in the order the join answers, so nothing is sorted but the first member's list (when its
-// field has no key), and the walk stops at the bound. A link over a field without a key reads the
-// member's table once per master row. The first statement stays open throughout, so the walk is
-// one read of one snapshot.
+// A joined list reads each member's rows in the order the answer takes them, so nothing sorts
+// the joined rows and the read stops at the bound. Where the first member's list comes in its
+// order from a scan (a key's index, or insertion order for an equal value), it is one statement
+// of nested loops in member order, each table read by the index of its link field (rows of one
+// value in insertion order, as the index holds them) or, for a field without a key, scanned in
+// insertion order: the plan is pinned (INDEXED BY, NOT INDEXED), and the order checked as it
+// comes. A range over a field without a key is a statement per member instead, stepped under
+// each row of its master: its list alone is sorted. A link over a field without a key reads the
+// member's table once per master row. Either is one read of one snapshot.
 SqliteBackend::JoinedPlan SqliteBackend::PrepareJoined(const std::vector<JoinMember>& members, const KeyRef& key,
                                                        ListOp op) {
+  const auto index = [](const TableRef& t, const FieldDesc& f) {
+    return f.IsKey() ? " INDEXED BY " + Quote(TableName(*t.dbName, *t.table) + "$" + f.name) : " NOT INDEXED";
+  };
+  const TableDesc& first = *members[0].table.table;
+  const FieldDesc& listed = first.fields[static_cast<size_t>(key.id % 1000)];  // checked by the connection
+  std::string columns, params;
+  for (size_t i = 0; i < key.columns->size(); ++i) {
+    columns += std::string(i ? "," : "") + "\"j0\"." + Quote(first.Column((*key.columns)[i]).name);
+    params += (i ? ",?" : "?") + std::to_string(i + 1);
+  }
+  const char* cmp = op == ListOp::Equal ? "=" : op == ListOp::AtLeast ? ">=" : "<=";
+  // Equal keys list in insertion order; a range in the key's order first.
+  const std::string where = "(" + columns + ")" + cmp + "(" + params + ") ORDER BY " +
+                            (op == ListOp::Equal ? "" : columns + ",") + "\"j0\"." + Quote(kRowColumn);
   JoinedPlan plan;
   plan.columns = stmt::ReadColumns(members);
+  const auto alias = [](size_t m) { return "\"j" + std::to_string(m) + "\""; };
+  const auto table = [&](size_t m) {
+    return Quote(TableName(*members[m].table.dbName, *members[m].table.table)) + " AS " + alias(m);
+  };
+  if (listed.IsKey() || op == ListOp::Equal) {
+    const size_t most = stmt::JoinedRowsWithin(settings_.joinedListBytes, stmt::JoinedRowWidth(members));
+    std::string cols, from = table(0) + index(members[0].table, listed);
+    for (size_t m = 0; m < members.size(); ++m) {
+      const TableDesc& td = *members[m].table.table;
+      cols += std::string(m ? "," : "") + alias(m) + "." + Quote(kRowColumn);
+      for (const int c : members[m].columns) cols += "," + alias(m) + "." + Quote(td.Column(c).name);
+      if (m == 0) continue;
+      const JoinMember& j = members[m];
+      const FieldDesc& link = td.Column(j.linkColumn);
+      from += " LEFT JOIN " + table(m) + index(j.table, link) + " ON " + alias(m) + "." + Quote(link.name) + "=" +
+              alias(static_cast<size_t>(j.master)) + "." +
+              Quote(members[static_cast<size_t>(j.master)].table.table->Column(j.masterColumn).name);
+    }
+    plan.statements.push_back(Prepare("SELECT " + cols + " FROM " + from + " WHERE " + where +
+                                      (most == SIZE_MAX ? "" : " LIMIT " + std::to_string(most + 1))));
+    return plan;
+  }
+  plan.walk = true;
   try {
     for (size_t m = 0; m < members.size(); ++m) {
       const TableDesc& td = *members[m].table.table;
-      std::string sql = "SELECT " + Quote(kRowColumn);
-      for (const int c : plan.columns.read[m]) sql += "," + Quote(td.Column(c).name);
-      sql += " FROM " + Quote(TableName(*members[m].table.dbName, td)) + " WHERE ";
+      std::string sql = "SELECT " + alias(0) + "." + Quote(kRowColumn);
+      for (const int c : plan.columns.read[m]) sql += "," + alias(0) + "." + Quote(td.Column(c).name);
+      // Each member's statement names its table "j0", as the first one's order does.
+      sql += " FROM " + Quote(TableName(*members[m].table.dbName, td)) + " AS " + alias(0);
       if (m > 0) {
-        sql += Quote(td.Column(members[m].linkColumn).name) + "=?1 ORDER BY " + Quote(kRowColumn);
+        const FieldDesc& link = td.Column(members[m].linkColumn);
+        sql += index(members[m].table, link) + " WHERE " + alias(0) + "." + Quote(link.name) + "=?1 ORDER BY " +
+               alias(0) + "." + Quote(kRowColumn);
       } else {
-        std::string columns, params;
-        for (size_t i = 0; i < key.columns->size(); ++i) {
-          columns += (i ? "," : "") + Quote(td.Column((*key.columns)[i]).name);
-          params += (i ? ",?" : "?") + std::to_string(i + 1);
-        }
-        const char* cmp = op == ListOp::Equal ? "=" : op == ListOp::AtLeast ? ">=" : "<=";
-        // Equal keys list in insertion order; a range in the key's order first.
-        sql += "(" + columns + ")" + cmp + "(" + params + ") ORDER BY " + (op == ListOp::Equal ? "" : columns + ",") +
-               Quote(kRowColumn);
+        sql += " WHERE " + where;
       }
       plan.statements.push_back(Prepare(sql));
     }
@@ -642,6 +678,34 @@ void SqliteBackend::ListJoined(const std::vector<JoinMember>& members, const Key
   const JoinedPlan& plan = it->second;
   const size_t width = stmt::JoinedRowWidth(members);
   const size_t most = stmt::JoinedRowsWithin(settings_.joinedListBytes, width);
+  size_t rows = 0;
+  const auto counted = [&] {
+    if (++rows > most) throw StoreError(kNoMemory, "the joined list is larger than its bound");
+    return out.Grow(width);
+  };
+  sqlite3_stmt* first = plan.statements[0];
+  Use use(first);
+  Bind(first, 1, value);
+  if (!plan.walk) {
+    // Under one row of the first member, the later members' row ids (0 standing on none) rise
+    // from row to row.
+    std::vector<int64_t> last, place(members.size());
+    const StmtRow row(first, 0);
+    while (StepRow(first, false)) {
+      uint8_t* at = counted();
+      int column = 0;
+      for (size_t m = 0; m < members.size(); ++m) {
+        const bool here = sqlite3_column_type(first, column) != SQLITE_NULL;
+        place[m] = here ? sqlite3_column_int64(first, column) : 0;
+        at = stmt::WriteJoinedMember(members[m], m == 0, here, row, column + 1, at);
+        column += 1 + static_cast<int>(members[m].columns.size());
+      }
+      if (!last.empty() && last[0] == place[0] && !(last < place))
+        throw StoreError(kServerError, "the joined rows came out of order");
+      last = place;
+    }
+    return;
+  }
   // The row being joined, each member's part written when it steps to a row of its own.
   std::vector<uint8_t> row(width);
   std::vector<size_t> at(members.size(), 0);
@@ -652,13 +716,11 @@ void SqliteBackend::ListJoined(const std::vector<JoinMember>& members, const Key
     for (const int c : members[m].columns) offset += static_cast<size_t>(members[m].table.table->Column(c).length);
   }
   std::vector<bool> on(members.size(), false);
-  size_t rows = 0;
-  const auto emit = [&] {
-    if (++rows > most) throw StoreError(kNoMemory, "the joined list is larger than its bound");
-    std::memcpy(out.Grow(width), row.data(), width);
-  };
   std::function<void(size_t)> walk = [&](size_t m) {
-    if (m == members.size()) return emit();
+    if (m == members.size()) {
+      std::memcpy(counted(), row.data(), width);
+      return;
+    }
     const JoinMember& j = members[m];
     sqlite3_stmt* s = plan.statements[m];
     on[m] = false;
@@ -678,9 +740,6 @@ void SqliteBackend::ListJoined(const std::vector<JoinMember>& members, const Key
     stmt::WriteJoinedMember(j, false, false, StmtRow(s, 1), 0, row.data() + at[m]);
     walk(m + 1);
   };
-  sqlite3_stmt* first = plan.statements[0];
-  Use use(first);
-  Bind(first, 1, value);
   const StmtRow fields(first, 1);
   while (StepRow(first, false)) {
     on[0] = true;

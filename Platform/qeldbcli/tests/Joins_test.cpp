@@ -460,7 +460,8 @@ TEST_P(Joins, AJoinBeyondTheBoundIsRefusedAtOnceAndLeavesNothingRunning) {
 }
 
 // The bound is the installation's setting in MiB; without one, or with one that cannot be meant,
-// it is 128 MiB. The join: each address with every address of its postal code, 4.4 MB.
+// it is 128 MiB. The join: each address with every address of its postal code, 4.4 MB, listed by
+// the postal code (an equal value) or from it on (a range over a field without a key).
 TEST_P(Joins, TheBoundIsAnInstallationSettingWithASafeDefault) {
   ASSERT_NO_FATAL_FAILURE(AddSharedPostalCode());
   const std::vector<int32_t> id = {FieldNo(kCimtab, "C_ID")};
@@ -469,17 +470,21 @@ TEST_P(Joins, TheBoundIsAnInstallationSettingWithASafeDefault) {
   value.Text("C_IRSZAM", "1111");
   const struct {
     const char* setting;
+    int32_t kind;
     int32_t code;
-  } cases[] = {{"4", 10016}, {nullptr, 0}, {"0", 0}};
+  } cases[] = {{"4", QELDB_JOIN_EQUAL, 10016},
+               {"4", QELDB_JOIN_AT_LEAST, 10016},
+               {nullptr, QELDB_JOIN_AT_LEAST, 0},
+               {"0", QELDB_JOIN_EQUAL, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.setting ? c.setting : "not set");
+    SCOPED_TRACE(std::string(c.setting ? c.setting : "not set") + (c.kind == QELDB_JOIN_EQUAL ? ", equal" : ", range"));
     qeltest::EnvGuard env;
     env.Set("STAVELO_JOINED_LIST_MIB", c.setting);
     int32_t bounded = 0;
     ASSERT_EQ(0, Connect(station.Path(), &bounded));
     void* out = nullptr;
     int32_t bytes = -1;
-    EXPECT_EQ(c.code, FindJoined(bounded, QELDB_JOIN_EQUAL, value.Size(), value.Data(), 2, join.data(), &out, &bytes));
+    EXPECT_EQ(c.code, FindJoined(bounded, c.kind, value.Size(), value.Data(), 2, join.data(), &out, &bytes));
     EXPECT_EQ(c.code == 0 ? kShared * kShared * (24 + 1 + 24) : -1, bytes);
     if (out != nullptr) FreePtr(out);
     FreeDbHandler(bounded);
@@ -508,7 +513,9 @@ TEST_P(Joins, TheServerCutsAJoinedStatementOffAtItsOwnTimeOut) {
       if (rc == 0) FreePtr(out);
       return rc;
     };
-    if (preparedBefore) ASSERT_EQ(0, join());
+    if (preparedBefore) {
+      ASSERT_EQ(0, join());
+    }
     PGconn* holder = PQconnectdb(station.Path().c_str());
     PQclear(PQexec(holder, "BEGIN; LOCK TABLE \"QDBTEST\".\"SZOVEG\" IN ACCESS EXCLUSIVE MODE"));
     // Let go once the join answered, or after a while, so that a join that waits for it ends.
