@@ -468,7 +468,15 @@ Result PgBackend::Execute(const std::string& name, const char* sql, bool writing
 }
 
 Result PgBackend::ExecuteCutOff(const std::string& name, const char* sql) {
-  const bool prepare = prepared_.count(name) == 0;
+  static const char* const kCut =
+      "SELECT pg_catalog.set_config('statement_timeout', $1, true), pg_catalog.set_config('join_collapse_limit', '1', "
+      "true)";
+  auto cutName = private_.find(kCut);
+  if (cutName == private_.end()) cutName = private_.emplace(kCut, "p" + std::to_string(++next_)).first;
+  const bool prepareCut = prepared_.count(cutName->second) == 0, prepare = prepared_.count(name) == 0;
+  // Inside the caller's transaction the settings are put back after the statement; otherwise the
+  // pipeline's own transaction ends them.
+  const bool inside = ServerInTransaction();
   const int* lengths = nullptr;
   const int* formats = nullptr;
   params_.Arrays(values_, lengths, formats);
@@ -476,26 +484,40 @@ Result PgBackend::ExecuteCutOff(const std::string& name, const char* sql) {
   const std::string ms = std::to_string(settings_.joinedStatementMs);
   const char* cut[] = {ms.c_str()};
   // One round trip: the settings, the statement (prepared under them as well: its tables are
-  // locked then), the settings as the session has them; a local setting ends with the
-  // transaction, the pipeline's own or the caller's (which, failing, undoes it).
-  bool sent = PQenterPipelineMode(c) == 1 &&
-              PQsendQueryParams(c,
-                                "SELECT pg_catalog.set_config('statement_timeout', $1, true),"
-                                " pg_catalog.set_config('join_collapse_limit', '1', true)",
-                                1, nullptr, cut, nullptr, nullptr, 0) == 1 &&
-              (!prepare ||
-               PQsendPrepare(c, name.c_str(), sql, static_cast<int>(params_.Size()), params_.Types().data()) == 1) &&
-              PQsendQueryPrepared(c, name.c_str(), static_cast<int>(params_.Size()), values_.data(), lengths, formats,
-                                  1) == 1 &&
-              PQsendQueryParams(c,
-                                "SELECT pg_catalog.set_config(name, reset_val, true) FROM pg_catalog.pg_settings"
-                                " WHERE name IN ('statement_timeout', 'join_collapse_limit')",
-                                0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-              PQpipelineSync(c) == 1;
-  // Each statement's result, then a null; the sync last. A connection that breaks off ends it.
-  const size_t expected = prepare ? 4 : 3;
-  Result answers[4];
+  // locked then) and, inside a transaction, the settings as the session has them. A transaction
+  // that fails undoes its local settings.
+  bool sent = PQenterPipelineMode(c) == 1;
+  size_t expected = 0;
+  const auto queue = [&](auto&& send) {
+    if (sent) sent = send() == 1;
+    return expected++;
+  };
+  const size_t cutPrepared =
+      queue([&] { return prepareCut ? PQsendPrepare(c, cutName->second.c_str(), kCut, 1, nullptr) : 1; });
+  queue([&] { return PQsendQueryPrepared(c, cutName->second.c_str(), 1, cut, nullptr, nullptr, 0); });
+  const size_t prepared = queue([&] {
+    return prepare ? PQsendPrepare(c, name.c_str(), sql, static_cast<int>(params_.Size()), params_.Types().data()) : 1;
+  });
+  const size_t ran = queue([&] {
+    return PQsendQueryPrepared(c, name.c_str(), static_cast<int>(params_.Size()), values_.data(), lengths, formats, 1);
+  });
+  if (inside) {
+    queue([&] {
+      return PQsendQueryParams(c, "SET LOCAL statement_timeout TO DEFAULT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    });
+    queue([&] {
+      return PQsendQueryParams(c, "SET LOCAL join_collapse_limit TO DEFAULT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    });
+  }
+  sent = sent && PQpipelineSync(c) == 1;
+  // Each statement's result, then a null; the sync last. A preparation not asked for has no
+  // result: its place stays empty. A connection that breaks off ends it.
+  std::vector<Result> answers(expected);
   size_t got = 0;
+  const auto nextAsked = [&] {
+    while (got < expected && ((got == cutPrepared && !prepareCut) || (got == prepared && !prepare))) ++got;
+  };
+  nextAsked();
   bool synced = false;
   for (int nulls = 0; sent && nulls < 2;) {
     Result r(PQgetResult(c));
@@ -510,6 +532,7 @@ Result PgBackend::ExecuteCutOff(const std::string& name, const char* sql) {
       break;
     }
     if (got < expected) answers[got++] = std::move(r);
+    nextAsked();
   }
   if (PQexitPipelineMode(c) != 1 || !synced || got < expected) {
     if (PQstatus(c) == CONNECTION_BAD) Fail(nullptr, false);
@@ -517,11 +540,13 @@ Result PgBackend::ExecuteCutOff(const std::string& name, const char* sql) {
     broken_ = true;
     throw StoreError(kBadConnection, std::string("the server's answers broke off: ") + PQerrorMessage(c));
   }
-  // A statement prepared stays so when its run fails: prepared statements outlive transactions.
-  if (prepare && PQresultStatus(answers[1].get()) == PGRES_COMMAND_OK) prepared_.insert(name);
-  for (size_t i = 0; i < got; ++i)
-    if (PQresultStatus(answers[i].get()) == PGRES_FATAL_ERROR) Fail(answers[i].get(), false);
-  return std::move(answers[expected - 2]);
+  // A statement prepared stays so when a later one fails: prepared statements outlive transactions.
+  const auto made = [&](size_t at) { return answers[at] && PQresultStatus(answers[at].get()) == PGRES_COMMAND_OK; };
+  if (prepareCut && made(cutPrepared)) prepared_.insert(cutName->second);
+  if (prepare && made(prepared)) prepared_.insert(name);
+  for (const Result& r : answers)
+    if (r && PQresultStatus(r.get()) == PGRES_FATAL_ERROR) Fail(r.get(), false);
+  return std::move(answers[ran]);
 }
 
 Result PgBackend::Run(const char* sql, bool writing) {

@@ -537,3 +537,32 @@ TEST_P(Joins, TheServerCutsAJoinedStatementOffAtItsOwnTimeOut) {
     FreeDbHandler(joining);
   }
 }
+
+// Inside a read snapshot the joined statement's time-out holds for it alone: a later read of the
+// snapshot that waits for a table longer (another session holds it for a while) waits as any.
+TEST_P(Joins, AJoinedStatementsTimeOutHoldsForItAloneInsideASnapshot) {
+  if (GetParam() != Store::Server) GTEST_SKIP() << "a station file runs no statement apart from its caller";
+  qeltest::EnvGuard env;
+  env.Set("QELDB_JOINED_STATEMENT_MS", "300");
+  int32_t reading = 0;
+  ASSERT_EQ(0, Connect(station.Path(), &reading));
+  ASSERT_EQ(0, BeginReadTransaction(reading));
+  const std::vector<Member> names = {{kSzoveg, "SZ_NEV", -1, nullptr, {"SZ_ID"}}};
+  std::vector<uint8_t> bytes;
+  std::swap(conn, reading);
+  EXPECT_EQ(0, Joined(names, QELDB_JOIN_AT_LEAST, Rec(kSzoveg), bytes));
+  std::swap(conn, reading);
+  PGconn* holder = PQconnectdb(station.Path().c_str());
+  PQclear(PQexec(holder, "BEGIN; LOCK TABLE \"QDBTEST\".\"TETEL\" IN ACCESS EXCLUSIVE MODE"));
+  std::thread release([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    PQclear(PQexec(holder, "ROLLBACK"));
+  });
+  int32_t count = 0;
+  EXPECT_EQ(0, GetCount(reading, kDb, kTetel, &count));
+  release.join();
+  PQfinish(holder);
+  EXPECT_EQ(8, count);
+  EXPECT_EQ(0, EndReadTransaction(reading));
+  FreeDbHandler(reading);
+}
