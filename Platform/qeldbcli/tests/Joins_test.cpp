@@ -247,10 +247,10 @@ protected:
     return rows;
   }
 
-  // kShared addresses of the postal code "1111".
-  void AddSharedPostalCode() {
+  // `count` addresses of the postal code "1111".
+  void AddSharedPostalCode(int count = kShared) {
     ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
-    for (int i = 0; i < kShared; ++i) {
+    for (int i = 0; i < count; ++i) {
       Rec r(kCimtab);
       r.Text("C_ID", "C" + std::to_string(i)).Text("C_IRSZAM", "1111").Text("C_TELEPULES", "Győr");
       ASSERT_EQ(0, NewRec(conn, kDb, kCimtab, r.Size(), r.Ref()));
@@ -460,10 +460,11 @@ TEST_P(Joins, AJoinBeyondTheBoundIsRefusedAtOnceAndLeavesNothingRunning) {
 }
 
 // The bound is the installation's setting in MiB; without one, or with one that cannot be meant,
-// it is 128 MiB. The join: each address with every address of its postal code, 4.4 MB, listed by
-// the postal code (an equal value) or from it on (a range over a field without a key).
+// it is 128 MiB. The join: each of 180 addresses with every address of its postal code, 1.6 MB,
+// listed by the postal code (an equal value) or from it on (a range over a field without a key).
 TEST_P(Joins, TheBoundIsAnInstallationSettingWithASafeDefault) {
-  ASSERT_NO_FATAL_FAILURE(AddSharedPostalCode());
+  constexpr int kAddresses = 180;
+  ASSERT_NO_FATAL_FAILURE(AddSharedPostalCode(kAddresses));
   const std::vector<int32_t> id = {FieldNo(kCimtab, "C_ID")};
   const std::vector<QelDbJoinMember> join = PostalCodeJoin(2, "C_IRSZAM", id);
   Rec value(kCimtab);
@@ -472,8 +473,8 @@ TEST_P(Joins, TheBoundIsAnInstallationSettingWithASafeDefault) {
     const char* setting;
     int32_t kind;
     int32_t code;
-  } cases[] = {{"4", QELDB_JOIN_EQUAL, 10016},
-               {"4", QELDB_JOIN_AT_LEAST, 10016},
+  } cases[] = {{"1", QELDB_JOIN_EQUAL, 10016},
+               {"1", QELDB_JOIN_AT_LEAST, 10016},
                {nullptr, QELDB_JOIN_AT_LEAST, 0},
                {"0", QELDB_JOIN_EQUAL, 0}};
   for (const auto& c : cases) {
@@ -485,7 +486,7 @@ TEST_P(Joins, TheBoundIsAnInstallationSettingWithASafeDefault) {
     void* out = nullptr;
     int32_t bytes = -1;
     EXPECT_EQ(c.code, FindJoined(bounded, c.kind, value.Size(), value.Data(), 2, join.data(), &out, &bytes));
-    EXPECT_EQ(c.code == 0 ? kShared * kShared * (24 + 1 + 24) : -1, bytes);
+    EXPECT_EQ(c.code == 0 ? kAddresses * kAddresses * (24 + 1 + 24) : -1, bytes);
     if (out != nullptr) FreePtr(out);
     FreeDbHandler(bounded);
   }
