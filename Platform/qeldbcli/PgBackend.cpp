@@ -716,10 +716,13 @@ std::string JoinedSql(const std::vector<JoinMember>& members, const stmt::Joined
     const JoinMember& j = members[m];
     const FieldDesc& link = td.Column(j.linkColumn);
     const FieldDesc& master = members[static_cast<size_t>(j.master)].table.table->Column(j.masterColumn);
-    from += " LEFT JOIN LATERAL (SELECT " + inner + " FROM " + table + " WHERE " + KeyExpr(link, Quote(link.name)) +
-            "=" +
-            KeyExpr(master, alias(static_cast<size_t>(j.master)) + "." + named(static_cast<size_t>(read.masterAt[m]))) +
-            " ORDER BY " + row + ") " + alias(m) + " ON true";
+    // A key's index holds its key expression; equal values are equal texts either way, so a
+    // field without a key compares the texts themselves (once per row of each master row).
+    const std::string value = alias(static_cast<size_t>(j.master)) + "." + named(static_cast<size_t>(read.masterAt[m]));
+    const std::string equal =
+        link.IsKey() ? KeyExpr(link, Quote(link.name)) + "=" + KeyExpr(master, value) : Quote(link.name) + "=" + value;
+    from += " LEFT JOIN LATERAL (SELECT " + inner + " FROM " + table + " WHERE " + equal + " ORDER BY " + row + ") " +
+            alias(m) + " ON true";
   }
   return "SELECT " + outer + " FROM " + from + (limit == SIZE_MAX ? "" : " LIMIT " + std::to_string(limit + 1));
 }
