@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +118,18 @@ private:
 
 }  // namespace
 
+size_t JoinedListBytes() {
+  constexpr size_t kDefaultMiB = 128, kMostMiB = 2047;
+  const std::optional<std::string> text = win::InstallationSetting("STAVELO_JOINED_LIST_MIB", "JoinedListMiB");
+  size_t mib = 0;
+  if (text) {
+    const char* end = text->data() + text->size();
+    const auto [last, ec] = std::from_chars(text->data(), end, mib);
+    if (ec != std::errc() || last != end) mib = 0;
+  }
+  return (mib >= 1 && mib <= kMostMiB ? mib : kDefaultMiB) << 20;
+}
+
 int32_t Connection::InitUser(const uint8_t* block) {
   if (backend_) return kParameterFixed;
   qeldbapi::UserBlock b;
@@ -153,6 +166,12 @@ int32_t Connection::InitUser(const uint8_t* block) {
   settings.busyTimeoutMs =
       timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
   settings.connectWaitSeconds = ConnectWaitSeconds();
+  settings.joinedListBytes = JoinedListBytes();
+#ifdef QELDB_FAILURE_SWITCH
+  // Test builds cut a joined statement off sooner, so that a test need not wait a minute for it.
+  if (const char* ms = std::getenv("QELDB_JOINED_STATEMENT_MS"); ms != nullptr && std::atoi(ms) > 0)
+    settings.joinedStatementMs = std::atoi(ms);
+#endif
 
   const std::string user = Field32(bytes(b.user));
   std::unique_ptr<Backend> backend = onServer ? OpenPgBackend(settings) : OpenSqliteBackend(settings);
