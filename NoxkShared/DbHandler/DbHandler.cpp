@@ -20,6 +20,7 @@ using dbcode::kDuplicate;
 using dbcode::kLockError;
 using dbcode::kTransactionActive;
 constexpr int kDisconnected = dbcode::kBadConnection;
+constexpr int kCommitUnknown = dbcode::kCommitUnknown;
 constexpr int kNoDatabaseName = dbcode::kBadDatabaseName;
 // Room the handler keeps for the holder's name, and the client's answer buffer.
 constexpr size_t kHolderLength = 20;
@@ -39,7 +40,9 @@ const FncLoader& Lib() { return FncLoader::Instance(); }
 
 DbHandlerError::DbHandlerError(int code, bool cutTransaction, std::string reason)
     : QelExceptBase(code), reason_(std::move(reason)) {
-  message_ = code == kDisconnected ? DbHandler::LostConnectionText(cutTransaction) : DbHandler::GetErrorText(code);
+  message_ = code == kDisconnected    ? DbHandler::LostConnectionText(cutTransaction)
+             : code == kCommitUnknown ? DbHandler::UnknownCommitText()
+                                      : DbHandler::GetErrorText(code);
 }
 DbHandlerError::~DbHandlerError() = default;
 
@@ -83,6 +86,11 @@ std::string DbHandler::LostConnectionNote(bool cutTransaction) {
 
 std::string DbHandler::LostConnectionText(bool cutTransaction) {
   return GetErrorText(kDisconnected) + "\n" + LostConnectionNote(cutTransaction);
+}
+
+std::string DbHandler::UnknownCommitText() {
+  return GetErrorText(kCommitUnknown) +
+         "\nMegszakadt a kapcsolat az adatbázissal a mentés közben. A következő művelet újra megpróbál kapcsolódni.";
 }
 
 int DbHandler::CheckResult(int code) { return Check(code, depth_ > 0); }
