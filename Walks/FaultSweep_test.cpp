@@ -239,7 +239,9 @@ public:
         reason = (r.text + "\n" + r.detail).find(kCutReason) != std::string::npos;
       }
     for (const std::string& c : complaints_) failure += "kivétel hagyta el a kezelőt: " + c + "; ";
-    if (!catcher_.shown.empty()) failure += "nyomtatási kép arról, amit nem olvashatott; ";
+    // A printout of what the page already shows needs no server; one made while a read failed
+    // prints what it could not read.
+    if (!catcher_.shown.empty() && reached > 0) failure += "nyomtatási kép arról, amit nem olvashatott; ";
     if (reached > 0 || lost > 0) {
       if (lost != 1 || boxes.size() != 1)
         failure += std::to_string(lost) + " doboz a megszakadt kapcsolatról, " + std::to_string(boxes.size()) +
