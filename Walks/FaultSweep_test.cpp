@@ -303,6 +303,7 @@ private:
     catcher_.infos.clear();
     QtComplaints().clear();
     dialogs_.clear();
+    complaints_.clear();
   }
   // The move, with any dialog it opens closed (the first handed to `inDialog` when the
   // connection is back); what its timers start (a search that follows the keys) is waited for.
