@@ -49,10 +49,11 @@ int SearchClients(DbHandler& db, const std::string& typed, std::vector<ClientSea
   const int rc = db.FindJoined(QELDB_JOIN_AT_LEAST, from, ClientAddressJoin(), [&rows](const DbHandler::JoinedRow& r) {
     ClientSearchRow& row = rows.emplace_back();
     row.id = r.Text(0, 0);
-    if (r.Present(1))
-      row.cells = {r.Text(0, 1), r.Text(1, 0), r.Text(1, 1), r.Text(1, 2), r.Text(1, 3)};
-    else
-      row.cells = {r.Text(0, 1)};
+    const bool address = r.Present(1);
+    row.cells.reserve(address ? 5 : 1);
+    row.cells.push_back(r.Text(0, 1));
+    if (address)
+      for (size_t field = 0; field < 4; ++field) row.cells.push_back(r.Text(1, field));
   });
   if (rc != 0) rows.clear();
   return rc;
