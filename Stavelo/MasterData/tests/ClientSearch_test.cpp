@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 
 #include "ClientStation.h"
 #include "DbHandler/DbHandler.h"
 #include "FailSwitch.h"
+#include "QelTest.h"
 
 namespace {
 
@@ -133,6 +135,40 @@ TEST_F(ClientSearchRead, EachFailedReadKeepsItsOutcome) {
   ASSERT_EQ(0, handler.OpenDb(kNaplo));
   EXPECT_EQ(namesAlone, Search(handler, "C"));
   EXPECT_EQ(LookUps(handler, "C"), Search(handler, "C"));
+}
+
+// A search beyond the installation's bound of a joined answer (1 MiB here: some 3 700 listed
+// clients) answers the bound's code and lists nothing, as a list beyond memory did; the next
+// search within the bound lists again on the same handler.
+TEST_F(ClientSearchRead, ASearchBeyondTheJoinedBoundAnswersItsCode) {
+  std::string seed = "database NOXKNAPLO\ntable UGYFEL UF_ID CIM_ID UF_NEV UBFT_ID\n";
+  for (int i = 0; i < 5000; ++i) {
+    char row[64];
+    std::snprintf(row, sizeof row, "row K%04d C011 \"Kliens %04d\" \"\"\n", i, i);
+    seed += row;
+  }
+  ASSERT_TRUE(SeedText(seed));
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_JOINED_LIST_MIB", "1");
+  const int32_t bounded = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+  ASSERT_NE(0, bounded);
+  DbHandler handler(bounded);
+  ASSERT_EQ(0, handler.OpenDb(kNaplo));
+  ASSERT_EQ(0, handler.OpenDb(kAlap));
+  std::vector<ClientSearchRow> rows = {{"left", {}}};
+  try {
+    SearchClients(handler, "Kliens", rows);
+    ADD_FAILURE() << "listed " << rows.size();
+  } catch (const DbHandlerError& e) {
+    EXPECT_EQ(10016, e.GetCode());
+  }
+  EXPECT_TRUE(rows.empty());
+  const Listing within = Search(handler, "Kliens 4");
+  EXPECT_EQ(LookUps(Db(), "Kliens 4"), within);
+  // A thousand of them, then "alma" and "Árpád".
+  EXPECT_EQ(1002u, within.rows.size());
+  // Unbounded, the whole list.
+  EXPECT_EQ(5002u, Search(Db(), "Kliens").rows.size());
 }
 
 }  // namespace
