@@ -140,9 +140,8 @@ std::vector<Action> ActionsOf(QWidget* root, bool dialog) {
       return qobject_cast<QAbstractItemView*>(p) != nullptr || qobject_cast<QComboBox*>(p) != nullptr ||
              qobject_cast<QTabBar*>(p) != nullptr;
     };
-    if (InsideOf(w, root, inView) || w->window() != root->window() || InsideOf(w, root, [](QWidget* p) {
-          return qobject_cast<QCalendarWidget*>(p) != nullptr;
-        }))
+    if (InsideOf(w, root, inView) || w->window() != root->window() ||
+        InsideOf(w, root, [](QWidget* p) { return qobject_cast<QCalendarWidget*>(p) != nullptr; }))
       continue;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       if (edit->isReadOnly() || !ActsOnKeys(edit)) continue;
@@ -249,9 +248,8 @@ public:
       else if (!reason)
         failure += "a doboz nem mondja az okát;";
     }
-    const std::string outcome = failure.empty()
-                                    ? (reached > 0 ? "jelzi" : "nem ér az állomáshoz") + shown
-                                    : "HIBA: " + failure + shown;
+    const std::string outcome =
+        failure.empty() ? (reached > 0 ? "jelzi" : "nem ér az állomáshoz") + shown : "HIBA: " + failure + shown;
     Note(where, action + " (megszakadt)", outcome, !failure.empty());
   }
 
@@ -401,7 +399,6 @@ private:
   std::vector<std::string> dialogs_;
   std::vector<std::string> complaints_;
   std::vector<Line> lines_;
-
 };
 
 // The walk of one root: each action cut and back, the dialogs the back runs open swept for their
