@@ -63,6 +63,14 @@ public:
   static NewClient Private();
   static NewVehicle Petrol();
   static NewVehicle Diesel();
+  // What a clerk types into the petrol grid: limits of the model (which the catalogue lacks) and
+  // values that pass them, or values that fail them.
+  static std::map<std::string, std::vector<std::string>> PetrolGrid(bool passing);
+
+  // When set, runs on each filled page just before the step presses its save (or save-print),
+  // with `save` pressing it as the step does; the step then presses it again itself.
+  using SaveHook = std::function<void(QWidget* page, const std::string& what, const std::function<void()>& save)>;
+  SaveHook beforeSave;
 
 protected:
   void SetUp() override;
@@ -80,6 +88,9 @@ protected:
                  const std::string& validity);
   // A first registration of the vehicle on "Első forg. helyezés" from the log.
   Issued Register(const std::string& plate, const std::string& log);
+  // "Csak mérés" of the vehicle: the clerk and the issuer picked, the work sheet and odometer
+  // typed, the grid completed, each visual check evaluated; filed with "Mentés-Nyomtatás".
+  Issued MeasureOnly(const std::string& plate);
   // Opens the page of the action (`page` gives it once it exists) and finds the vehicle with
   // "Rendszám keresése"; false, with the failure noted, when either does not happen.
   bool OpenAndFind(const std::string& action, const std::function<QWidget*()>& page, const std::string& plate,
