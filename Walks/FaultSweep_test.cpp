@@ -42,6 +42,7 @@
 #include "PreviewCatcher.h"
 #include "ServerStation.h"
 #include "OwnDataWalk.h"
+#include "OwnVehicleWalk.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "StationPages.h"
@@ -204,6 +205,39 @@ std::vector<Action> ActionsOf(QWidget* root, bool dialog) {
   return actions;
 }
 
+// The lines of `now` that `held` did not have, each with what stood there.
+std::string Changed(const std::string& held, const std::string& now) {
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const std::vector<std::string> was = lines(held), is = lines(now);
+  std::string changed;
+  for (size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
+    const std::string a = i < was.size() ? was[i] : "", b = i < is.size() ? is[i] : "";
+    if (a != b) changed += "[" + a + "] -> [" + b + "] ";
+  }
+  return changed;
+}
+// What the page shows in its fields, combo boxes and grids, a field a line.
+std::string Held(QWidget* page) {
+  std::string held;
+  for (QLineEdit* e : page->findChildren<QLineEdit*>())
+    if (e->isVisible()) {
+      // A masked field shows its blanks as '_' while it has the focus.
+      std::string text = vcl::FromQt(e->text());
+      while (!text.empty() && (text.back() == '_' || text.back() == ' ')) text.pop_back();
+      held += e->objectName().toStdString() + "=" + text + "\n";
+    }
+  for (vcl::TComboBox* c : page->findChildren<vcl::TComboBox*>())
+    if (c->isVisible()) held += c->objectName().toStdString() + "=" + c->Text() + "\n";
+  for (vcl::TStringGrid* g : page->findChildren<vcl::TStringGrid*>())
+    if (g->isVisible()) held += g->objectName().toStdString() + ":\n" + walk::GridText(g);
+  return held;
+}
+
 struct Line {
   std::string where, action, outcome;
   bool failed = false;
@@ -279,6 +313,25 @@ public:
     }
     std::ofstream(fs::path(TEST_OUTPUT_DIR) / file) << win1250::ToUtf8(table.str());
     EXPECT_EQ("", win1250::ToUtf8(failed.str())) << "page | action | outcome";
+  }
+
+  // A filled form's save pressed with the connection cut: its row of the box, then the station
+  // as `station` reads it before and after (nothing written) and the form as it was typed.
+  void CutSave(QWidget* page, const std::string& what, const std::function<void()>& save,
+               const std::function<std::string()>& station) {
+    const std::string where = page->objectName().toStdString();
+    const std::string before = station();
+    const std::string held = Held(page);
+    Cut(where, what, save, true);
+    std::string failure;
+    if (const std::string after = station(); after != before)
+      failure += "más áll az állomáson: " + Changed(before, after) + "; ";
+    if (const std::string now = Held(page); now != held)
+      failure += "a lap nem tartotta meg, amit gépeltek: " + Changed(held, now);
+    Note(where, what + " (megszakadt, utána)",
+         failure.empty() ? "semmi sem tárolódott, a lap megtartotta, amit gépeltek" : "HIBA: " + failure,
+         !failure.empty());
+    vcl::MessageBoxService::Instance().Reset();
   }
 
   // A dialog that opens during a run with the connection back is handed here before it is closed.
@@ -524,9 +577,10 @@ protected:
   void SetCut(bool cut) override { qeltest::CutConnection(dmShared->GetDbHandler()->GetConnection(), cut); }
   int32_t Calls() override { return qeltest::CallCount(dmShared->GetDbHandler()->GetConnection()); }
 
+  std::string address_;
+
 private:
   const ComplaintsKept complaints_;
-  std::string address_;
 };
 
 class FaultSweep : public ServerSweep<walk::StationWalk> {};
@@ -567,22 +621,13 @@ protected:
   void SetUp() override {
     ServerSweep<walk::OwnDataWalk>::SetUp();
     beforeSave = [this](QWidget* page, const std::string& what, const std::function<void()>& save) {
-      const std::string where = page->objectName().toStdString();
-      const std::map<std::string, int> rows = Counts();
-      const std::map<std::string, std::string> plates = walk::CertificatePlates(Map());
-      const std::string held = Held(page);
-      Cut(where, what, save, true);
-      std::string failure;
-      const std::map<std::string, int> after = Counts();
-      if (after != rows) failure += "más a sorok száma: " + Text(rows) + " -> " + Text(after) + "; ";
-      if (walk::CertificatePlates(Map()) != plates) failure += "más a tanúsítványok rendszáma; ";
-      if (const std::string now = Held(page); now != held)
-        failure += "a lap nem tartotta meg, amit gépeltek: " + Changed(held, now);
-      Note(where, what + " (megszakadt, utána)",
-           failure.empty() ? "semmi sem tárolódott, a lap megtartotta, amit gépeltek (" + Text(rows) + ")"
-                           : "HIBA: " + failure,
-           !failure.empty());
-      vcl::MessageBoxService::Instance().Reset();
+      // What the workplace reads back of the tables its saves write, and every table's digest.
+      CutSave(page, what, save, [this] {
+        std::string read;
+        for (const auto& [table, n] : Counts()) read += table + "=" + std::to_string(n) + "\n";
+        for (const auto& row : walk::CertificatePlates(Map())) read += row.first + ":" + row.second + "\n";
+        return read + qeltest::ServerStation(address_).Digest();
+      });
     };
   }
 
@@ -605,43 +650,6 @@ protected:
       counts[table] = t.GetRecCount();
     }
     return counts;
-  }
-  static std::string Text(const std::map<std::string, int>& counts) {
-    std::string text;
-    for (const auto& [table, n] : counts) text += (text.empty() ? "" : " ") + table + "=" + std::to_string(n);
-    return text;
-  }
-  // The lines of `now` that `held` did not have, each with what stood there.
-  static std::string Changed(const std::string& held, const std::string& now) {
-    const auto lines = [](const std::string& text) {
-      std::vector<std::string> out;
-      std::istringstream in(text);
-      for (std::string line; std::getline(in, line);) out.push_back(line);
-      return out;
-    };
-    const std::vector<std::string> was = lines(held), is = lines(now);
-    std::string changed;
-    for (size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
-      const std::string a = i < was.size() ? was[i] : "", b = i < is.size() ? is[i] : "";
-      if (a != b) changed += "[" + a + "] -> [" + b + "] ";
-    }
-    return changed;
-  }
-  // What the page shows in its fields, combo boxes and grids, a field a line.
-  static std::string Held(QWidget* page) {
-    std::string held;
-    for (QLineEdit* e : page->findChildren<QLineEdit*>())
-      if (e->isVisible()) {
-        // A masked field shows its blanks as '_' while it has the focus.
-        std::string text = vcl::FromQt(e->text());
-        while (!text.empty() && (text.back() == '_' || text.back() == ' ')) text.pop_back();
-        held += e->objectName().toStdString() + "=" + text + "\n";
-      }
-    for (vcl::TComboBox* c : page->findChildren<vcl::TComboBox*>())
-      if (c->isVisible()) held += c->objectName().toStdString() + "=" + c->Text() + "\n";
-    for (vcl::TStringGrid* g : page->findChildren<vcl::TStringGrid*>())
-      if (g->isVisible()) held += g->objectName().toStdString() + ":\n" + walk::GridText(g);
-    return held;
   }
 };
 
@@ -750,6 +758,68 @@ TEST_F(HostFaultSweep, EveryActionOfEveryFrameCutSaysSoInOneBoxAndWorksWhenTheCo
     runner.Walk(where);
   }
   Report("fault-sweep-host.txt");
+}
+
+// The library's frames filled by the host walk's own steps on the server station, each save
+// pressed with every connection of the process cut, then again by the step with them back.
+class HostSaveFaultSweep : public hostwalk::OwnVehicleWalk, public Sweeper {
+protected:
+  void SetUp() override {
+    hostwalk::OwnVehicleWalk::SetUp();
+    if (HasFatalFailure()) return;
+    try {
+      qeldbtest::PgCluster::Shared();
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+    }
+    address_ = DemoOnServer();
+    ASSERT_NE("", address_);
+    win::SetClientConfigValues(station.ClientsPath(), "STAVELO", {{"server", address_}, {"timeout", "30"}});
+    beforeSave = [this](QWidget* frame, const std::string& what, const std::function<void()>& save) {
+      CutSave(frame, what, save, [this] { return qeltest::ServerStation(address_).Digest(); });
+      held_ = qeltest::ServerStation(address_).RowCounts();
+    };
+  }
+  void TearDown() override {
+    hostwalk::OwnVehicleWalk::TearDown();
+    if (!address_.empty()) qeltest::ServerStation::Drop(address_);
+  }
+  void SetCut(bool cut) override { qeltest::CutEveryConnection(cut); }
+  int32_t Calls() override { return qeltest::EveryCallCount(); }
+
+  // The step's own save with the connection back: one more row in `table`, and no box.
+  void Stored(const std::string& where, const std::string& what, const std::string& table, const std::string& shown) {
+    const std::map<std::string, long> now = qeltest::ServerStation(address_).RowCounts();
+    const auto rows = [&table](const std::map<std::string, long>& counts) {
+      long n = -1;
+      for (const auto& [name, count] : counts)
+        if (QString::fromStdString(name).compare(QString::fromStdString(table), Qt::CaseInsensitive) == 0) n = count;
+      return n;
+    };
+    const bool stored = rows(held_) >= 0 && rows(now) == rows(held_) + 1;
+    Note(where, what + " (visszatért)",
+         stored && shown.empty()
+             ? "tárolta"
+             : "HIBA: " + table + " " + std::to_string(rows(held_)) + " -> " + std::to_string(rows(now)) + "; " + shown,
+         !stored || !shown.empty());
+  }
+
+  std::map<std::string, long> held_;
+
+private:
+  const ComplaintsKept complaints_;
+  std::string address_;
+};
+
+TEST_F(HostSaveFaultSweep, EverySaveOfAFilledFrameCutSaysSoStoresNothingKeepsWhatWasTypedAndStoresOnceBack) {
+  auto window = Start(2);
+  ASSERT_NE(nullptr, window);
+  ASSERT_NO_FATAL_FAILURE(TypeClient(*window));
+  Stored("frmClientHandler", "új ügyfél mentése", "NOXKNAPLO$UGYFEL", Boxed());
+  ASSERT_NO_FATAL_FAILURE(TypeMakeAndModel(*window));
+  ASSERT_NO_FATAL_FAILURE(TypeVehicle(*window, hostwalk::kFourStroke));
+  Stored("frmCar", "új gépjármű mentése", "NOXKNAPLO$GEPJARMU", Boxed());
+  Report("fault-sweep-host-saves.txt");
 }
 
 }  // namespace
