@@ -203,6 +203,8 @@ bool TdmCar::CanPost() const {
 void TdmCar::ShowError(const std::exception& e) const { kvq::ShowRegistryError(e); }
 
 void TdmCar::ShowCreateError(const char* function, const QelExceptBase& e) const {
+  // Told as every lost connection is, or kept as the failure of the export that makes the frame.
+  if (vcl::IsLostConnection(e)) return kvq::ShowRegistryError(e);
   char buf[1024];
   std::snprintf(buf, sizeof buf, "Hiba történt!\rA %s modul %s függvényében.\r%s (%d).", kCarUnit, function, e.what(),
                 e.GetCode());

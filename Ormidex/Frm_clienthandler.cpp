@@ -54,7 +54,7 @@ TfrmClientHandler::TfrmClientHandler() : QWidget(nullptr) {
   connect(dm, &TdmClientHandler::hideRequested, this, &QWidget::hide);
   for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam})
     connect(edit, &QLineEdit::textChanged, this, &TfrmClientHandler::PushInput);
-  connect(eIranyitoszam, &QLineEdit::textChanged, this, &TfrmClientHandler::eIranyitoszamChange);
+  connect(eIranyitoszam, &QLineEdit::textChanged, this, vcl::Guarded([this] { eIranyitoszamChange(); }));
   cdBefTip->OnChange = [this] { cdBefTipChange(); };
   connect(bNew, &QPushButton::clicked, this, [this] { vcl::GuardedRun([this] { bNewClick(); }); });
   connect(bMod, &QPushButton::clicked, this, [this] { vcl::GuardedRun([this] { bModClick(); }); });

@@ -38,7 +38,7 @@ TfrmClientSearch::TfrmClientSearch(QWidget* owner) : QDialog(owner) {
   aNew->OnUpdate = [](vcl::TAction* a) { a->SetEnabled(frmClientHandler != nullptr); };
   if (frmClientHandler == nullptr) aNew->SetVisible(false);
 
-  connect(eName, &QLineEdit::textChanged, this, &TfrmClientSearch::eNameChange);
+  connect(eName, &QLineEdit::textChanged, this, vcl::Guarded([this] { eNameChange(); }));
   aOk->Update();
 }
 
@@ -65,7 +65,7 @@ void TfrmClientSearch::eNameChange() {
     return;
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    vcl::MessageBox(this, e.what(), "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+    if (!vcl::ReportedAsLost(e)) vcl::MessageBox(this, e.what(), "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
     return;
   } catch (...) {
     QApplication::restoreOverrideCursor();

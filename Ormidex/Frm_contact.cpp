@@ -8,6 +8,7 @@
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "QelUtils/QelExcept.h"
+#include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Exceptions.h"
@@ -28,7 +29,7 @@ TfrmContact::TfrmContact(QWidget* owner) : QDialog(owner) {
   static_cast<wincontrols::ContactControls&>(*this) = wincontrols::BuildContactDialog(this, kContactMaxData);
   cbTipus->OnChange = [this] { cbTipusChange(); };
   connect(eAdat, &QLineEdit::textChanged, this, &TfrmContact::eAdatChange);
-  connect(bOk, &QPushButton::clicked, this, &TfrmContact::bOkClick);
+  connect(bOk, &QPushButton::clicked, this, vcl::Guarded([this] { bOkClick(); }));
   connect(bCancel, &QPushButton::clicked, this, &TfrmContact::bCancelClick);
 }
 

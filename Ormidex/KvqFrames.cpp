@@ -175,6 +175,41 @@ void HandOverRegistrations(FrameRow& row, QWidget* frame) {
   if (row.setSubWindow) row.setSubWindow(frame, Host().subWindow, Host().presetVehicle);
 }
 
+// Makes the frame of a row and prepares it as its type wants.
+void MakeAndPrepare(KvqFrameType type, FrameRow& row, const DockTarget& parent) {
+  QWidget* frame = Make(row, parent);
+  if (frame == nullptr) return;
+  switch (type) {
+    case KVQ_FRAME_KDB:
+      gWorkshopLink = row.ownCarLink ? row.ownCarLink(frame) : nullptr;
+      HandLinkToCertificateFrames();
+      if (row.prepareOnCreate) row.prepareOnCreate(frame);
+      break;
+    case KVQ_FRAME_MUSZERTAN:
+    case KVQ_FRAME_TWO_STROKE:
+      // The certificate frame's level is in place before it binds and clears itself.
+      if (type == KVQ_FRAME_MUSZERTAN && row.setLogLevel) row.setLogLevel(frame, gLogLevel);
+      if (row.prepareOnCreate) row.prepareOnCreate(frame);
+      if (row.setCarLink) row.setCarLink(frame, gWorkshopLink);
+      break;
+    case KVQ_FRAME_IGLAP_KIADAS: {
+      std::vector<std::pair<int, std::string>> pending;
+      pending.swap(Host().pendingParams);
+      if (row.setParam)
+        for (const auto& [kind, value] : pending) row.setParam(frame, kind, value);
+      break;
+    }
+    case KVQ_FRAME_CLIENT:
+    case KVQ_FRAME_CAR:
+    case KVQ_FRAME_DATABASE:
+    case KVQ_FRAME_MUSZEREK:
+      if (row.prepareOnCreate) row.prepareOnCreate(frame);
+      break;
+    default:  // types 5-7 are prepared on every call below
+      break;
+  }
+}
+
 // Makes and prepares the frames of a type as the library's table says.
 void InitType(KvqFrameType type, const DockTarget& parent) {
   if (type >= KVQ_FRAME_COUNT) return;
@@ -185,36 +220,19 @@ void InitType(KvqFrameType type, const DockTarget& parent) {
     if (slot < 0) continue;
     FrameRow& row = rows[slot];
     if (*row.instance == nullptr && row.construct) {
-      QWidget* frame = Make(row, parent);
-      if (frame == nullptr) continue;
-      switch (type) {
-        case KVQ_FRAME_KDB:
-          gWorkshopLink = row.ownCarLink ? row.ownCarLink(frame) : nullptr;
+      // A frame whose making or preparing failed (its modules' reports kept meanwhile) is not
+      // kept half made: the export answers the failure, and the next KVQ_Init makes it again.
+      const RegistryRefresh made;
+      try {
+        MakeAndPrepare(type, row, parent);
+        made.RaiseKept();
+      } catch (...) {
+        Destroy(*row.instance);
+        if (type == KVQ_FRAME_KDB) {
+          gWorkshopLink = nullptr;
           HandLinkToCertificateFrames();
-          if (row.prepareOnCreate) row.prepareOnCreate(frame);
-          break;
-        case KVQ_FRAME_MUSZERTAN:
-        case KVQ_FRAME_TWO_STROKE:
-          // The certificate frame's level is in place before it binds and clears itself.
-          if (type == KVQ_FRAME_MUSZERTAN && row.setLogLevel) row.setLogLevel(frame, gLogLevel);
-          if (row.prepareOnCreate) row.prepareOnCreate(frame);
-          if (row.setCarLink) row.setCarLink(frame, gWorkshopLink);
-          break;
-        case KVQ_FRAME_IGLAP_KIADAS: {
-          std::vector<std::pair<int, std::string>> pending;
-          pending.swap(Host().pendingParams);
-          if (row.setParam)
-            for (const auto& [kind, value] : pending) row.setParam(frame, kind, value);
-          break;
         }
-        case KVQ_FRAME_CLIENT:
-        case KVQ_FRAME_CAR:
-        case KVQ_FRAME_DATABASE:
-        case KVQ_FRAME_MUSZEREK:
-          if (row.prepareOnCreate) row.prepareOnCreate(frame);
-          break;
-        default:  // types 5-7 are prepared on every call below
-          break;
+        throw;
       }
     }
     QWidget* frame = *row.instance;

@@ -1,10 +1,12 @@
 // The export guard: every guarded export runs its work inside it, so no exception crosses into the
-// host. A library exception gives its code (-1 for a message alone), a standard exception 1 and
-// its text, anything else 1 and a fixed text; the text replaces the last-error text.
+// host. A library exception gives its code (-1 for a message alone) and its text with its extra
+// text (a lost connection's reason), a standard exception 1 and its text, anything else 1 and a
+// fixed text; the text replaces the last-error text.
 #pragma once
 
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "KvqGlobals.h"
@@ -19,7 +21,9 @@ int32_t Guarded(Work&& work) noexcept {
   try {
     return std::forward<Work>(work)();
   } catch (const QelExceptBase& e) {
-    SetLastError(e.what());
+    // The library's reason for a lost connection goes on a line of its own.
+    const std::string reason = e.GetExtraText();
+    SetLastError(reason.empty() ? e.what() : (std::string(e.what()) + "\n" + reason).c_str());
     return e.GetCode();
   } catch (const std::exception& e) {
     SetLastError(e.what());

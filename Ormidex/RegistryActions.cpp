@@ -59,11 +59,17 @@ RegistryRefresh*& ActiveRefresh() {
   return active;
 }
 
-// A kept report raised again: its code and its whole text.
+// A kept report raised again: its code, its whole text and the library's reason.
 class KeptFailure : public QelExceptBase {
 public:
-  KeptFailure(int code, const std::string& text) : QelExceptBase(code) { message_ = text; }
+  KeptFailure(int code, const std::string& text, std::string reason) : QelExceptBase(code), reason_(std::move(reason)) {
+    message_ = text;
+  }
   const char* what() const noexcept override { return message_.c_str(); }
+  std::string GetExtraText() const override { return reason_; }
+
+private:
+  std::string reason_;
 };
 
 }  // namespace
@@ -73,7 +79,7 @@ RegistryRefresh::RegistryRefresh() : outer_(ActiveRefresh()) { ActiveRefresh() =
 RegistryRefresh::~RegistryRefresh() { ActiveRefresh() = outer_; }
 
 void RegistryRefresh::RaiseKept() const {
-  if (kept_) throw KeptFailure(code_, text_);
+  if (kept_) throw KeptFailure(code_, text_, reason_);
 }
 
 void ShowRegistryError(const std::exception& e) {
@@ -83,10 +89,12 @@ void ShowRegistryError(const std::exception& e) {
     const auto* library = dynamic_cast<const QelExceptBase*>(&e);
     refresh->code_ = library != nullptr ? library->GetCode() : 1;
     refresh->text_ = e.what();
+    refresh->reason_ = library != nullptr ? library->GetExtraText() : std::string();
     const std::string position = library != nullptr ? library->GetPositionText(false) : std::string();
     if (!position.empty()) refresh->text_ += "\r" + position;
     return;
   }
+  if (vcl::ReportedAsLost(e)) return;
   if (dynamic_cast<const vcl::Exception*>(&e) != nullptr) {
     vcl::Application::Instance().ShowException(e.what());
     return;

@@ -73,8 +73,8 @@ void RunRegistryMove(Module* m, const char* module, int right, const char* actio
   if (!RegistryRefused(m->CanBrowse(right), module, action, m->state)) (m->*move)();
 }
 
-// A window-layer exception goes to the application's display; a library or standard exception
-// to an error box, a library exception's text followed by where it was raised.
+// A window-layer exception and a lost connection go to the application's display; a library or
+// standard exception to an error box, a library exception's text followed by where it was raised.
 void ShowRegistryError(const std::exception& e);
 
 // While the library refreshes a registry frame for showing, what the frame's modules would report
@@ -97,6 +97,7 @@ private:
   bool kept_ = false;
   int code_ = 0;
   std::string text_;
+  std::string reason_;
 };
 
 }  // namespace kvq

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -38,6 +39,31 @@ inline void CutConnection(int32_t connection, bool cut) {
   auto* fn = reinterpret_cast<QelDbFn_CutConnection*>(::dlsym(FncLoader::Instance().module, "QelDbCutConnection"));
   if (fn == nullptr) throw std::runtime_error("the library has no failure switch");
   ASSERT_EQ(0, fn(connection, cut ? 1 : 0));
+}
+
+// The same for every connection the process holds, the instrument library's own among them,
+// whose handle only the library knows: the library counts its handles from 1.
+inline void CutEveryConnection(bool cut) {
+  auto* fn = reinterpret_cast<QelDbFn_CutConnection*>(::dlsym(FncLoader::Instance().module, "QelDbCutConnection"));
+  if (fn == nullptr) throw std::runtime_error("the library has no failure switch");
+  int cutOnes = 0;
+  for (int32_t handle = 1; handle <= 1024; ++handle) cutOnes += fn(handle, cut ? 1 : 0) == 0 ? 1 : 0;
+  ASSERT_GT(cutOnes, 0) << "no connection to cut";
+}
+
+// The calls the connection was asked so far (QelDbCallCount): the calls made while it is cut are
+// those that reached for the server.
+inline int32_t CallCount(int32_t connection) {
+  auto* fn = reinterpret_cast<QelDbFn_CallCount*>(::dlsym(FncLoader::Instance().module, "QelDbCallCount"));
+  if (fn == nullptr) throw std::runtime_error("the library has no failure switch");
+  return fn(connection);
+}
+
+// The same summed over every connection the process holds.
+inline int32_t EveryCallCount() {
+  int32_t calls = 0;
+  for (int32_t handle = 1; handle <= 1024; ++handle) calls += std::max(0, CallCount(handle));
+  return calls;
 }
 
 }  // namespace qeltest

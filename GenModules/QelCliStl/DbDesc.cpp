@@ -126,6 +126,10 @@ int CompareTexts(const FIELD_ENTRY_S& e, const std::string& a, const std::string
 
 }  // namespace dbdesc
 
+void DbDescription::Raise(int code, const char* function, int line, const StrVector& args) const {
+  DbDescError::RaiseCall(connection, code, QelErrPos(dbdesc::kUnit, function, line), args);
+}
+
 using namespace dbdesc;
 
 namespace {
@@ -580,7 +584,7 @@ char DbDescription::Hex2Char(const std::string& text) {
   if (text.size() == 1) return text[0];
   std::string t = qelutils::ToUpper(text);
   if (t.size() == 4) {
-    if (t.compare(0, 2, "0X") != 0) Raise(kBadValue, "DbDescription::Hex2Char", __LINE__);
+    if (t.compare(0, 2, "0X") != 0) dbdesc::Raise(kBadValue, "DbDescription::Hex2Char", __LINE__);
     t.erase(0, 2);
   }
   auto digit = [](char c) -> int {
@@ -588,6 +592,7 @@ char DbDescription::Hex2Char(const std::string& text) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
   };
-  if (t.size() != 2 || digit(t[0]) < 0 || digit(t[1]) < 0) Raise(kBadValue, "DbDescription::Hex2Char", __LINE__);
+  if (t.size() != 2 || digit(t[0]) < 0 || digit(t[1]) < 0)
+    dbdesc::Raise(kBadValue, "DbDescription::Hex2Char", __LINE__);
   return static_cast<char>(digit(t[0]) * 16 + digit(t[1]));
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "QelCliStl/FncLoader.h"
 #include "Win/SysMessage.h"
 
 namespace {
@@ -205,4 +206,40 @@ bool DbDescError::IsFatalCode(int code) {
     case 10072: return false;
     default: return true;
   }
+}
+
+bool DbDescError::MeansConnectionLost(int code) {
+  if (code < dbcode::kFirstLibraryCode || code > dbcode::kLastLibraryCode) return code != 0;
+  switch (code) {
+    case 10004:
+    case 10007:
+    case 10008:
+    case 10014:
+    case 10015:
+    case 10016:
+    case 10035:
+    case 10042:
+    case 10057:
+    case 10065:
+    case 10070:
+    case 10073: return true;
+    default: return false;
+  }
+}
+
+bool DbDescError::IsLibraryOrSocketCode(int code) {
+  return (code >= dbcode::kFirstLibraryCode && code <= dbcode::kLastLibraryCode) || code < kSocketErrorLimit;
+}
+
+void DbDescError::RaiseCall(int32_t connection, int code, const QelErrPos& position, const StrVector& arguments) {
+  DbDescError error(code, position, arguments);
+  error.reason_ = ReasonOf(connection, code);
+  throw error;
+}
+
+std::string DbDescError::ReasonOf(int32_t connection, int code) {
+  if (!MeansConnectionLost(code)) return {};
+  const auto ask = FncLoader::Instance().pfGetErrorReason;
+  char reason[1024];
+  return ask != nullptr && ask(connection, reason, sizeof reason) == 0 ? std::string(reason) : std::string();
 }

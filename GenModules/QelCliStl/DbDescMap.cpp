@@ -103,8 +103,10 @@ bool DbDescMap::_OpenTablespace(const char* name, int dbNumber, unsigned char op
   const auto open = NeedMapFn(dbdesc::Lib().pfOpenDbExA, "pfOpenDbExA", function, __LINE__);
   const int rc = open(connection, dbNumber, given.c_str(), openMode);
   if (rc == 0 || rc == kAlreadyOpen) return AddDescriptor(dbNumber, given.c_str());
-  if (quiet) return false;
-  RaiseMap(rc, function, __LINE__, StrVector(given));
+  // Quiet about a table space that cannot be opened, never about a connection that cannot serve:
+  // the caller would take the station for one without it.
+  if (quiet && !DbDescError::MeansConnectionLost(rc)) return false;
+  DbDescError::RaiseCall(connection, rc, QelErrPos(kDbDescMapUnit, function, __LINE__), StrVector(given));
 }
 
 bool DbDescMap::AddDescriptor(int dbNumber, const char* name) {
@@ -199,10 +201,10 @@ bool DbDescMap::BeginTrans(const std::string& name, bool strict) {
   const int rc = TransactionBegin(name);
   if (rc == 0) return true;
   if (rc == dbdesc::kTransactionActive && !strict) return false;
-  RaiseMap(rc, "DbDescMap::BeginTrans", __LINE__);
+  DbDescError::RaiseCall(connection, rc, QelErrPos(kDbDescMapUnit, "DbDescMap::BeginTrans", __LINE__));
 }
 
 void DbDescMap::EndTrans(bool commit) {
   const int rc = TransactionEnd(commit);
-  if (rc != 0) RaiseMap(rc, "DbDescMap::EndTrans", __LINE__);
+  if (rc != 0) DbDescError::RaiseCall(connection, rc, QelErrPos(kDbDescMapUnit, "DbDescMap::EndTrans", __LINE__));
 }

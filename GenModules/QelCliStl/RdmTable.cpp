@@ -44,7 +44,8 @@ RdmTable& RdmTable::operator=(const RdmTable& other) = default;
 RdmTable::~RdmTable() = default;
 
 void RdmTable::Raise(int code, const char* function, int line, const StrVector& args) const {
-  throw DbDescError(code, QelErrPos(kRdmTableUnit, function, line), args);
+  if (description == nullptr) throw DbDescError(code, QelErrPos(kRdmTableUnit, function, line), args);
+  DbDescError::RaiseCall(description->GetConnection(), code, QelErrPos(kRdmTableUnit, function, line), args);
 }
 
 DbDescription* RdmTable::Desc(const char* function, int line) const {

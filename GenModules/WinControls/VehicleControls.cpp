@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Vcl/Text.h"
+#include "Vcl/Actions.h"
 
 namespace wincontrols {
 
@@ -29,8 +30,8 @@ QMenu* BuildVehicleSearchMenu(QWidget* owner, QAction*& byPlate, QAction*& byCha
   byPlate->setObjectName("Rendszmszerintikeress1");
   byChassis = menu->addAction(vcl::ToQt("Alvázszám szerinti keresés"));
   byChassis->setObjectName("Alvzszmszerintikeress1");
-  QObject::connect(byPlate, &QAction::triggered, owner, [search] { search(false); });
-  QObject::connect(byChassis, &QAction::triggered, owner, [search] { search(true); });
+  QObject::connect(byPlate, &QAction::triggered, owner, vcl::Guarded([search] { search(false); }));
+  QObject::connect(byChassis, &QAction::triggered, owner, vcl::Guarded([search] { search(true); }));
   return menu;
 }
 

@@ -38,7 +38,8 @@ const FncLoader& Lib() { return FncLoader::Instance(); }
 
 }  // namespace
 
-DbHandlerError::DbHandlerError(int code, bool cutTransaction) : QelExceptBase(code) {
+DbHandlerError::DbHandlerError(int code, bool cutTransaction, std::string reason)
+    : QelExceptBase(code), reason_(std::move(reason)) {
   message_ = code == kDisconnected    ? DbHandler::LostConnectionText(cutTransaction)
              : code == kCommitUnknown ? DbHandler::UnknownCommitText()
                                       : DbHandler::GetErrorText(code);
@@ -68,25 +69,7 @@ void DbHandler::Missing(const char* pointerName, const char* operation, int line
 
 bool DbHandler::IsFatalError(int code) { return DbDescError::IsFatalCode(code); }
 
-bool DbHandler::MeansConnectionLost(int code) {
-  // Codes from outside the library are the transport's own.
-  if (code < dbcode::kFirstLibraryCode || code > dbcode::kLastLibraryCode) return code != 0;
-  switch (code) {
-    case 10004:
-    case 10007:
-    case 10008:
-    case 10014:
-    case 10015:
-    case 10016:
-    case 10035:
-    case 10042:
-    case 10057:
-    case 10065:
-    case 10070:
-    case 10073: return true;
-    default: return false;
-  }
-}
+bool DbHandler::MeansConnectionLost(int code) { return DbDescError::MeansConnectionLost(code); }
 
 std::string DbHandler::GetErrorText(int code) {
   if (const char* text = DbDescError::DatabaseText(code)) return text;
@@ -118,19 +101,23 @@ int DbHandler::Check(int code, bool inSave) {
   // connection that is gone keeps every later call away.
   disabled_ = fatal && MeansConnectionLost(code);
   if (fatal) {
+    // The library's reason goes with the next call on the connection: taken before the rollback.
+    std::string reason = DbDescError::ReasonOf(connection_, code);
     Rest();
     CheckInvariants();
-    throw DbHandlerError(code, inSave);
+    throw DbHandlerError(code, inSave, std::move(reason));
   }
   return code;
 }
 
-bool DbHandler::Open() {
-  if (!disabled_) return true;
+void DbHandler::Open() {
+  if (!disabled_) return;
   const auto check = Lib().pfCheckLogin;
-  if (check == nullptr || check(connection_) != 0) return false;
+  const int rc = check != nullptr ? check(connection_) : kDisconnected;
+  // Still lost: refused as the call that found it lost was, never with a quiet code that a
+  // caller could read as no row.
+  if (rc != 0) CheckResult(MeansConnectionLost(rc) ? rc : kDisconnected);
   disabled_ = false;
-  return true;
 }
 
 void DbHandler::Rest() {
@@ -180,10 +167,12 @@ int DbHandler::OpenDb(int kind) {
 }
 
 int DbHandler::DefineKey(int kind, int recNo, int key) {
-  if (!Open()) return kDisconnected;
+  Open();
   const auto define = Lib().pfDefineKey;
   if (define == nullptr) Missing("pfDefineKey", "DbHandler::DefineKey", __LINE__);
-  return define(connection_, kind, recNo, key);
+  // A key of a database that is not open answers its code; a lost connection raises as every call.
+  const int rc = define(connection_, kind, recNo, key);
+  return rc == kDisconnected ? CheckResult(rc) : rc;
 }
 
 int DbHandler::GetServerTime(uint32_t& seconds) {
@@ -201,7 +190,7 @@ int DbHandler::GetServerTime(uint32_t& seconds) {
 }
 
 int DbHandler::BeginTransaction(const std::string& name, const std::vector<Lockstruct>* locks) {
-  if (!Open()) return kDisconnected;
+  Open();
   std::vector<Lockstruct> block;
   if (locks != nullptr) block = *locks;
   const auto blockBytes = static_cast<int32_t>(block.size() * sizeof(Lockstruct));
@@ -349,7 +338,7 @@ void DbHandler::FreePtr(void* buffer) {
 }
 
 int DbHandler::Prepare(int kind, int recNo, int key, bool keyed) {
-  if (!Open()) return kDisconnected;
+  Open();
   if (keyed && key != 1) return DefineKey(kind, recNo, key);
   return 0;
 }
@@ -385,7 +374,7 @@ int DbHandler::StepCall(StepKind which, int kind, int recNo, int key, void* rec,
 
 int DbHandler::BetweenCall(int kind, const void* lower, const void* upper, size_t size, int recNo, int key,
                            const RowSink& sink) {
-  if (!Open()) return kDisconnected;
+  Open();
   const FncLoader& lib = Lib();
   if (lib.pfFindBetween == nullptr) Missing("pfFindBetween", "DbHandler::FindBetween<T>", __LINE__);
   void* result = nullptr;
@@ -401,7 +390,7 @@ int DbHandler::BetweenCall(int kind, const void* lower, const void* upper, size_
 
 int DbHandler::JoinedCall(int listKind, const void* keyRec, size_t size, const std::vector<JoinMember>& members,
                           const std::function<void(const JoinedRow&)>& each) {
-  if (disabled_) return kDisconnected;
+  Open();
   const FncLoader& lib = Lib();
   if (lib.pfFindJoined == nullptr) Missing("pfFindJoined", "DbHandler::FindJoined<T>", __LINE__);
   // The row as the library lays it out: the first member's fields, then per later member its
@@ -449,7 +438,7 @@ int DbHandler::ListCall(ListKind which, int kind, void* keyRec, size_t size, siz
   static const char* const kOperations[] = {"DbHandler::FindList<T>", "DbHandler::FindGreater<T>",
                                             "DbHandler::GetAllRec<T>", "DbHandler::FindListOr<T>"};
   static const char* const kPointers[] = {"pfFindList", "pfFindGreater", "pfGetAllRec", "pfFindListOr"};
-  if (!Open()) return kDisconnected;
+  Open();
   const FncLoader& lib = Lib();
   void* result = nullptr;
   int32_t bytes = 0;

@@ -20,13 +20,18 @@
 
 // What a fatal result raises: the code's text, and the code itself so that a report can name it.
 // A lost connection says so, and that nothing was saved when it cut a transaction, or that it is not
-// known whether a cut commit happened.
+// known whether a cut commit happened; the library's reason for it (which server, what it answered)
+// is its extra text.
 class DbHandlerError : public QelExceptBase {
 public:
-  explicit DbHandlerError(int code, bool cutTransaction = false);
+  explicit DbHandlerError(int code, bool cutTransaction = false, std::string reason = {});
   ~DbHandlerError() override;
   bool IsError() const override { return true; }
   bool IsFatal() const override { return true; }
+  std::string GetExtraText() const override { return reason_; }
+
+private:
+  std::string reason_;
 };
 
 // Transaction states of one handler; the connection's one server transaction is shared
@@ -39,8 +44,9 @@ public:
 //   2. depth 0 means owns-server-transaction;
 //   3. disabled means the resting state (a fatal result drops every level; one that means the
 //      connection is lost also disables). The library connects again at its next call, so a
-//      gated call on a disabled handler first asks it whether the connection serves again, and
-//      counts a yes as the connection opened again.
+//      gated call on a disabled handler first asks it whether the connection serves again,
+//      counts a yes as the connection opened again and raises a no as the loss it still is; the
+//      ends of work (commits, rollbacks) answer it quietly.
 class DbHandler {
 public:
   // The kinds of the kind table (0-24); only these name a database.
@@ -298,9 +304,9 @@ private:
   // `keyCount` key records of `size` bytes each lie at `keyRec` (more than one only for FindListOr).
   int ListCall(ListKind which, int kind, void* keyRec, size_t size, size_t keyCount, int recNo, int key,
                const RowSink& sink);
-  // The gate: true when the call may go on, asking the library first whether a connection the
-  // handler gave up on serves again.
-  bool Open();
+  // The gate: asks the library first whether a connection the handler gave up on serves again,
+  // and raises the lost connection when it does not.
+  void Open();
   // The gate and, for keyed calls, the key definition: 0 when the call may go on.
   int Prepare(int kind, int recNo, int key, bool keyed);
   // Raises 10038 naming the entry point and the operation.

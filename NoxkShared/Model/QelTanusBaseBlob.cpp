@@ -138,7 +138,8 @@ int QelTanusBase::WriteXmlBlobHeader(int* address, int* size, std::string tanId,
       header["XBH_TYPE"] = static_cast<long>(*type);
       header["XBH_STATUS"] = static_cast<long>(*status);
       int64_t seconds = 0;
-      if (const int rc = trans.ServerSeconds(&seconds); rc != 0) throw QelExceptBase(rc);
+      if (const int rc = trans.ServerSeconds(&seconds); rc != 0)
+        DbDescError::RaiseCall(trans.Databases().GetConnection(), rc, QelErrPos());
       qelDate::QelDateTime now;
       now.FromUnixTime(static_cast<time_t>(seconds));
       // UTC, as every reader of the header takes it.

@@ -438,7 +438,7 @@ int QelTanusBase::Bind(const std::function<void()>& open, std::string* err) {
     // A kind without a "fileblobs" row gives the id -1; its first use answers 2003.
     fieldValueBlob = RdmFileBlobFld(fieldValueTable, "NOXMUSZER", "", "", true);
     // The transactions' own copy of the databases opened above, not opened and described again.
-    if (const int rc = trans.Init(dbMap); rc != 0) throw QelExceptBase(rc);
+    if (const int rc = trans.Init(dbMap); rc != 0) DbDescError::RaiseCall(dbMap.GetConnection(), rc, QelErrPos());
   } catch (const std::exception& e) {
     if (err != nullptr) *err = e.what();
     return 10015;

@@ -19,7 +19,8 @@ namespace {
 // The server's current time as MTT_CREATED and MTT_CLOSED hold it: UTC yyyymmddhhmmss.
 double ServerStamp(QelTransBase& trans) {
   int64_t seconds = 0;
-  if (const int rc = trans.ServerSeconds(&seconds); rc != 0) throw QelExceptBase(rc);
+  if (const int rc = trans.ServerSeconds(&seconds); rc != 0)
+    DbDescError::RaiseCall(trans.Databases().GetConnection(), rc, QelErrPos());
   qelDate::QelDateTime now;
   now.FromUnixTime(static_cast<time_t>(seconds));
   return now.ToNumber(false);

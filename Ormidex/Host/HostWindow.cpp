@@ -16,6 +16,7 @@
 #include "DbHandler/KeyCoder.h"
 #include "QelUtils/IniHandler.h"
 #include "QelCliStl/PlvConn.h"
+#include "Vcl/Actions.h"
 #include "Vcl/HandleTable.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
@@ -101,7 +102,7 @@ HostWindow::HostWindow(const HostOptions& options, const HostScript& script, con
   for (uint32_t type = 0; type < KVQ_FRAME_COUNT; ++type) {
     QAction* action = frames->addAction(vcl::ToQt(std::to_string(type) + " " + kFrameNames[type]));
     action->setObjectName(QString("frame%1").arg(type));
-    connect(action, &QAction::triggered, this, [this, type] { ShowFrameType(type); });
+    connect(action, &QAction::triggered, this, vcl::Guarded([this, type] { ShowFrameType(type); }));
   }
   frames->addSeparator();
   connect(frames->addAction(vcl::ToQt("&Kilépés")), &QAction::triggered, this, &QWidget::close);

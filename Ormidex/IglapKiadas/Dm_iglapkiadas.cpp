@@ -161,8 +161,8 @@ TdmIglapKiadas::TdmIglapKiadas(TfrmIglapKiadas* owner) : QObject(owner), frame_(
   Alvzszmszerintikeress1->setObjectName("Alvzszmszerintikeress1");
   Alvzszmszerintikeress1->setToolTip(vcl::ToQt("Alvázszám szerinti keresés"));
   Alvzszmszerintikeress1->setStatusTip(vcl::ToQt("Alvázszám szerinti keresés"));
-  connect(Rendszmszerintikeress1, &QAction::triggered, this, [this] { Rendszmszerintikeress1Click(); });
-  connect(Alvzszmszerintikeress1, &QAction::triggered, this, [this] { Alvzszmszerintikeress1Click(); });
+  connect(Rendszmszerintikeress1, &QAction::triggered, this, vcl::Guarded([this] { Rendszmszerintikeress1Click(); }));
+  connect(Alvzszmszerintikeress1, &QAction::triggered, this, vcl::Guarded([this] { Alvzszmszerintikeress1Click(); }));
 }
 
 TdmIglapKiadas::~TdmIglapKiadas() { delete mnTool; }

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "QelUtils/QelExcept.h"
+#include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/MessageBox.h"
@@ -72,8 +73,8 @@ void ShowError(const std::string& text) { vcl::MessageBox(nullptr, text, "Hiba",
 TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner) : VehicleSearchDialog(owner, 497, 41) {
   setObjectName("frmGepjarmuKereses");
   ClearGrid();
-  connect(eFilter, &QLineEdit::textChanged, this, [this] { eFilterChange(); });
-  connect(bOk, &QPushButton::clicked, this, [this] { bOkClick(); });
+  connect(eFilter, &QLineEdit::textChanged, this, vcl::Guarded([this] { eFilterChange(); }));
+  connect(bOk, &QPushButton::clicked, this, vcl::Guarded([this] { bOkClick(); }));
   connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
   gGepjarmu->OnDblClick = [this] { gGepjarmuDblClick(); };
   gGepjarmu->OnKeyPress = [this](char& key) {
@@ -135,13 +136,9 @@ void TfrmGepjarmuKereses::eFilterChange() {
     QApplication::restoreOverrideCursor();
     vcl::Application::Instance().ShowException(e.what());
     return;
-  } catch (const QelExceptBase& e) {
-    QApplication::restoreOverrideCursor();
-    ShowError(e.what());
-    return;
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    ShowError(e.what());
+    if (!vcl::ReportedAsLost(e)) ShowError(e.what());
     return;
   } catch (...) {
     QApplication::restoreOverrideCursor();

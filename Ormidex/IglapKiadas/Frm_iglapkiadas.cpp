@@ -207,7 +207,7 @@ void TfrmIglapKiadas::BuildControls() {
   cbNaploSzam->OnChange = [this] { cbNaploSzamChange(); };
   cbIglapSzam->OnChange = [this] { cbIglapSzamSelect(); };
   cbUgyintezo->OnChange = [this] { cbUgyintezoSelect(); };
-  QObject::connect(cbCsakMeres, &QCheckBox::clicked, this, [this] { cbCsakMeresClick(); });
+  QObject::connect(cbCsakMeres, &QCheckBox::clicked, this, vcl::Guarded([this] { cbCsakMeresClick(); }));
 }
 
 void TfrmIglapKiadas::SetMunkalapEditable(bool editable) {

@@ -10,6 +10,7 @@
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/KvqGlobals.h"
 #include "Ormidex/dm_SharedModule.h"
+#include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Help.h"
 #include "Vcl/MessageBox.h"
@@ -42,7 +43,7 @@ TfrmLimitView::TfrmLimitView(QWidget* owner) : QDialog(owner), Reader(std::make_
   bottom->addWidget(btnOk);
   bottom->addStretch(1);
   outer->addWidget(pnlBottom);
-  connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+  connect(btnOk, &QPushButton::clicked, this, vcl::Guarded([this] { btnOkClick(); }));
   namespace kinds = ids::noxkmuszer::TAN_FAJTA;
   Attachments = {{kinds::kA1, "TAN_A1"}, {kinds::kA2, "TAN_A2"}, {kinds::kA3, "TAN_A3"},
                  {kinds::kA4, "TAN_A4"}, {kinds::kB1, "TAN_B1"}, {kinds::k2U, "TAN_2U"}};

@@ -149,9 +149,9 @@ void TfrmMuszerTan::BuildControls() {
   cbDbAzon->OnChange = [this] { cbDbAzonChange(); };
   eGk->OnChange = [this] { eGkChange(); };
   eMotorho->OnChange = [this] { eMotorhoChange(); };
-  connect(mMegjegyzes, &QPlainTextEdit::textChanged, this, [this] { mMegjegyzesChange(); });
-  connect(mMuszeresMegjegyzes, &QPlainTextEdit::textChanged, this, [this] { mMegjegyzesChange(); });
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+  connect(mMegjegyzes, &QPlainTextEdit::textChanged, this, vcl::Guarded([this] { mMegjegyzesChange(); }));
+  connect(mMuszeresMegjegyzes, &QPlainTextEdit::textChanged, this, vcl::Guarded([this] { mMegjegyzesChange(); }));
+  connect(PageControl1, &QTabWidget::currentChanged, this, vcl::Guarded([this] { PageControl1Change(); }));
   cbB1FustolesBes->OnChange = [this] { cbB1FustolesBesChange(); };
   cbB1SpecFord->OnChange = [this] { cbB1SpecFordChange(); };
   cbA4LambdaSzonda->OnChange = [this] { cbA4LambdaSzondaChange(); };

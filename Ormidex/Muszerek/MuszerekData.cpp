@@ -9,6 +9,7 @@
 #include "QelTransBase.h"
 #include "QelUtils/QelExcept.h"
 #include "StoredDay.h"
+#include "Vcl/Actions.h"
 
 namespace muszerek {
 
@@ -90,6 +91,8 @@ int ReadInstruments(DbDescription& naplo, DbDescription& alap, ItemList& items, 
     }
     return 0;
   } catch (const QelExceptBase& e) {
+    // A lost connection is the export's failure, told with its reason, not a register read short.
+    if (vcl::IsLostConnection(e)) throw;
     if (failure != nullptr) *failure = e.what();
     return e.GetCode();
   }
@@ -108,6 +111,8 @@ int ReadKinds(DbDescription& naplo, ItemList& kinds, std::string* failure) {
     }
     return 0;
   } catch (const QelExceptBase& e) {
+    // A lost connection is the export's failure, told with its reason, not a register read short.
+    if (vcl::IsLostConnection(e)) throw;
     if (failure != nullptr) *failure = e.what();
     return e.GetCode();
   }

@@ -30,6 +30,7 @@
 #include "Vcl/Text.h"
 #include "Win/TDateTime.h"
 #include "dm_SharedModule.h"
+#include "QelCliStl/DbDescError.h"
 
 namespace {
 
@@ -617,7 +618,9 @@ const bool kMuszerekRowFilled = [] {
   row.construct = []() -> QWidget* { return new TfrmMuszerek(); };
   row.prepareOnCreate = [](QWidget* frame) {
     auto* f = static_cast<TfrmMuszerek*>(frame);
-    f->SetDbHandler(gConnection);
+    // A frame that cannot bind is not kept (KVQ_Init), and the host learns why.
+    if (const int rc = f->SetDbHandler(gConnection); rc != 0)
+      DbDescError::RaiseCall(gConnection, rc, QelErrPos("frm_Muszerek", "TfrmMuszerek::SetDbHandler", __LINE__));
     f->Init(true);
   };
   row.refresh = [](QWidget* frame) { static_cast<TfrmMuszerek*>(frame)->Init(true); };

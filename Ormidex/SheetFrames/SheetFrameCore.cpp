@@ -22,6 +22,7 @@
 #include "QelUtils/QelExcept.h"
 #include "Vcl/EditMask.h"
 #include "Vcl/SoftCheck.h"
+#include "QelCliStl/DbDescError.h"
 
 namespace sheetframe {
 
@@ -541,7 +542,7 @@ void SheetFrameCore::Init(bool open) {
         .AddTable("", "NOXKNAPLO", "BESOROLAS", "BES_ID", "GEPJARMU", "BES_ID", "BES_ID");
     // A map that cannot open its databases fails the binding with its code.
     const int rc = FMuszMap.Init(map.GetConnection());
-    if (rc != 0) throw QelExceptBaseArg(rc, StrVector());
+    if (rc != 0) DbDescError::RaiseCall(map.GetConnection(), rc, QelErrPos());
     bound_ = true;
   }
   ClearForm();

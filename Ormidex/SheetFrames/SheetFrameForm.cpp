@@ -157,8 +157,8 @@ void SheetFrameForm::BuildControls() {
   pmiRegNum->setObjectName("pmiRegNum");
   pmiVin = pmSearch->addAction(vcl::ToQt("Alvázszám szerint"));
   pmiVin->setObjectName("pmiVin");
-  connect(pmiRegNum, &QAction::triggered, this, [this] { aRegNum->Execute(); });
-  connect(pmiVin, &QAction::triggered, this, [this] { aVin->Execute(); });
+  connect(pmiRegNum, &QAction::triggered, this, vcl::Guarded([this] { aRegNum->Execute(); }));
+  connect(pmiVin, &QAction::triggered, this, vcl::Guarded([this] { aVin->Execute(); }));
 
   const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 1);
   ToolBar1 = bar.bar;

@@ -42,6 +42,7 @@
 #include "Vcl/StringGrid.h"
 #include "Vcl/TQelActionList.h"
 #include "Vcl/Text.h"
+#include "QelCliStl/DbDescError.h"
 
 namespace {
 
@@ -196,10 +197,10 @@ void TfrmTwoStroke::BuildControls() {
       key = 0;
     }
   };
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-    PageControl1Change();
-    if (PageControl1->currentWidget() == tsMuszer && !pushing_) tsMuszerShow();
-  });
+  connect(PageControl1, &QTabWidget::currentChanged, this, vcl::Guarded([this] {
+            PageControl1Change();
+            if (PageControl1->currentWidget() == tsMuszer && !pushing_) tsMuszerShow();
+          }));
 }
 
 bool TfrmTwoStroke::eventFilter(QObject* watched, QEvent* event) {
@@ -689,9 +690,9 @@ struct TwoStrokeRowFiller {
     row.prepareOnCreate = [](QWidget* frame) {
       auto* f = static_cast<TfrmTwoStroke*>(frame);
       KVQ_AlignToClient(KVQ_FRAME_TWO_STROKE, 1);
-      // A frame that cannot bind stays made, unbound, and the host learns why.
+      // A frame that cannot bind is not kept (KVQ_Init), and the host learns why.
       if (const int rc = f->SetDbHandler(gConnection); rc != 0)
-        throw QelExceptBase(rc, QelErrPos("frm_TwoStroke", "TfrmTwoStroke::SetDbHandler", __LINE__));
+        DbDescError::RaiseCall(gConnection, rc, QelErrPos("frm_TwoStroke", "TfrmTwoStroke::SetDbHandler", __LINE__));
       f->ClearForm(false);
     };
     // Every showing starts a new certificate.

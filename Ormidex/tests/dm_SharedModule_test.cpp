@@ -3,6 +3,8 @@
 // and the rights of the connection's user.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "QelCliStl/RdmUsers.h"
 #include "QelUtils/QelExcept.h"
 #include "SharedModuleFixture.h"
@@ -18,14 +20,15 @@ using ormidextest::SharedModuleTest;
 TEST(SharedModuleBinding, AServerWhoseDatabasesCannotBeOpenedGivesItsMessage) {
   ormidextest::OrmidexTestHost<> host;
   TdmSharedModule module;
-  // A handle the server does not know: not even its system database opens.
+  // A handle the library does not know: not even its system database opens, and the binding says
+  // why, not that the station has no databases.
   int handle = host.connection + 1000;
   try {
     module.SetDbHandler(handle);
     FAIL() << "bound";
   } catch (const QelExceptBase& e) {
-    EXPECT_STREQ("Adatbázis megnyitási hiba!", e.what());
-    EXPECT_EQ(-1, e.GetCode());
+    EXPECT_EQ(0u, std::string(e.what()).rfind("Hibás kapcsolat!", 0)) << e.what();
+    EXPECT_EQ(10015, e.GetCode());
   }
 }
 

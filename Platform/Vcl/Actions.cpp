@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "QelCliStl/DbDescError.h"
+#include "QelUtils/QelExcept.h"
 #include "Vcl/Application.h"
 #include "Vcl/Text.h"
 
@@ -23,6 +25,18 @@ void GuardedRun(const std::function<void()>& run) {
   } catch (...) {
     Application::Instance().ShowException("Ismeretlen kivétel");
   }
+}
+
+bool IsLostConnection(const std::exception& e) {
+  const auto* own = dynamic_cast<const QelExceptBase*>(&e);
+  return own != nullptr && DbDescError::IsLibraryOrSocketCode(own->GetCode()) &&
+         DbDescError::MeansConnectionLost(own->GetCode());
+}
+
+bool ReportedAsLost(const std::exception& e) {
+  if (!IsLostConnection(e)) return false;
+  Application::Instance().HandleException(e);
+  return true;
 }
 
 TImageList::TImageList(QObject* owner, int width, int height) : QObject(owner), width_(width), height_(height) {}

@@ -197,8 +197,21 @@ TAction* LinkedAction(const QAbstractButton* button);
 void LinkMenu(QMenu* menu, TAction* action);
 
 // Runs a handler the way the message loop does: an exception it lets out is reported in the
-// application's error box instead of unwinding through Qt.
+// application's error box instead of unwinding through Qt (Application::HandleException). The one
+// guard of every handler that reaches the station.
 void GuardedRun(const std::function<void()>& run);
+// Whether `e` is the system's own exception for a database connection that is lost or refused
+// (a code of the client library that means so, or a socket error), which every guard reports
+// through HandleException and an idle update leaves to the next action the user takes.
+bool IsLostConnection(const std::exception& e);
+// For a handler that catches what its work raised and tells it in a box of its own: a lost
+// connection is told through the guard's report instead; true when it was.
+bool ReportedAsLost(const std::exception& e);
+// A slot for Qt's connect that runs `handler` (taking none of the signal's arguments) through
+// GuardedRun.
+inline auto Guarded(std::function<void()> handler) {
+  return [handler = std::move(handler)] { GuardedRun(handler); };
+}
 
 // Saved Enabled flags of actions; the caller owns it and keeps the actions alive while it is used.
 using ActionStateMap = std::map<TAction*, bool>;

@@ -3,6 +3,7 @@
 #include "Vcl/Application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -12,10 +13,12 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Help.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
+#include "Win/CodePage.h"
 
 namespace vcl {
 
@@ -69,7 +72,17 @@ int Application::MessageBox(const std::string& text, const std::string& caption,
 
 void Application::ShowException(const std::string& message) { MessageBox(message, title_, MB_OK | MB_ICONSTOP); }
 
-void Application::HandleException(const std::exception& e) { ShowException(e.what()); }
+void Application::HandleException(const std::exception& e) {
+  const auto* own = dynamic_cast<const QelExceptBase*>(&e);
+  const std::string reason = own != nullptr ? own->GetExtraText() : std::string();
+  if (reason.empty()) return ShowException(e.what());
+  // The text alone cannot tell a stopped server from a refused login.
+  std::string text = e.what();
+  text = text.substr(0, text.find('\n'));
+  std::fprintf(stderr, "%s: %s %s\n", QCoreApplication::applicationName().toLocal8Bit().constData(),
+               win1250::ToUtf8(text).c_str(), win1250::ToUtf8(reason).c_str());
+  MessageBox(e.what(), title_, MB_OK | MB_ICONSTOP, reason);
+}
 
 void ShowMessage(const std::string& text) {
   Application& app = Application::Instance();
@@ -102,7 +115,15 @@ void Application::Idle() {
   // Handlers may create or destroy actions: walk a guarded copy.
   std::vector<QPointer<TAction>> snapshot(actions_.begin(), actions_.end());
   for (const auto& a : snapshot) {
-    if (a && a->HasVisibleClient()) GuardedRun([&a] { a->Update(); });
+    if (a && a->HasVisibleClient())
+      GuardedRun([&a] {
+        try {
+          a->Update();
+        } catch (const std::exception& e) {
+          // No box at every idle moment while the server is away: the next action says so.
+          if (!IsLostConnection(e)) throw;
+        }
+      });
   }
   inIdle_ = false;
 }

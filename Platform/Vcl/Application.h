@@ -38,7 +38,8 @@ public:
   // The application's message box: owned by the main form when there is one.
   int MessageBox(const std::string& text, const std::string& caption, uint32_t flags, const std::string& detail = {});
   // The default report of an exception that reached the message loop: its message in an error
-  // box captioned with the application's title.
+  // box captioned with the application's title. The system's own exceptions put their extra text
+  // (a failed connection's reason) behind the box's details and on standard error.
   void ShowException(const std::string& message);
   void HandleException(const std::exception& e);
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "QelUtils/QelExcept.h"
+#include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/MessageBox.h"
 
@@ -95,6 +96,12 @@ bool TQelActionList::Guard(vcl::TAction* action, bool& handled, Stage stage) {
         action, stage, ReportText(list, name, e.what()), "Unhandled exception", [&] { OnException(e, title); },
         static_cast<bool>(OnException));
   } catch (const std::exception& e) {
+    // A lost connection is the station's state, not the action's fault: told as every guard
+    // tells it, and by the next action rather than at every idle moment.
+    if (vcl::IsLostConnection(e)) {
+      if (execute) app.HandleException(e);
+      return chain;
+    }
     // The update guard reports the system's own exceptions without a caption.
     const bool ours = dynamic_cast<const QelExceptBase*>(&e) != nullptr;
     const std::string caption = execute || !ours ? "Unhandled STL-exception" : "";

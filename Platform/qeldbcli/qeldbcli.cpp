@@ -28,6 +28,9 @@ struct Slot {
   std::mutex mutex;
   Connection connection;
   std::thread::id writer;  // the thread that began the connection's write transaction
+#ifdef QELDB_FAILURE_SWITCH
+  int32_t calls = 0;  // the calls asked of it (QelDbCallCount)
+#endif
 };
 
 class Registry {
@@ -122,6 +125,9 @@ int32_t OnSlot(int32_t handle, F&& f) noexcept {
     std::lock_guard lock(slot->mutex);
     Connection& conn = slot->connection;
     conn.ClearReason();
+#ifdef QELDB_FAILURE_SWITCH
+    ++slot->calls;
+#endif
     try {
       if (revive)
         if (const int32_t rc = conn.Revive(); rc != kOk) return rc;
@@ -404,6 +410,13 @@ int32_t QelDbFailNthRead(int32_t c, int32_t nth, int32_t code) {
 
 int32_t QelDbCutConnection(int32_t c, int32_t cut) {
   return OnConnection<false>(c, [&](Connection& conn) { return conn.CutConnection(cut != 0); });
+}
+
+int32_t QelDbCallCount(int32_t c) {
+  const std::shared_ptr<Slot> slot = R().Find(c);
+  if (!slot) return -1;
+  std::lock_guard lock(slot->mutex);
+  return slot->calls;
 }
 
 int32_t QelDbMarkSystemTable(int32_t c, int32_t db, int32_t table) {

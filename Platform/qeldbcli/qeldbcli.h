@@ -102,6 +102,8 @@ QELDBCLI_EXPORT QelDbFn_FailNthWrite QelDbFailNthWrite;
 QELDBCLI_EXPORT QelDbFn_FailNthRead QelDbFailNthRead;
 // A server that goes away and comes back: see QelDbFn_CutConnection.
 QELDBCLI_EXPORT QelDbFn_CutConnection QelDbCutConnection;
+// The calls a connection was asked: see QelDbFn_CallCount.
+QELDBCLI_EXPORT QelDbFn_CallCount QelDbCallCount;
 // A system table of the workshop stand-in: see QelDbFn_MarkSystemTable.
 QELDBCLI_EXPORT QelDbFn_MarkSystemTable QelDbMarkSystemTable;
 // Whether a connection holds a write transaction that the calling thread began: see

@@ -140,6 +140,7 @@ void TdmKdb::SetControls(QWidget* frame, QTreeWidget* tree, vcl::TStringGrid* mo
 }
 
 void TdmKdb::ShowError(const char* function, const QelExceptBase& e) const {
+  if (vcl::ReportedAsLost(e)) return;
   vcl::ShowMessage(kdb::ErrorText(options_.unitPath, function, e.what(), e.GetCode()));
 }
 

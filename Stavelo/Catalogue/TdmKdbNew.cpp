@@ -165,6 +165,8 @@ void TdmKdb::aMotorkodkeresoExecute(QObject*) {
     return;
   }
   frmMotorkodkereso = nullptr;
+  // A search that could not read the catalogue said so and changed nothing here.
+  if (dialog.Unread()) return;
   company_->SetIndex("namecat");
   sCompany_->SetIndex("namecat");
 }

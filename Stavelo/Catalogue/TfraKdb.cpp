@@ -93,9 +93,10 @@ TfraKdb::TfraKdb(QWidget* owner, KdbServices* shared) : QWidget(owner) {
   ToolButton1 = button("ToolButton1", dm_->aMotorkodkereso);
   toolLayout->addStretch();
 
-  connect(trGyartok, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* node, QTreeWidgetItem*) { trGyartokChange(trGyartok, node); });
-  connect(sgModel, &QAbstractItemView::clicked, this, [this] { sgModelClick(sgModel); });
+  connect(trGyartok, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node, QTreeWidgetItem*) {
+    vcl::GuardedRun([&] { trGyartokChange(trGyartok, node); });
+  });
+  connect(sgModel, &QAbstractItemView::clicked, this, vcl::Guarded([this] { sgModelClick(sgModel); }));
   sgModel->OnDblClick = [this] { sgModelDblClick(sgModel); };
   sgModel->OnKeyPress = [this](char& key) { sgModelKeyPress(sgModel, key); };
 }

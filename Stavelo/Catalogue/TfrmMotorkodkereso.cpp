@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "KdbControls_p.h"
@@ -12,6 +13,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
+#include "Vcl/Actions.h"
 #include "TdmKdb.h"
 #include "TdmKdb_p.h"
 #include "Registry/KdbServices.h"
@@ -69,10 +71,16 @@ void TfrmMotorkodkereso::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  FormShow(this);
+  // A search that could not read the catalogue is not left open on an empty grid; the next
+  // opening reads it again.
+  unread_ = !FormShow(this);
+  if (unread_) {
+    shown_ = false;
+    QTimer::singleShot(0, this, &QDialog::reject);
+  }
 }
 
-void TfrmMotorkodkereso::FormShow(QObject*) {
+bool TfrmMotorkodkereso::FormShow(QObject*) {
   try {
     CompanyNames.clear();
     if (owner_ != nullptr && owner_->Shared() != nullptr)
@@ -93,8 +101,11 @@ void TfrmMotorkodkereso::FormShow(QObject*) {
     }
     sgModel->SetColCount(8);
     for (int c = 0; c < 8; ++c) sgModel->SetCells(c, 0, kHeaders[c]);
+    return true;
   } catch (const QelExceptBase& e) {
-    vcl::ShowMessage(kdb::ErrorText(kUnit, "TfrmMotorkodkereso::FormShow", e.what(), e.GetCode()));
+    if (!vcl::ReportedAsLost(e))
+      vcl::ShowMessage(kdb::ErrorText(kUnit, "TfrmMotorkodkereso::FormShow", e.what(), e.GetCode()));
+    return false;
   }
 }
 
@@ -146,7 +157,8 @@ void TfrmMotorkodkereso::FillGrid() {
     bOk->setEnabled(found);
   } catch (const QelExceptBase& e) {
     ClearGrid();
-    vcl::ShowMessage(kdb::ErrorText(kUnit, "TfrmMotorkodkereso::FillGrid", e.what(), e.GetCode()));
+    if (!vcl::ReportedAsLost(e))
+      vcl::ShowMessage(kdb::ErrorText(kUnit, "TfrmMotorkodkereso::FillGrid", e.what(), e.GetCode()));
   }
 }
 

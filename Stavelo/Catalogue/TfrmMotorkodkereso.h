@@ -27,7 +27,10 @@ public:
   TfrmMotorkodkereso(TdmKdb* owner, QWidget* parent = nullptr);
   ~TfrmMotorkodkereso() override;
 
-  void FormShow(QObject* sender = nullptr);
+  // Reads the makes; false, with the failure reported, when the catalogue could not be read.
+  bool FormShow(QObject* sender = nullptr);
+  // Whether its last opening could not read the catalogue.
+  bool Unread() const { return unread_; }
   void eMotorkodChange(QObject* sender = nullptr);
   void ClearGrid();
   void FillGrid();
@@ -54,6 +57,7 @@ private:
   std::unique_ptr<RdmTable> company_, model_, sCompany_, sModel_;
   std::vector<std::string> ModelIds;
   std::map<std::string, std::string> CompanyNames;
+  bool unread_ = false;
   bool shown_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "CertificatePage.h"
 #include "PageControls.h"
 #include "TechnicalGrid.h"
+#include "Vcl/Actions.h"
 #include "Vcl/ListView.h"
 #include "Vcl/StringGrid.h"
 
@@ -35,7 +36,7 @@ void MeasuringFrame::BindMeasuring(bool keyWithoutObd) {
   keyWithoutObd_ = keyWithoutObd;
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
-  connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
+  connect(cbOBD, &QCheckBox::clicked, this, vcl::Guarded([this] { cbOBDClick(); }));
   using F = MeasuringFrame;
   page_controls::BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask,
                              &F::sgTechnikaiAdatokSetEditText, &F::sgTechnikaiAdatokSelectCell,

@@ -19,6 +19,7 @@
 #include "QelUtils/IniHandler.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
+#include "Vcl/Actions.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/ListView.h"
 #include "Vcl/Text.h"
@@ -120,7 +121,7 @@ bool TdmResend::Init(bool first) {
     dmShared->ShowMessage(kResendDbCaption, e.Message(), vcl::MB_OK | vcl::MB_ICONERROR);
   } catch (const DbHandlerError& e) {
     // The page's rows could not be read: the lists stay empty, as for a missing row.
-    dmShared->ShowMessage(kResendDbCaption, e.what(), vcl::MB_OK | vcl::MB_ICONERROR);
+    if (!vcl::ReportedAsLost(e)) dmShared->ShowMessage(kResendDbCaption, e.what(), vcl::MB_OK | vcl::MB_ICONERROR);
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
+#include "Vcl/Actions.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
@@ -55,9 +56,9 @@ TfrmSetupMsg::TfrmSetupMsg(QWidget* owner)
   btnExit = SetupButton(this, "btnExit", "Kilépés", 4 + half, textHeight + 7, width - 6 - half, 35);
   btnValasz = SetupButton(this, "btnValasz", "Válaszüzenet beolvasása", 2, textHeight + 42, width - 4, 35);
   setFixedSize(width, textHeight + 77);
-  connect(btnGen, &QPushButton::clicked, this, [this] { btnGenClick(); });
+  connect(btnGen, &QPushButton::clicked, this, vcl::Guarded([this] { btnGenClick(); }));
   connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
-  connect(btnValasz, &QPushButton::clicked, this, [this] { btnValaszClick(); });
+  connect(btnValasz, &QPushButton::clicked, this, vcl::Guarded([this] { btnValaszClick(); }));
   partnerData_ = HasPartnerData();
 }
 

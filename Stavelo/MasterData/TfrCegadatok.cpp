@@ -73,12 +73,14 @@ TfrCegadatok::TfrCegadatok(QWidget* owner, TdmShared* shared) : QWidget(owner), 
   connect(dm_.data(), &TdmCegadatok::pageReset, this, &TfrCegadatok::ResetTabs);
   connect(tcCegadatok, &QTabBar::currentChanged, this, [this](int index) {
     if (index < 0 || index == shownTab_) return;
-    if (!tcCegadatokChanging()) {
-      const QSignalBlocker block(tcCegadatok);
-      tcCegadatok->setCurrentIndex(shownTab_);
-      return;
-    }
-    tcCegadatokChange();
+    vcl::GuardedRun([this] {
+      if (!tcCegadatokChanging()) {
+        const QSignalBlocker block(tcCegadatok);
+        tcCegadatok->setCurrentIndex(shownTab_);
+        return;
+      }
+      tcCegadatokChange();
+    });
   });
   connect(cbPrintDiffPage, &QCheckBox::clicked, this, [this](bool checked) {
     // The grayed state only shows that nothing is stored; the user chooses yes or no.

@@ -59,11 +59,11 @@ TfrUgyfel::TfrUgyfel(QWidget* owner, TdmShared* shared) : QWidget(owner), shared
   connect(dm_.data(), &TdmUgyfel::payerTypesLoaded, this, &TfrUgyfel::FillPayerTypes);
   for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam})
     connect(edit, &QLineEdit::textChanged, this, &TfrUgyfel::PushInput);
-  connect(eIranyitoszam, &QLineEdit::textChanged, this, &TfrUgyfel::eIranyitoszamChange);
+  connect(eIranyitoszam, &QLineEdit::textChanged, this, vcl::Guarded([this] { eIranyitoszamChange(); }));
   cdBefTip->OnChange = [this] { cdBefTipChange(); };
-  connect(bNew, &QPushButton::clicked, this, &TfrUgyfel::bNewClick);
-  connect(bMod, &QPushButton::clicked, this, &TfrUgyfel::bModClick);
-  connect(bDel, &QPushButton::clicked, this, &TfrUgyfel::bDelClick);
+  connect(bNew, &QPushButton::clicked, this, vcl::Guarded([this] { bNewClick(); }));
+  connect(bMod, &QPushButton::clicked, this, vcl::Guarded([this] { bModClick(); }));
+  connect(bDel, &QPushButton::clicked, this, vcl::Guarded([this] { bDelClick(); }));
 
   // The search is a dialog of this frame; the module only asks for its answer.
   dm_->SetSearchOpener([this](std::string& selectedId) {

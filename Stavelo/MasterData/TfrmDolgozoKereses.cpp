@@ -11,6 +11,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "TdmShared.h"
+#include "Vcl/Actions.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
@@ -22,7 +23,7 @@ TfrmDolgozoKereses::TfrmDolgozoKereses(QWidget* owner, TdmShared* shared) : QDia
   setObjectName("frmDolgozoKereses");
   if (frmDolgozoKereses == nullptr) frmDolgozoKereses = this;
   BuildControls();
-  connect(eFilter, &QLineEdit::textChanged, this, [this] { Search(); });
+  connect(eFilter, &QLineEdit::textChanged, this, vcl::Guarded([this] { Search(); }));
   connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
   gGrid->OnDblClick = [this] { accept(); };

@@ -10,6 +10,7 @@
 #include "DbHandler/DbHandler.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
+#include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Text.h"
 #include "WinControls/ClientControls.h"
@@ -29,7 +30,7 @@ TfrmElerhetoseg::TfrmElerhetoseg(QWidget* owner, TdmShared* shared) : QDialog(ow
   BuildControls();
   cbTipus->OnChange = [this] { cbTipusChange(); };
   connect(eAdat, &QLineEdit::textChanged, this, &TfrmElerhetoseg::eAdatChange);
-  connect(bOk, &QPushButton::clicked, this, &TfrmElerhetoseg::bOkClick);
+  connect(bOk, &QPushButton::clicked, this, vcl::Guarded([this] { bOkClick(); }));
   connect(bCancel, &QPushButton::clicked, this, &TfrmElerhetoseg::bCancelClick);
 }
 

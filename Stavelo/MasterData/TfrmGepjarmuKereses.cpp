@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "TdmShared.h"
+#include "Vcl/Actions.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
@@ -30,7 +31,7 @@ TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner, TdmShared* shared)
     : VehicleSearchDialog(owner, 360, 0), shared_(shared) {
   setObjectName("frmGepjarmuKereses");
   ClearGrid();
-  connect(eFilter, &QLineEdit::textChanged, this, &TfrmGepjarmuKereses::eFilterChange);
+  connect(eFilter, &QLineEdit::textChanged, this, vcl::Guarded([this] { eFilterChange(); }));
   connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
   gGepjarmu->OnDblClick = [this] { gGepjarmuDblClick(); };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "TdmShared.h"
+#include "Vcl/Actions.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
@@ -21,8 +22,8 @@ TfrmIglapSearch::TfrmIglapSearch(QWidget* owner, IglapLookup* lookup) : QDialog(
   setWindowTitle(vcl::ToQt("Igazolólap keresés"));
   BuildControls();
   FormCreate();
-  connect(eFilter, &QLineEdit::textChanged, this, [this] { eFilterChange(); });
-  connect(bbtnOk, &QPushButton::clicked, this, [this] { SelectRow(true); });
+  connect(eFilter, &QLineEdit::textChanged, this, vcl::Guarded([this] { eFilterChange(); }));
+  connect(bbtnOk, &QPushButton::clicked, this, vcl::Guarded([this] { SelectRow(true); }));
   connect(bbtnCancel, &QPushButton::clicked, this, [this] { SelectRow(false); });
   gList->OnDblClick = [this] { SelectRow(true); };
 }

@@ -31,7 +31,7 @@ TfrmUgyfelkeres::TfrmUgyfelkeres(QWidget* owner, TdmShared* shared) : QDialog(ow
   setObjectName("frmUgyfelkeres");
   if (frmUgyfelkeres == nullptr) frmUgyfelkeres = this;
   BuildControls();
-  connect(eName, &QLineEdit::textChanged, this, &TfrmUgyfelkeres::eNameChange);
+  connect(eName, &QLineEdit::textChanged, this, vcl::Guarded([this] { eNameChange(); }));
   aOk->Update();
 }
 

@@ -371,7 +371,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   // Page 0 opens: no current log list, as a page change to it sets.
   dm_->SetCurrentLogList(TdmPrintMain::LogList::None);
 
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, vcl::Guarded([this] { PageControl1Change(); }));
   meNaploszam->OnChange = [this] { meNaploszamChange(); };
   meBizNaploszam->OnChange = [this] { meNaploszamChange(); };
   meIglapszam->OnChange = [this] { meIglapszamChange(); };
@@ -381,10 +381,11 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   connect(lvBizNaplo->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { vcl::GuardedRun([this] { lvBizNaploChange(); }); });
   // A double click on a row, not on the list's empty part.
-  connect(lvTanusitvanyok, &QAbstractItemView::doubleClicked, this, [this] { lvTanusitvanyokDblClick(); });
-  connect(lvNaplok, &QAbstractItemView::doubleClicked, this, [this] { lvNaplokDblClick(); });
-  connect(lvIglapok, &QAbstractItemView::doubleClicked, this, [this] { lvIglapokDblClick(); });
-  connect(lvBizSzam, &QAbstractItemView::doubleClicked, this, [this] { lvBizSzamDblClick(); });
+  connect(lvTanusitvanyok, &QAbstractItemView::doubleClicked, this,
+          vcl::Guarded([this] { lvTanusitvanyokDblClick(); }));
+  connect(lvNaplok, &QAbstractItemView::doubleClicked, this, vcl::Guarded([this] { lvNaplokDblClick(); }));
+  connect(lvIglapok, &QAbstractItemView::doubleClicked, this, vcl::Guarded([this] { lvIglapokDblClick(); }));
+  connect(lvBizSzam, &QAbstractItemView::doubleClicked, this, vcl::Guarded([this] { lvBizSzamDblClick(); }));
 }
 
 TfraPrintMain::~TfraPrintMain() {

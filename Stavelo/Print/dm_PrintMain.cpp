@@ -140,6 +140,10 @@ TdmPrintMain::TdmPrintMain(TdmShared* shared, QObject* owner) : QObject(owner), 
   Timer1.setInterval(1000);
   Timer2.setInterval(2000);
   Timer3.setInterval(2000);
+  // In the module's tree, so that what waits for the module finds its timers.
+  Timer1.setParent(this);
+  Timer2.setParent(this);
+  Timer3.setParent(this);
   Timer1.setObjectName("Timer1");
   Timer2.setObjectName("Timer2");
   Timer3.setObjectName("Timer3");

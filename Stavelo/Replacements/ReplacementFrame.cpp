@@ -140,7 +140,7 @@ void TfraPotlasBase::BuildControls() {
     cbNaplo->OnChange = [this] { dm_->cbNaploChange(); };
     cbIgazololapSzam->OnChange = [this] { dm_->cbIgazololapSzamChange(); };
   }
-  connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
+  connect(cbOBD, &QCheckBox::clicked, this, vcl::Guarded([this] { cbOBDClick(); }));
   using F = TfraPotlasBase;
   page_controls::BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, nullptr,
                              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);

@@ -266,6 +266,7 @@ void TdmShared::ShowInfo(const std::string& caption, const std::string& heading,
 }
 
 void TdmShared::ShowLibException(const QelExceptBase& e, const std::string& caption, bool always) {
+  if (vcl::ReportedAsLost(e)) return;
   if (!e.IsError() && !always) return;
   std::string text = e.what();
   std::string title = caption;

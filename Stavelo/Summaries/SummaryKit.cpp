@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "DbIds/FixedIds.h"
+#include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
@@ -43,6 +44,7 @@ std::string ErrorText(const QelExceptBase& e) {
 }
 
 void ShowError(const QelExceptBase& e) {
+  if (vcl::ReportedAsLost(e)) return;
   vcl::MessageBox(nullptr, ErrorText(e), kErrorCaption, vcl::MB_OK | vcl::MB_TOPMOST);
 }
 
@@ -58,7 +60,7 @@ qelDate::QelDateTime ServerNow() {
   DbHandler* handler = dmShared != nullptr ? dmShared->GetDbHandler() : nullptr;
   uint32_t seconds = 0;
   const int rc = handler != nullptr ? handler->GetServerTime(seconds) : 10038;
-  if (rc != 0) throw QelExceptBase(rc);
+  if (rc != 0) DbDescError::RaiseCall(handler != nullptr ? handler->GetConnection() : 0, rc, QelErrPos());
   qelDate::QelDateTime now;
   now.FromUnixTime(static_cast<time_t>(seconds));
   return now;

@@ -42,6 +42,8 @@ TdmNapiOSSZ::TdmNapiOSSZ(QObject* owner) : SummaryModule(owner, "dmNapiOSSZ") {
   aStart->SetImageIndex(10);
   aStart->OnUpdate = [this](vcl::TAction*) { aStartUpdate(); };
 
+  // In the module's tree, so that what waits for the module finds its timers.
+  Timer1.setParent(this);
   Timer1.setObjectName("Timer1");
   Timer1.setInterval(1000);
   Timer1.setSingleShot(false);

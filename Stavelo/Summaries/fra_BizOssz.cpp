@@ -94,7 +94,7 @@ TfraBizOssz::TfraBizOssz(QWidget* owner, TdmBizOssz* module) : QWidget(owner), m
   pgBizOssz->setCurrentIndex(0);
 
   meNaploszam->OnChange = [this] { meNaploszamChange(); };
-  connect(pgBizOssz, &QTabWidget::currentChanged, this, [this] { pgBizOsszChange(); });
+  connect(pgBizOssz, &QTabWidget::currentChanged, this, vcl::Guarded([this] { pgBizOsszChange(); }));
   lvNaplok->OnDblClick = [this] { lvNaplokDblClick(); };
   module->SetFrame(this);
 }

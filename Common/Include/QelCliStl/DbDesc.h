@@ -251,6 +251,10 @@ public:
 private:
   enum class WriteKind { New, Modify, Delete };
 
+  // The layer's raise (dbdesc::Raise) with the library's reason when the code means the
+  // connection is lost, which the connection's next call would clear.
+  [[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) const;
+
   void CheckInvariants() const;
   // The same for the one table an operation changed: the others are as the last check left them.
   void CheckInvariants(int idx) const;

@@ -2,6 +2,7 @@
 // of the layer itself (2000-2045) or a socket error (below -20000), with its Hungarian text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "QelDbApi/ResultCodes.h"
@@ -18,6 +19,9 @@ public:
   // said, never a secret), shown beside the code's text; empty when it gave none.
   std::string GetExtraText() const override { return reason_; }
   void SetReason(std::string reason) { reason_ = std::move(reason); }
+  // Raises the code a call just made on `connection` answered, with the library's reason.
+  [[noreturn]] static void RaiseCall(int32_t connection, int code, const QelErrPos& position,
+                                     const StrVector& arguments = StrVector());
   // The text of the code. A socket error's text lives in a per-thread buffer that stays valid
   // until the next socket-error text is built on the same thread.
   const char* GetText() const override;
@@ -27,6 +31,15 @@ public:
   static const char* DatabaseText(int code);
   // Whether a code stops the work: every code outside the library's table, and the table's fatal ones.
   static bool IsFatalCode(int code);
+  // Whether a code means the connection cannot serve until it connects again: the library's
+  // lost or refused connection, and any code from outside the library (the transport's own).
+  static bool MeansConnectionLost(int code);
+  // Whether a code is the library's (10000-10072) or a socket error's, not one of the layer's
+  // own or another part's.
+  static bool IsLibraryOrSocketCode(int code);
+  // The library's reason for the call just made on `connection` that answered `code`, when the
+  // code means the connection is lost; empty otherwise. The connection's next call clears it.
+  static std::string ReasonOf(int32_t connection, int code);
 
 private:
   std::string reason_;

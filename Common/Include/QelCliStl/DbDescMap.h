@@ -53,10 +53,10 @@ public:
 
   // Opens SYSDB first when needed, takes the database's number from SYSDB's list when it is
   // there, and opens and describes the database. quiet: a failed open answers false instead of
-  // raising the library's code.
+  // raising the library's code, unless the code says the connection cannot serve.
   bool OpenTablespace(const char* name, int dbNumber, unsigned char openMode = 0, bool quiet = false);
   // Every database SYSDB lists; one that cannot be opened is skipped. False when SYSDB cannot be
-  // opened or lists nothing. The argument is not used.
+  // opened or lists nothing; a connection that cannot serve raises. The argument is not used.
   bool OpenAllTablespaces(int unused = 0);
   // The open without the look-up in SYSDB: a database the connection has open already is only
   // described; 10020 (already open) counts as success.

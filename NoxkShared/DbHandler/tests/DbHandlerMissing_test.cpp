@@ -79,8 +79,15 @@ TEST(MissingEntryPoints, TheGateAnswersBeforeTheMissingPointer) {
   } catch (const DbHandlerError&) {
   }
   Rec rec{};
-  EXPECT_EQ(10015, h.FindRec(21, rec, 10002, 2000));
-  EXPECT_EQ(10015, h.BeginTransaction());
+  for (const auto& call :
+       std::vector<std::function<void()>>{[&] { h.FindRec(21, rec, 10002, 2000); }, [&] { h.BeginTransaction(); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "nothing was raised";
+    } catch (const DbHandlerError& e) {
+      EXPECT_EQ(10015, e.GetCode()) << "the lost connection, not the missing pointer";
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -188,14 +189,28 @@ TEST_F(Transactions, ALostConnectionDisablesUntilTheLibraryConnectsAgainAndDrops
   EXPECT_EQ(0, handler->Depth());
   EXPECT_TRUE(handler->OwnsServerTransaction());
 
-  // While the library cannot connect, every gated call answers 10015 at once.
+  // While the library cannot connect, every gated call is refused at once as the loss it is,
+  // with the library's reason (never a quiet code a caller could read as no row); the ends of
+  // work answer quietly.
   std::vector<Cimek> rows;
-  EXPECT_EQ(10015, handler->DefineKey(kAlap, kCimek, 2000));
-  EXPECT_EQ(10015, handler->BeginTransaction());
+  const std::vector<std::pair<const char*, std::function<void()>>> gated = {
+      {"a key", [&] { handler->DefineKey(kAlap, kCimek, 2000); }},
+      {"a begin", [&] { handler->BeginTransaction(); }},
+      {"a find", [&] { handler->FindRec(kAlap, rec, kCimek); }},
+      {"a write", [&] { handler->NewRec(kAlap, rec, kCimek); }},
+      {"a list", [&] { handler->GetAllRec(kAlap, rows, kCimek); }},
+  };
+  for (const auto& [name, call] : gated) {
+    SCOPED_TRACE(name);
+    try {
+      call();
+      ADD_FAILURE() << "answered while the connection is lost";
+    } catch (const DbHandlerError& e) {
+      EXPECT_EQ(10015, e.GetCode());
+      EXPECT_EQ("the connection was cut (test switch)", e.GetExtraText());
+    }
+  }
   EXPECT_EQ(10015, handler->EndTransaction(true));
-  EXPECT_EQ(10015, handler->FindRec(kAlap, rec, kCimek));
-  EXPECT_EQ(10015, handler->NewRec(kAlap, rec, kCimek));
-  EXPECT_EQ(10015, handler->GetAllRec(kAlap, rows, kCimek));
   EXPECT_FALSE(handler->__EndAllTransaction());
   EXPECT_TRUE(handler->IsDisabled());
 

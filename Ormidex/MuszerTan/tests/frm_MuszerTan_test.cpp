@@ -187,7 +187,13 @@ TEST_F(FrameZero, ConstructionOpensNothingAndBindingReportsItsFailures) {
   EXPECT_EQ(0, fresh.cbTanAdo->ItemCount());
   EXPECT_TRUE(fresh.GetMuszMap()->GetTanusitvanyTipus().empty());
 
-  EXPECT_EQ(10004, fresh.SetDbHandler(987654));
+  // A handle the library does not know: its connection cannot serve, never a station without tables.
+  try {
+    fresh.SetDbHandler(987654);
+    ADD_FAILURE() << "bound";
+  } catch (const QelExceptBase& e) {
+    EXPECT_EQ(10015, e.GetCode());
+  }
 
   DbDescMap map;
   map.SetConnection(host.connection);

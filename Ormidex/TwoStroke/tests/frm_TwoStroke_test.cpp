@@ -288,13 +288,20 @@ TEST_F(FrameEight, HidingWithNothingUnderWayAsksNothingAndLetsTheVehicleGo) {
   EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
 }
 
-TEST_F(FrameEight, AFrameThatCannotBindIsMadeAndInitAnswersWhy) {
+// A frame left unbound would stay so once the server serves again: Init answers why, keeps no
+// frame, and the next Init on a connection that serves makes it whole.
+TEST_F(FrameEight, AFrameThatCannotBindIsNotKeptAndInitAnswersWhy) {
   ASSERT_EQ(KVQ_OK, KVQ_DeInit());
   ASSERT_EQ(nullptr, TwoStrokeFrame());
-  gConnection = 987654;
-  EXPECT_EQ(10004, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE));
-  EXPECT_NE(nullptr, TwoStrokeFrame()) << "the frame exists, unbound";
   f = nullptr;
+  // A handle the library does not know: its connection cannot serve.
+  gConnection = 987654;
+  EXPECT_EQ(10015, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE));
+  EXPECT_EQ(0u, std::string(KVQ_GetErrorText()).rfind("Hibás kapcsolat!", 0)) << KVQ_GetErrorText();
+  EXPECT_EQ(nullptr, TwoStrokeFrame()) << "no frame kept unbound";
+  gConnection = host.connection;
+  EXPECT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE)) << KVQ_GetErrorText();
+  EXPECT_NE(nullptr, TwoStrokeFrame());
 }
 
 // --- Vehicle choice ---

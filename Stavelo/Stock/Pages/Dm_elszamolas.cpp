@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "DbHandler/DbHandler.h"
 #include "DbIds/FixedIds.h"
@@ -247,6 +248,11 @@ void TdmElszamolas::aElszamolasExecute() {
   if (frame == nullptr || frame->lvNaploList->SelectedCount() == 0) return;
   aElszamolas->SetEnabled(false);
   frame->lvNaploList->setEnabled(false);
+  // The list and the action come back however the settlement ends, a lost connection included.
+  const auto restore = qScopeGuard([this, frame] {
+    frame->lvNaploList->setEnabled(true);
+    aElszamolas->SetEnabled(HasRight(kSettleRight));
+  });
   std::vector<std::string> numbers;
   for (int i = 0; i < frame->lvNaploList->ItemCount(); ++i) {
     const std::string caption = frame->lvNaploList->Caption(i);
@@ -292,8 +298,6 @@ void TdmElszamolas::aElszamolasExecute() {
       }
     }
   }
-  frame->lvNaploList->setEnabled(true);
-  aElszamolas->SetEnabled(HasRight(kSettleRight));
 }
 
 void TdmElszamolas::aVegelszExecute() {

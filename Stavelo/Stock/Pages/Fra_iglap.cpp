@@ -137,9 +137,9 @@ void TfraIglap::BuildControls() {
   layout->addWidget(gbPlakett);
   layout->addStretch();
 
-  connect(btnIglapSearch, &QPushButton::clicked, this, [this] { btnIglapSearchClick(); });
-  connect(btnIglapOk, &QPushButton::clicked, this, [this] { btnIglapOkClick(); });
-  connect(btnPlaOk, &QPushButton::clicked, this, [this] { btnPlaOkClick(); });
+  connect(btnIglapSearch, &QPushButton::clicked, this, vcl::Guarded([this] { btnIglapSearchClick(); }));
+  connect(btnIglapOk, &QPushButton::clicked, this, vcl::Guarded([this] { btnIglapOkClick(); }));
+  connect(btnPlaOk, &QPushButton::clicked, this, vcl::Guarded([this] { btnPlaOkClick(); }));
   cbIglapUjAllapot->OnChange = [this] { cbIglapUjAllapotChange(); };
 }
 

@@ -141,6 +141,9 @@ typedef int32_t QelDbFn_FailNthRead(int32_t connection, int32_t nth, int32_t cod
    them answers 10015), 0 as the server coming back (the next call with no transaction or
    snapshot open connects again, checking the login and taking the record locks anew). */
 typedef int32_t QelDbFn_CutConnection(int32_t connection, int32_t cut);
+/* Test builds only (exported as QelDbCallCount): how many calls the connection was asked so far,
+   cut or not (a call while cut is one that reached for the server); -1 for no such connection. */
+typedef int32_t QelDbFn_CallCount(int32_t connection);
 /* Test builds only (exported as QelDbMarkSystemTable): every record read (find, step) of the
    table on the connection answers 10025 from now, as the workshop product's server does on its
    system records; 10004 or 10018 for a database not open or a table it lacks. */
