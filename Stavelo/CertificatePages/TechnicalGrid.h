@@ -72,9 +72,10 @@ void CycleEvaluation(vcl::TListView& list);
 // Every data cell blank.
 bool IsEmpty(const vcl::TStringGrid& grid);
 // Every taking-part row filled; petrol rows after 9 count only when row 9 did not pass, diesel
-// needs row 8 or row 9.
+// needs row 8 or row 9. A cell whose mask takes no input ("---", `obd` the box's state) asks for
+// nothing.
 bool IsComplete(const vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
-                bool diesel);
+                bool diesel, bool obd);
 
 // The grid's header and one row per measurement type of the sheet kind, in id order (a later row
 // of an id replaces the earlier one), with the gas column for the fuels 04-07; 0, or the read's
