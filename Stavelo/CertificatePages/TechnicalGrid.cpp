@@ -302,6 +302,13 @@ std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryDat
   return column;
 }
 
+void PutFactoryText(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types, int row,
+                    const std::string& text) {
+  if (row < 1 || row >= grid.RowCount()) return;
+  if (EditMask(context, RowType(types, row), 1, row, false).starts_with("---")) return;
+  grid.SetCells(1, row, text);
+}
+
 bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types, bool obd,
                bool issuingRows) {
   const int cols = grid.ColCount();

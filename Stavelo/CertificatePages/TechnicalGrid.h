@@ -85,6 +85,10 @@ int BuildRows(vcl::TStringGrid& grid, DbHandler* db, const std::string& fuel, co
 
 // The factory column's texts from the block, by slot: petrol 1-10, diesel 1-8, decimal commas.
 std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryData& block, bool petrol);
+// A factory text into column 1 of the row, unless the cell takes no value for this vehicle (the
+// uncatalysed vehicle's lambda rows): a limit there no measured value could meet.
+void PutFactoryText(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types, int row,
+                    const std::string& text);
 
 // Every row against its limits by its measurement type; false after the window that says why.
 // A row that cannot be checked fails after its window. `issuingRows` adds the issuing page's rules
