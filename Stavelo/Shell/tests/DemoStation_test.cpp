@@ -16,6 +16,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmUsers.h"
 #include "QelMuszMap.h"
+#include "RdmEForgPreview.h"
 #include "ModuleTable.h"
 #include "RunTool.h"
 #include "ShellStation.h"
@@ -117,7 +118,8 @@ TEST_F(DemoStation, TheModelLoadsEveryAdministrativeKindWithItsRecordsFields) {
 // The plain first-registration frame's kinds 10 and 11 (letter "E", group 7): one per fuel, offered
 // where the "F" kinds are, with an open log to issue from, the grid the frame lays out (the factory and the normal
 // run's value as the two alternative columns, the gas run's column hidden by the fuel), and a printout that reads as a
-// page: the printout's captions on its fields and one technical row per measured row.
+// page: the printout's captions on its fields and one technical row per measured row, holding the alternative the
+// row was given.
 TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAndPrintout) {
   const std::string group = std::string(21, '0') + "07";
   const auto code = [](int n) { return std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n); };
@@ -201,15 +203,29 @@ TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAnd
     int printed = 0;
     ASSERT_TRUE(map.GetPrintTableRowCount("2", printed));
     ASSERT_EQ(static_cast<int>(c.rows.size()), printed);
-    for (int r = 1; r <= printed; ++r) {
-      SCOPED_TRACE(r);
-      ASSERT_TRUE(map.SetData(group, 1, r, std::to_string(r) + "-" + std::to_string(r + 10)));
-      std::string caption, value;
-      EXPECT_TRUE(map.GetPrintTableRowCaption("2", r, caption));
-      EXPECT_EQ(c.rows[static_cast<size_t>(r - 1)], caption);
-      EXPECT_TRUE(map.GetPrintCellValue("2", std::string(21, '0') + "03", 1, r, false, value));
-      EXPECT_EQ(map.GetCellData(group, 1, r), value);
-      EXPECT_NE(std::string::npos, value.find(std::to_string(r + 10))) << value;
+    // A row is given by one of its two alternatives, the factory interval or the normal run's
+    // value, and prints the one it was given.
+    struct Given {
+      const char* name;
+      int column;
+      int other;
+    };
+    for (const Given& given : {Given{"factory interval", 1, c.valueColumn}, Given{"value", c.valueColumn, 1}}) {
+      SCOPED_TRACE(given.name);
+      for (int r = 1; r <= printed; ++r) {
+        const std::string text = given.column == 1 ? std::to_string(r) + "-" + std::to_string(r + 10) : "7";
+        ASSERT_TRUE(map.SetData(group, given.other, r, ""));
+        ASSERT_TRUE(map.SetData(group, given.column, r, text));
+      }
+      const EForgMainDataType page = RdmEForgPreview::Gather(map);
+      ASSERT_EQ(static_cast<size_t>(printed), page.TechRows.size());
+      for (int r = 1; r <= printed; ++r) {
+        SCOPED_TRACE(r);
+        const EForgDataType& row = page.TechRows[static_cast<size_t>(r - 1)];
+        EXPECT_EQ(c.rows[static_cast<size_t>(r - 1)], row.Name);
+        EXPECT_EQ(map.GetCellData(group, given.column, r), row.Value);
+        EXPECT_NE(std::string::npos, row.Value.find(given.column == 1 ? std::to_string(r + 10) : "7")) << row.Value;
+      }
     }
   }
 }
