@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "DbIds/FixedIds.h"
 #include "SheetHolder.h"
 #include "ElsoForgStation.h"
 #include "PrintCentreServices.h"
@@ -251,6 +252,68 @@ TEST_F(ElsoForgPage, ThePrintoutMergesConsecutiveResultsOfATypeAndMarksTheLambda
   const auto& boxes = vcl::MessageBoxService::Instance().Records();
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ("Tanúsítvány nyomtatás", boxes[0].caption);
+}
+
+// A first registration the instrument library's frame stored names each row's grid column: the
+// factory interval or its alternative, the normal run's value, prints as the factory data, the gas
+// run's value as the gas operation's, whatever the row's gas flag; an evaluation column prints nothing.
+TEST_F(ElsoForgPage, AFrameStoredFirstRegistrationPrintsItsRowsByTheirColumns) {
+  namespace columns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+  const char* id = "00000000000000000000812";
+  dbs::noxknaplo::TANUSITVANY c{};
+  SetText(c.TAN_ID, id);
+  ASSERT_EQ(0, Db().FindRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  SetText(c.PLASZ_ID, Code(1));
+  SetText(c.KVO_ID, Code(2));
+  ASSERT_EQ(0, Db().ModRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  struct Result {
+    const char* id;
+    int type;
+    char gas;
+    const char* value;
+    const char* column;
+    const char* factory;
+  };
+  // Idle speed given by its factory interval, its CO by the normal run's value, the raised idle
+  // CO of a gas vehicle by its factory interval (a gas result) and the gas run's value.
+  const Result results[] = {
+      {"R01", 4, 0, "750-850", columns::kFactoryValue, "750-850"},
+      {"R02", 4, 0, "", columns::kNormalValue, nullptr},
+      {"R03", 4, 1, "", columns::kGasValue, nullptr},
+      {"R04", 5, 0, "", columns::kFactoryValue, ""},
+      {"R05", 5, 0, "0,20", columns::kNormalValue, nullptr},
+      {"R06", 5, 0, "Rendben", columns::kNormalEvaluation, nullptr},
+      {"R07", 8, 1, "0,1-0,3", columns::kFactoryValue, "0,1-0,3"},
+      {"R08", 8, 1, "0,10", columns::kGasValue, nullptr},
+  };
+  for (const Result& r : results) {
+    dbs::noxknaplo::MERESI_EREDMENY row{};
+    SetText(row.MEE_ID, r.id);
+    SetText(row.MTIP_ID, Code(r.type));
+    SetText(row.TAN_ID, id);
+    SetText(row.MEE_EREDMENY, r.value);
+    SetText(row.MO_ID, r.column);
+    row.MEE_GAZ = r.gas;
+    ASSERT_EQ(0, Db().NewRec(22, row, row.kRecNo));
+    if (r.factory == nullptr) continue;
+    dbs::noxknaplo::GYARI_ADAT factory{};
+    SetText(factory.GYA_ID, std::string("G") + r.id);
+    SetText(factory.MEE_ID, r.id);
+    SetText(factory.GYA_ERTEK, r.factory);
+    ASSERT_EQ(0, Db().NewRec(22, factory, factory.kRecNo));
+  }
+  TfrmElsoForgPrint print(shared.get());
+  ASSERT_TRUE(print.Prepare(id));
+  const report::Page& page = print.qRep->Prepare().pages.at(0);
+  auto texts = [&page](const char* element) {
+    std::vector<std::string> out;
+    for (const report::Item* item : page.ItemsOf(element)) out.push_back(item->text);
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{"Alapjárati fordulatszám", "CO alapjáraton", "CO emelt alapjáraton"}),
+            texts("QRDBText1"));
+  EXPECT_EQ((std::vector<std::string>{"750-850", "0,20", "0,1-0,3"}), texts("QRDBText2"));
+  EXPECT_EQ((std::vector<std::string>{"0,10"}), texts("QRDBText3"));
 }
 
 }  // namespace elsoforg_test
