@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -389,6 +390,53 @@ TEST_F(DemoStation, EveryCaptionAndListTheDemoShowsReadsAsText) {
       EXPECT_FALSE(caption.empty() || std::regex_match(caption, internal)) << r << ": " << caption;
     }
   }
+}
+
+// What the stock page and the receipts' reprint read of the demo's stock and receipts agrees with
+// what was moved and billed: every store a seeded movement moved an article into or out of has its
+// stock row, holding the pieces moved in less those moved out (the issuable and the issued stores
+// hold the station's starting stock, which no movement brought), and no receipt number is given
+// twice.
+TEST_F(DemoStation, EveryStoreTheFormsMovedIntoHoldsThemAndEveryReceiptNumberIsOnce) {
+  DbDescMap descs;
+  descs.SetConnection(login->Connection());
+  ASSERT_TRUE(descs.OpenAllTablespaces());
+  const auto rows = [&](const std::string& db, const std::string& table, const std::vector<std::string>& columns) {
+    std::vector<std::vector<std::string>> out;
+    RdmTable t(descs.GetDescriptor(db), table);
+    t.ClearRecBuffer();
+    if (t.Select(""))
+      while (t.Fetch()) {
+        std::vector<std::string> row;
+        for (const std::string& c : columns) row.push_back(std::string(t[c]));
+        out.push_back(row);
+      }
+    return out;
+  };
+  std::map<std::string, bool> intake;
+  for (const auto& type : rows("NOXKRAKT", "MOZG_TIP", {"MTI_ID", "MTI_BEVET"})) intake[type[0]] = !type[1].empty();
+  std::map<std::string, std::string> typeOf;
+  for (const auto& move : rows("NOXKRAKT", "MOZGAS", {"MOZ_ID", "MTI_ID"})) typeOf[move[0]] = move[1];
+  std::map<std::string, double> moved;
+  for (const auto& line : rows("NOXKRAKT", "MOZGAS_TETEL", {"MOZ_ID", "CIK_ID", "RAK_ID", "MZT_MENNYI"})) {
+    ASSERT_EQ(1u, typeOf.count(line[0])) << line[0];
+    moved[line[1] + " in " + line[2]] += (intake[typeOf[line[0]]] ? 1 : -1) * std::stod(line[3]);
+  }
+  ASSERT_FALSE(moved.empty());
+  std::map<std::string, double> held;
+  for (const auto& stock : rows("NOXKRAKT", "KESZLET", {"CIK_ID", "RAK_ID", "KESZ_MENNYISEG"}))
+    held[stock[0] + " in " + stock[1]] = std::stod(stock[2]);
+  for (const auto& [where, pieces] : moved) {
+    if (held.count(where) == 0)
+      ADD_FAILURE() << "no stock row of " << where;
+    else
+      EXPECT_EQ(pieces, held[where]) << where;
+  }
+
+  std::map<std::string, int> numbers;
+  for (const auto& receipt : rows("NOXKNAPLO", "SZAMLA_FEJ", {"SZF_SZAMLASZAM"})) ++numbers[receipt[0]];
+  ASSERT_FALSE(numbers.empty());
+  for (const auto& [number, times] : numbers) EXPECT_EQ(1, times) << number;
 }
 
 }  // namespace
