@@ -294,8 +294,9 @@ void ExpectWhole(QWidget* root, const std::string& where) {
 void ExpectWhole(const std::vector<report::Document>& docs, const std::string& where) {
   std::vector<std::string> cuts;
   for (size_t i = 0; i < docs.size(); ++i)
-    for (const std::string& cut : qeltest::CutReportTexts(docs[i], where + " " + std::to_string(i + 1)))
-      cuts.push_back(cut);
+    for (const auto& found : {qeltest::CutReportTexts(docs[i], where + " " + std::to_string(i + 1)),
+                              qeltest::SmallerReportTexts(docs[i], where + " " + std::to_string(i + 1))})
+      cuts.insert(cuts.end(), found.begin(), found.end());
   EXPECT_TRUE(cuts.empty()) << "cut on " << where << "'s printouts:\n" << Lines(cuts);
 }
 

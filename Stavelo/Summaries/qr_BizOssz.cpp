@@ -16,15 +16,17 @@ struct ReceiptColumn {
   report::Alignment cell;
 };
 
+// The receipt numbers' two columns each hold a number of the program's form
+// ("B D0001T000100001/26") at the rows' size.
 const ReceiptColumn kReceiptColumns[] = {
-    {"Sorszám", "Sorszam", 1.0, 21.0, report::Alignment::Right},
-    {"Bizonylatszám", "BizNum", 25.0, 36.0, report::Alignment::Left},
-    {"Hivatkozási szám", "BizNumRef", 64.0, 36.0, report::Alignment::Left},
+    {"Sorszám", "Sorszam", 1.0, 15.5, report::Alignment::Right},
+    {"Bizonylatszám", "BizNum", 18.5, 40.0, report::Alignment::Left},
+    {"Hivatkozási szám", "BizNumRef", 60.5, 40.0, report::Alignment::Left},
     {"Igazolólap száma", "IglapAzon", 103.0, 31.0, report::Alignment::Left},
     {"Dátum", "Date", 137.0, 20.0, report::Alignment::Center},
     {"Összeg", "Sum", 160.0, 28.0, report::Alignment::Right},
 };
-const double kReceiptSeparators[] = {23.5, 62.5, 101.5, 135.5, 158.5};
+const double kReceiptSeparators[] = {17.5, 59.5, 101.5, 135.5, 158.5};
 constexpr double kReceiptWidth = 190.0;
 
 report::Label* ReceiptLabel(report::Band* band, double left, double top, double width, const std::string& caption,
