@@ -244,29 +244,7 @@ protected:
     Press(f, "bTulajkeres");
     ASSERT_TRUE(dialogs.Done()) << "no client search";
     EXPECT_EQ(kClient, Child<vcl::TEdit>(f, "eTulaj")->Text());
-    dialogs.Expect("frmCarImpl", [](QWidget* d) {
-      auto* tree = d->findChild<QTreeWidget*>("trGyartok");
-      const QList<QTreeWidgetItem*> makes = tree->findItems(vcl::ToQt(kMake), Qt::MatchExactly | Qt::MatchRecursive);
-      if (makes.size() != 1) {
-        ADD_FAILURE() << "the walk's make is not in the picker";
-        d->close();
-        return;
-      }
-      tree->scrollToItem(makes.front());
-      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(makes.front()).center());
-      walk::Settle(50);
-      auto* models = d->findChild<vcl::TStringGrid*>("sgModel");
-      walk::TypeCell(models, 0, models->FixedRows(), "");
-      walk::ExpectWhole(d, "frmCarImpl");
-      auto* ok = d->findChild<QToolButton*>("tbOk");
-      vcl::Application::Instance().Idle();
-      if (ok == nullptr || !ok->isEnabled()) {
-        ADD_FAILURE() << "no \"Rendben\" in the picker: " << walk::GridText(models);
-        d->close();
-        return;
-      }
-      QTest::mouseClick(ok, Qt::LeftButton);
-    });
+    dialogs.Expect("frmCarImpl", TakeFirstModelOf(kMake));
     Press(f, "bKivitelKeres");
     ASSERT_TRUE(dialogs.Done()) << "no model picker";
     EXPECT_EQ(kMake, Child<vcl::TEdit>(f, "eGyartmany")->Text());

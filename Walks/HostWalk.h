@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/StringGrid.h"
 #include "WalkStation.h"
 
 namespace hostwalk {
@@ -217,6 +219,33 @@ public:
     ASSERT_NE(nullptr, c);
     ASSERT_GT(c->ItemCount(), 0) << combo;
     Pick(f, combo, c->ItemText(0));
+  }
+  // The catalogue's picker ("Kivitelek"): the make clicked in the tree, its first model taken
+  // with "Rendben".
+  static std::function<void(QWidget*)> TakeFirstModelOf(const std::string& make) {
+    return [make](QWidget* d) {
+      auto* tree = d->findChild<QTreeWidget*>("trGyartok");
+      const QList<QTreeWidgetItem*> makes = tree->findItems(vcl::ToQt(make), Qt::MatchExactly | Qt::MatchRecursive);
+      if (makes.size() != 1) {
+        ADD_FAILURE() << make << " is not in the picker";
+        d->close();
+        return;
+      }
+      tree->scrollToItem(makes.front());
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(makes.front()).center());
+      walk::Settle(50);
+      auto* models = d->findChild<vcl::TStringGrid*>("sgModel");
+      walk::TypeCell(models, 0, models->FixedRows(), "");
+      walk::ExpectWhole(d, "frmCarImpl");
+      auto* ok = d->findChild<QToolButton*>("tbOk");
+      vcl::Application::Instance().Idle();
+      if (ok == nullptr || !ok->isEnabled()) {
+        ADD_FAILURE() << "no \"Rendben\" in the picker: " << walk::GridText(models);
+        d->close();
+        return;
+      }
+      QTest::mouseClick(ok, Qt::LeftButton);
+    };
   }
 
   walks::WalkStation station;

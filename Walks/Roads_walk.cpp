@@ -549,28 +549,7 @@ protected:
     ASSERT_TRUE(dialogs.Done()) << "no client search";
     EXPECT_EQ(Owner().name, H::Child<vcl::TEdit>(f, "eTulaj")->Text());
     const walk::NewModel model = ModelOf(c);
-    dialogs.Expect("frmCarImpl", [model](QWidget* d) {
-      auto* tree = d->findChild<QTreeWidget*>("trGyartok");
-      const auto makes = tree->findItems(vcl::ToQt(model.make), Qt::MatchExactly | Qt::MatchRecursive);
-      if (makes.size() != 1) {
-        ADD_FAILURE() << model.make << " is not in the picker";
-        d->close();
-        return;
-      }
-      tree->scrollToItem(makes.front());
-      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(makes.front()).center());
-      walk::Settle(50);
-      auto* models = d->findChild<vcl::TStringGrid*>("sgModel");
-      walk::KeyCell(models, 0, models->FixedRows(), "");
-      auto* ok = d->findChild<QToolButton*>("tbOk");
-      vcl::Application::Instance().Idle();
-      if (ok == nullptr || !ok->isEnabled()) {
-        ADD_FAILURE() << "no \"Rendben\" in the picker: " << walk::GridText(models);
-        d->close();
-        return;
-      }
-      QTest::mouseClick(ok, Qt::LeftButton);
-    });
+    dialogs.Expect("frmCarImpl", H::TakeFirstModelOf(model.make));
     H::Press(f, "bKivitelKeres");
     ASSERT_TRUE(dialogs.Done()) << "no model picker";
     EXPECT_EQ(model.make, H::Child<vcl::TEdit>(f, "eGyartmany")->Text());

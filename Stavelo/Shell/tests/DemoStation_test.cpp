@@ -35,6 +35,21 @@ namespace naplo = dbs::noxknaplo;
 
 const std::string kKind1 = "00000000000000000000001";
 
+// The texts of `columns` of every row of a table of the station.
+std::vector<std::vector<std::string>> Rows(DbDescMap& descs, const std::string& db, const std::string& table,
+                                           const std::vector<std::string>& columns) {
+  std::vector<std::vector<std::string>> out;
+  RdmTable t(descs.GetDescriptor(db), table);
+  t.ClearRecBuffer();
+  if (t.Select(""))
+    while (t.Fetch()) {
+      std::vector<std::string> row;
+      for (const std::string& c : columns) row.push_back(std::string(t[c]));
+      out.push_back(row);
+    }
+  return out;
+}
+
 // Each test on a demo station of its own, the administrator logged in.
 class DemoStation : public ::testing::Test {
 protected:
@@ -310,16 +325,7 @@ TEST_F(DemoStation, EveryCaptionAndListTheDemoShowsReadsAsText) {
   descs.SetConnection(login->Connection());
   ASSERT_TRUE(descs.OpenAllTablespaces());
   const auto rows = [&](const std::string& db, const std::string& table, const std::vector<std::string>& columns) {
-    std::vector<std::vector<std::string>> out;
-    RdmTable t(descs.GetDescriptor(db), table);
-    t.ClearRecBuffer();
-    if (t.Select(""))
-      while (t.Fetch()) {
-        std::vector<std::string> row;
-        for (const std::string& c : columns) row.push_back(std::string(t[c]));
-        out.push_back(row);
-      }
-    return out;
+    return Rows(descs, db, table, columns);
   };
   // The captions of the administrative kinds' fields.
   std::set<std::string> fieldCaptions;
@@ -402,16 +408,7 @@ TEST_F(DemoStation, EveryStoreTheFormsMovedIntoHoldsThemAndEveryReceiptNumberIsO
   descs.SetConnection(login->Connection());
   ASSERT_TRUE(descs.OpenAllTablespaces());
   const auto rows = [&](const std::string& db, const std::string& table, const std::vector<std::string>& columns) {
-    std::vector<std::vector<std::string>> out;
-    RdmTable t(descs.GetDescriptor(db), table);
-    t.ClearRecBuffer();
-    if (t.Select(""))
-      while (t.Fetch()) {
-        std::vector<std::string> row;
-        for (const std::string& c : columns) row.push_back(std::string(t[c]));
-        out.push_back(row);
-      }
-    return out;
+    return Rows(descs, db, table, columns);
   };
   std::map<std::string, bool> intake;
   for (const auto& type : rows("NOXKRAKT", "MOZG_TIP", {"MTI_ID", "MTI_BEVET"})) intake[type[0]] = !type[1].empty();
