@@ -294,9 +294,8 @@ void ExpectWhole(QWidget* root, const std::string& where) {
 void ExpectWhole(const std::vector<report::Document>& docs, const std::string& where) {
   std::vector<std::string> cuts;
   for (size_t i = 0; i < docs.size(); ++i)
-    for (const auto& found : {qeltest::CutReportTexts(docs[i], where + " " + std::to_string(i + 1)),
-                              qeltest::SmallerReportTexts(docs[i], where + " " + std::to_string(i + 1))})
-      cuts.insert(cuts.end(), found.begin(), found.end());
+    for (const std::string& cut : qeltest::CutReportTexts(docs[i], where + " " + std::to_string(i + 1)))
+      cuts.push_back(cut);
   EXPECT_TRUE(cuts.empty()) << "cut on " << where << "'s printouts:\n" << Lines(cuts);
 }
 

@@ -92,16 +92,4 @@ inline std::vector<std::string> CutReportTexts(const report::Document& doc, cons
   return cuts;
 }
 
-// Every text item of a laid-out report set smaller than its font to fit a place of one line,
-// named as CutReportTexts names them.
-inline std::vector<std::string> SmallerReportTexts(const report::Document& doc, const std::string& where) {
-  std::vector<std::string> smaller;
-  for (const report::Page& page : doc.pages)
-    for (const report::Item& item : page.items)
-      if (item.kind == report::ItemKind::Text && item.smaller)
-        smaller.push_back(where + " page " + std::to_string(page.number) + " " + item.band + "/" + item.element +
-                          " \"" + item.text + "\" is set smaller than its font");
-  return smaller;
-}
-
 }  // namespace qeltest

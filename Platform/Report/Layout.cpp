@@ -460,10 +460,9 @@ void Layout::MeasureText(const CustomText& el, Measured& m) {
   std::vector<std::string> lines;
   if (el.AutoSize() || waits) {
     lines = el.WordWrap() && !waits ? Paragraphs(text) : std::vector<std::string>{OneLine(text)};
-  } else if (el.WordWrap() || (el.Width() > 0 && TextWidthMm(font, OneLine(text)) > el.Width() + kEps &&
-                               (el.AutoStretch() || el.Height() >= 2 * lh - kEps))) {
-    // A value wider than its fixed place goes on in further lines of the place, at its own size,
-    // where the place has room for them or grows.
+  } else if (el.WordWrap() || (el.Width() > 0 && TextWidthMm(font, OneLine(text)) > el.Width() + kEps)) {
+    // A value wider than its fixed place goes on in further lines of the place at its own size,
+    // never set smaller: a place too low for them shows what it holds and marks that it is cut.
     lines = Wrap(text, font, el.Width());
   } else {
     lines = {OneLine(text)};
@@ -499,15 +498,6 @@ void Layout::MeasureText(const CustomText& el, Measured& m) {
     item.text = lines[k];
     item.font = font;
     item.cut = leftOut && k + 1 == lines.size();
-    // A place of one line sets a value wider than itself smaller (down to three fifths of its
-    // size), never running it over the place's border.
-    if (!el.AutoSize() && el.Width() > 0) {
-      const double least = font.size * 0.6;
-      while (item.font.size - 0.5 >= least && TextWidthMm(item.font, lines[k]) > el.Width() + kEps) {
-        item.font.size -= 0.5;
-        item.smaller = true;
-      }
-    }
     item.align = el.GetAlignment();
     item.x = el.AutoSize() ? el.LeftFor(lines[k]) : el.Left();
     item.w = el.AutoSize() ? el.WidthFor(lines[k]) : el.Width();

@@ -31,9 +31,8 @@ struct Item {
   Color fillColor = clWhite;
   int penWidth = 0;  // Line, Rect: pen units (PenWidthMm); 0 draws the thinnest line
   Color penColor = clBlack;
-  bool framed = true;    // Rect: draw its outline
-  bool cut = false;      // Text: the last line its place holds, of a text that had more
-  bool smaller = false;  // Text: set smaller than its font to fit a place of one line
+  bool framed = true;  // Rect: draw its outline
+  bool cut = false;    // Text: the last line its place holds, of a text that had more
 };
 
 struct Page {

@@ -40,8 +40,8 @@ report::Label* ReceiptLabel(report::Band* band, double left, double top, double 
 }
 
 void ReceiptEdges(report::Band* band, double height) {
-  band->AddVLine(0, 0, height, 3);
-  band->AddVLine(kReceiptWidth, 0, height, 3);
+  band->AddVLine(0, 0, height, 3)->SetReachesBandFoot(true);
+  band->AddVLine(kReceiptWidth, 0, height, 3)->SetReachesBandFoot(true);
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
   qrsdDatas->AddHLine(0, 0, kReceiptWidth, 1);
   for (double x : kReceiptSeparators) {
     qrbDataHeader->AddVLine(x, 0, 13.5, 1);
-    qrsdDatas->AddVLine(x, 0, 5.5, 1);
+    qrsdDatas->AddVLine(x, 0, 5.5, 1)->SetReachesBandFoot(true);
   }
   for (const ReceiptColumn& c : kReceiptColumns) {
     const bool leftHeading = std::string(c.field) == "BizNumRef";
@@ -128,6 +128,9 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
     cell->SetTop(0.5);
     cell->SetWidth(c.width);
     cell->SetAlignment(c.cell);
+    // A value wider than its column goes on in further lines at the rows' size; its row grows.
+    cell->SetWordWrap(true);
+    cell->SetAutoStretch(true);
   }
   ReceiptLabel(qrbDataFooter, 1.0, 2.5, 53.0, "Összesen:", "", report::Alignment::Left, true);
   qrlTotal = ReceiptLabel(qrbDataFooter, 160.0, 2.5, 28.0, "", "qrlTotal", report::Alignment::Right, true);
@@ -152,8 +155,10 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
     cell->SetWidth(name ? 140.0 : 28.0);
     cell->SetTop(0.5);
     cell->SetAlignment(name ? report::Alignment::Left : report::Alignment::Right);
+    cell->SetWordWrap(true);
+    cell->SetAutoStretch(true);
   }
-  qrsdSubTot->AddVLine(158.5, 0, 5.5, 1);
+  qrsdSubTot->AddVLine(158.5, 0, 5.5, 1)->SetReachesBandFoot(true);
   ReceiptEdges(qrsdSubTot, 5.5);
   qrsdSubTot->AddHLine(0, 5.5, kReceiptWidth, 3);
 

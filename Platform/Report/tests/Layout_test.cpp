@@ -245,44 +245,9 @@ TEST_F(LayoutTest, WrappingTextStretchesItsBandAndPushesTheNextDown) {
   EXPECT_NEAR(bottom, TextsOf(page, "qrlAfter")[0]->y, kTol);
 }
 
-TEST_F(LayoutTest, AValueWiderThanItsFixedPlaceIsSetSmallerInsideIt) {
-  Band* title = rep.AddBand(BandType::Title, "qrbTitle");
-  title->SetHeight(6);
-  struct Case {
-    const char* name;
-    const char* text;
-    double width;
-    bool smaller;
-  };
-  const Case cases[] = {
-      {"fits as it is", "B0001", 30, false},
-      {"a voucher number over its cell", "DEMO0000000000001234", 32, true},
-  };
-  int n = 0;
-  std::vector<Label*> labels;
-  for (const Case& c : cases) {
-    Label* label = title->AddLabel(0, 1, c.text, "qrl" + std::to_string(++n));
-    label->SetAutoSize(false);
-    label->SetWidth(c.width);
-    labels.push_back(label);
-  }
-  const Page& page = rep.Prepare().pages.at(0);
-  n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const double size = labels[static_cast<size_t>(n)]->GetFont().size;
-    const auto items = TextsOf(page, "qrl" + std::to_string(++n));
-    ASSERT_EQ(1u, items.size());
-    EXPECT_EQ(c.text, items[0]->text) << "never cut";
-    EXPECT_LE(TextWidthMm(items[0]->font, items[0]->text), c.width + kTol);
-    EXPECT_EQ(c.smaller, items[0]->font.size < size) << items[0]->font.size << " of " << size;
-    EXPECT_GE(items[0]->font.size, 0.6 * size);
-  }
-}
-
-// A value wider than a place with room for further lines goes on in them at its own size, never
+// A value wider than its fixed place goes on in further lines of the place at its own size, never
 // set smaller; a place too low for all of them shows what it holds and marks its last line.
-TEST_F(LayoutTest, AValueWiderThanAPlaceOfSeveralLinesGoesOnInItsFurtherLinesAtItsOwnSize) {
+TEST_F(LayoutTest, AValueWiderThanItsFixedPlaceGoesOnInItsFurtherLinesAtItsOwnSize) {
   Band* title = rep.AddBand(BandType::Title, "qrbTitle");
   title->SetHeight(30);
   struct Case {
@@ -298,6 +263,7 @@ TEST_F(LayoutTest, AValueWiderThanAPlaceOfSeveralLinesGoesOnInItsFurtherLinesAtI
        false},
       {"a name needing more lines than its place holds", "Árvíztűrő Tükörfúrógép Gyártó Korlátolt Felelősségű Társaság",
        30, 10, 2, true},
+      {"a number over a place of one line", "DEMO0000000000001234", 32, 5, 1, true},
   };
   int n = 0;
   std::vector<Label*> labels;
@@ -318,7 +284,6 @@ TEST_F(LayoutTest, AValueWiderThanAPlaceOfSeveralLinesGoesOnInItsFurtherLinesAtI
     std::string joined;
     for (const Item* item : items) {
       EXPECT_EQ(font.size, item->font.size) << "never set smaller";
-      EXPECT_FALSE(item->smaller);
       EXPECT_LE(TextWidthMm(item->font, item->text), c.width + kTol);
       joined += (joined.empty() ? "" : " ") + item->text;
     }

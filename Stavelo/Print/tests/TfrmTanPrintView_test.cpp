@@ -257,7 +257,6 @@ TEST_F(LongestPrintTest, EveryFieldOfTheLongestTextStaysInsideItsBox) {
       PrintAndCapture(id);
       ASSERT_NE(nullptr, printed) << (Boxes().empty() ? "" : Boxes()[0].text);
       EXPECT_EQ(std::vector<std::string>{}, qeltest::CutReportTexts(printed->Pages(), "certificate"));
-      EXPECT_EQ(std::vector<std::string>{}, qeltest::SmallerReportTexts(printed->Pages(), "certificate"));
       vcl::MessageBoxService::Instance().Reset();
     }
 }
