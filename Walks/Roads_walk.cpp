@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -611,6 +612,19 @@ protected:
     cell.typed = TypeRows(grid, c);
     EXPECT_EQ("", Boxed()) << walk::GridText(grid);
     walk::ExpectWhole(f, name);
+    // Each row's factory value and the run's value beside it (the normal or the gas run's), as
+    // the grid holds them.
+    std::vector<std::pair<std::string, std::string>> intervals;
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+      std::string factory, measured;
+      for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+        const Part part = PartOf(grid->Cells(col, 0));
+        if (part != Part::Factory && part != Part::Measured && part != Part::Gas) continue;
+        std::string& into = part == Part::Factory ? factory : measured;
+        if (into.empty() && grid->Cells(col, row) != "---") into = grid->Cells(col, row);
+      }
+      if (!factory.empty() && !measured.empty()) intervals.emplace_back(factory, measured);
+    }
     qeltest::PreviewCatcher printouts;
     H::Boxes().Script({vcl::IDYES});
     H::Press(f, "tbSavePrint");
@@ -629,6 +643,37 @@ protected:
     cell.plate = c.framePlate;
     cell.givesSheet = frame != 6;
     ASSERT_FALSE(cell.certificate.empty()) << "no certificate of " << c.framePlate << " was stored";
+    // The replacements store each factory value against a result of its own row, the row whose
+    // run's value was typed beside it, which the reprint prints it with.
+    if (frame == 7) return;
+    // A number the grid shows with its decimals ("0,20") may be stored as it was typed ("0,2").
+    const auto same = [](const std::string& a, const std::string& b) {
+      if (a == b) return true;
+      const auto number = [](std::string t, double& v) {
+        std::replace(t.begin(), t.end(), ',', '.');
+        char* end = nullptr;
+        v = std::strtod(t.c_str(), &end);
+        return !t.empty() && end == t.c_str() + t.size();
+      };
+      double x = 0, y = 0;
+      return number(a, x) && number(b, y) && x == y;
+    };
+    const std::string results = From("NOXKNAPLO", "MERESI_EREDMENY");
+    const auto linked = Table(demo.Station(), "SELECT g.GYA_ERTEK, r.MTIP_ID FROM " +
+                                                  From("NOXKNAPLO", "GYARI_ADAT") + " g JOIN " + results +
+                                                  " r ON r.MEE_ID || '' = g.MEE_ID || '' WHERE r.TAN_ID || '' = '" +
+                                                  cell.certificate + "'");
+    const auto values = Table(demo.Station(), "SELECT MEE_EREDMENY, MTIP_ID FROM " + results +
+                                                  " WHERE TAN_ID || '' = '" + cell.certificate + "'");
+    for (const auto& [factory, measured] : intervals) {
+      std::set<std::string> own, types;
+      for (const auto& v : values)
+        if (v.size() == 2 && same(v[0], measured)) own.insert(v[1]);
+      for (const auto& l : linked)
+        if (l.size() == 2 && same(l[0], factory)) types.insert(l[1]);
+      for (const std::string& type : types)
+        EXPECT_EQ(1u, own.count(type)) << "the factory value " << factory << " belongs to another row's result";
+    }
   }
 
   // Frame 8: a two-stroke vehicle (by the pairs of engine design and classification the Parts
