@@ -659,10 +659,9 @@ protected:
       return number(a, x) && number(b, y) && x == y;
     };
     const std::string results = From("NOXKNAPLO", "MERESI_EREDMENY");
-    const auto linked = Table(demo.Station(), "SELECT g.GYA_ERTEK, r.MTIP_ID FROM " +
-                                                  From("NOXKNAPLO", "GYARI_ADAT") + " g JOIN " + results +
-                                                  " r ON r.MEE_ID || '' = g.MEE_ID || '' WHERE r.TAN_ID || '' = '" +
-                                                  cell.certificate + "'");
+    const auto linked = Table(
+        demo.Station(), "SELECT g.GYA_ERTEK, r.MTIP_ID FROM " + From("NOXKNAPLO", "GYARI_ADAT") + " g JOIN " + results +
+                            " r ON r.MEE_ID || '' = g.MEE_ID || '' WHERE r.TAN_ID || '' = '" + cell.certificate + "'");
     const auto values = Table(demo.Station(), "SELECT MEE_EREDMENY, MTIP_ID FROM " + results +
                                                   " WHERE TAN_ID || '' = '" + cell.certificate + "'");
     for (const auto& [factory, measured] : intervals) {

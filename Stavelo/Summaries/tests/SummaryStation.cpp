@@ -282,7 +282,8 @@ std::vector<std::string> Values(const report::Document& doc, const std::string& 
           std::abs(item.y - (last->y + last->h)) < 0.01) {
         lines.push_back(item.text);
         const std::string joined = values.back() + item.text;
-        values.back() = report::WrapLines(joined, item.font, item.w) == lines ? joined : values.back() + " " + item.text;
+        values.back() =
+            report::WrapLines(joined, item.font, item.w) == lines ? joined : values.back() + " " + item.text;
       } else {
         values.push_back(item.text);
         lines = {item.text};
