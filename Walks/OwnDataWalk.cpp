@@ -36,6 +36,7 @@
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "fra_CsakMeres.h"
 #include "fra_ElsoForg.h"
 #include "fra_IglapPotlas.h"
 #include "fra_PlakettPotlas.h"
@@ -298,7 +299,7 @@ void OwnDataWalk::PickEmployees(std::initializer_list<QPushButton*> picks) {
 }
 
 Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::string& sheet, const std::string& log,
-                            const std::string& validity) {
+                            const std::string& validity, const GridTyping& typeGrid) {
   Issued out;
   const std::string action = plaque ? "aPalkettPotlas" : "aIglapPotlas";
   const auto pageOf = [plaque]() -> TfraPotlasBase* {
@@ -337,7 +338,10 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
                 ? ""
                 : vcl::MessageBoxService::Instance().Records()[0].text + "\n");
   EXPECT_EQ(validity, page->dtErvenyesseg->Text()) << "the date typed, not another";
-  FillGrid(page->sgTechnikaiAdatok);
+  if (typeGrid)
+    typeGrid(page->sgTechnikaiAdatok);
+  else
+    FillGrid(page->sgTechnikaiAdatok);
   QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
   Settle(50);
   EXPECT_EQ(validity, page->dtErvenyesseg->Text());
@@ -350,7 +354,7 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
   return out;
 }
 
-Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
+Issued OwnDataWalk::Register(const std::string& plate, const std::string& log, const GridTyping& typeGrid) {
   Issued out;
   qeltest::PreviewCatcher catcher;
   if (!OpenAndFind(
@@ -371,11 +375,12 @@ Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
       {"Emelt alapjárati fordulatszám", "2500-2800"}, {"CO emelt alapjáraton", "0,3"}, {"Lambda", "0,97-1,03"},
   };
   vcl::TStringGrid* grid = page->sgTechnikaiAdatok;
-  for (int row = 1; row < grid->RowCount(); ++row) {
+  for (int row = 1; !typeGrid && row < grid->RowCount(); ++row) {
     if (!grid->Cells(1, row).empty()) continue;
     const auto value = typed.find(grid->Cells(0, row));
     if (value != typed.end()) TypeCell(grid, 1, row, value->second);
   }
+  if (typeGrid) typeGrid(grid);
   QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
   Settle(50);
   out.validity = vcl::FromQt(page->laErv->text());
@@ -384,6 +389,31 @@ Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
   SaveAndPrint(page, plate, catcher, Map(), GridText(grid), out);
   Look(page, "first registration saved " + plate);
   ExpectWhole(out.printouts, "aElsoForg " + plate);
+  return out;
+}
+
+Issued OwnDataWalk::MeasureOnly(const std::string& plate, const GridTyping& typeGrid) {
+  Issued out;
+  qeltest::PreviewCatcher catcher;
+  if (!OpenAndFind(
+          "aKiadNelkuliMentes", [] { return fraCsakMeres; }, plate, catcher))
+    return out;
+  TfraCsakMeres* page = fraCsakMeres;
+  PickEmployees({page->BitBtn1, page->BitBtn2});
+  TypeInto(page->meMunkalapszam, "4714");
+  TypeInto(page->meKMOraallas, "45710");
+  typeGrid(page->sgTechnikaiAdatok);
+  vcl::TListView* checks = page->lvSzemrevetelezes;
+  for (int i = 0; i < checks->ItemCount(); ++i) {
+    checks->scrollTo(checks->model()->index(i, 0));
+    QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, checks->ItemRect(i).center());
+  }
+  QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
+  Settle(50);
+  Look(page, "measurement only " + plate);
+  SaveAndPrint(page, plate, catcher, Map(), GridText(page->sgTechnikaiAdatok) + vcl::FromQt(page->laErv->text()), out);
+  Look(page, "measurement only saved " + plate);
+  ExpectWhole(out.printouts, "aKiadNelkuliMentes " + plate);
   return out;
 }
 
@@ -529,7 +559,8 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
     EXPECT_EQ(before, grid->Cells(3, row)) << "back to what it held";
     EXPECT_EQ(row + 1, grid->Row()) << "the clerk is in the row he went to";
   }
-  for (int row = 1; row < grid->RowCount(); ++row) {
+  if (issue.typeGrid) issue.typeGrid(grid);
+  for (int row = 1; !issue.typeGrid && row < grid->RowCount(); ++row) {
     const auto typed = issue.grid.find(grid->Cells(0, row));
     if (typed == issue.grid.end()) continue;
     for (size_t col = 0; col < typed->second.size(); ++col)

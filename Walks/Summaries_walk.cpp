@@ -122,7 +122,7 @@ const SummaryCase kSummaries[] = {
          DoubleClickRow(fraNapiOSSZ->lvNaplok, fraNapiOSSZ->lvNaplok->Caption(0));
        QTest::mouseClick(fraNapiOSSZ->ToolButton1, Qt::LeftButton);
      },
-     {"NAPLÓ ÖSSZESÍTŐ", "B0601231000126", "BENZINES IGAZOLÓLAPOK", "B0000201", "B D0001T000100903/26"}},
+     {"NAPLÓ ÖSSZESÍTŐ", "B0601231000126", "BENZINES IGAZOLÓLAPOK", "B0000201", "B D0001T000100913/26"}},
     {"Receipts",
      "aNapipo",
      [] {

@@ -219,7 +219,14 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
         work["TAN_ID"] = params["TAN_ID"];
       }
       if (ownRows) {
-        if (const int rc = model.WriteCertificate(map, work["TAN_ID"], params["PLASZ_ID"], true, err); rc != 0) {
+        // A proof-sheet replacement completes the row the station prepared for its new sheet, which
+        // holds neither the sheet's type nor the site: both come with it, as in an issue of the sheet,
+        // or the station could not print it again.
+        const std::string sheetType = ownLog ? std::string() : params["IGT_ID"];
+        const std::string vehicle = ownLog ? std::string() : params["GJ_ID"];
+        if (const int rc =
+                model.WriteCertificate(map, work["TAN_ID"], params["PLASZ_ID"], true, err, sheetType, vehicle);
+            rc != 0) {
           *err = "A tanúsítványhoz kapcsolódó adatok mentése sikertelen!";
           throw SaveFailed{rc};
         }

@@ -131,9 +131,6 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
       r.MO_ID = column;
       return WriteMeresiEredmeny(r, id);
     };
-    // A factory cell met before any result row keeps its value with no result id: a row's
-    // factory interval visited before its own results (the first row of a group read from its
-    // last column) is still the value the clerk typed.
     auto factory = [&](const std::string& adf, const std::string& meeId, const std::string& value) {
       GyariAdatRow g;
       g.ADF_ID = adf;
@@ -156,6 +153,13 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
     for (int r = 1; r <= rows; ++r) {
       std::string rowType, type;
       bool ok = true;
+      // A row's factory cells are written once its results are: the ring may reach a factory
+      // cell first (a group whose value columns stand after its start), and the interval belongs
+      // to its own row's result all the same, not to the row before.
+      struct Pending {
+        std::string adf, value;
+      };
+      std::vector<Pending> pending;
       for (int step = 0; step < columns; ++step) {
         const int c = (start - 1 + step) % columns + 1;
         if (step == 0) rowType = map.GetRowMeasureType(map, groupId, r);
@@ -230,11 +234,14 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
               if (const int rc = factory(Code(1), lastGas, value); rc != 0) return rc;
             }
           } else {
-            if (const int rc = factory(column, lastNormal, value); rc != 0) return rc;
-            if (groupId == kGroup11)
-              if (const int rc = factory(column, lastGas, value); rc != 0) return rc;
+            pending.push_back({column, value});
           }
         }
+      }
+      for (const Pending& p : pending) {
+        if (const int rc = factory(p.adf, lastNormal, p.value); rc != 0) return rc;
+        if (groupId == kGroup11)
+          if (const int rc = factory(p.adf, lastGas, p.value); rc != 0) return rc;
       }
     }
     return 0;

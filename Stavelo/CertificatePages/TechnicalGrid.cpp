@@ -197,7 +197,7 @@ bool IsEmpty(const vcl::TStringGrid& grid) {
 }
 
 bool IsComplete(const vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
-                bool diesel) {
+                bool diesel, bool obd) {
   const std::string fuel = Text(context.Gepjarmu_.HA_ID);
   const bool noMeasured = fuel == Code(4) || fuel == Code(5);
   const int cols = grid.ColCount(), rows = grid.RowCount();
@@ -206,10 +206,14 @@ bool IsComplete(const vcl::TStringGrid& grid, TTanusitvanyBase& context, const s
     if (diesel && (r == 8 || r == 9)) return false;
     return (!id.empty() && context.GetItemFlag(id)) || id == Code(1);
   };
+  // The cells of the uncatalysed vehicle's lambda rows, say, take no value at all: a blank there
+  // is what the clerk can give, and never keeps the save away.
+  auto asked = [&](int c, int r) { return !EditMask(context, RowType(types, r), c, r, obd).starts_with("---"); };
+  auto missing = [&](int c, int r) { return Blank(grid.Cells(c, r)) && asked(c, r); };
   auto fails = [&](int r) {
-    if (cols > 2 && Blank(grid.Cells(1, r)) && Blank(grid.Cells(2, r))) return true;
-    if (cols > 3 && Blank(grid.Cells(3, r)) && !noMeasured) return true;
-    if (cols > 4 && Blank(grid.Cells(4, r))) return true;
+    if (cols > 2 && Blank(grid.Cells(1, r)) && Blank(grid.Cells(2, r)) && (asked(1, r) || asked(2, r))) return true;
+    if (cols > 3 && missing(3, r) && !noMeasured) return true;
+    if (cols > 4 && missing(4, r)) return true;
     return false;
   };
   if (!diesel) {
@@ -296,6 +300,13 @@ std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryDat
     if (d.probeSize != 0) column.emplace_back(8, std::string(1, d.probeSize));
   }
   return column;
+}
+
+void PutFactoryText(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types, int row,
+                    const std::string& text) {
+  if (row < 1 || row >= grid.RowCount()) return;
+  if (EditMask(context, RowType(types, row), 1, row, false).starts_with("---")) return;
+  grid.SetCells(1, row, text);
 }
 
 bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types, bool obd,

@@ -180,7 +180,8 @@ bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() { return technical_grid::IsEmp
 bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
   const std::string sheet = plaintext::TrimWhitespace(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
-  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *Context, MeresTipusok, diesel);
+  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *Context, MeresTipusok, diesel,
+                                    frame_->cbOBD->isChecked());
 }
 
 int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {

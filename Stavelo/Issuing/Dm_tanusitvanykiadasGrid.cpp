@@ -50,7 +50,7 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
 
   // The issuing grid takes the factory column by row number.
   for (const auto& [slot, text] : technical_grid::FactoryColumn(d, petrol))
-    if (slot < grid->RowCount()) grid->SetCells(1, slot, text);
+    technical_grid::PutFactoryText(*grid, *Context, MeresTipusok, slot, text);
   technical_grid::KeepObdRows(*grid, BuiltRow5, BuiltRow6);
   return kOk;
 }

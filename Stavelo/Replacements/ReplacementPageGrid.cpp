@@ -115,6 +115,8 @@ bool TdmPotlasBase::IsGridComplete() const {
     if (id.empty() || !Context->GetItemFlag(id)) return false;
     for (int c = 1; c < cols && c <= 3; ++c) {
       if (c == 2 && !measuredTaken) continue;
+      // A cell that takes no value ("---", the uncatalysed vehicle's lambda rows) asks for none.
+      if (GridEditMask(c, r).starts_with("---")) continue;
       if (certificate_page::Blank(grid->Cells(c, r))) return true;
     }
     return false;
@@ -193,9 +195,13 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     }
     case 7:
     case 13:
-    case 10:
     case 14:
     case 15: return check(2, f, m, g);
+    case 10:
+      // The calculated lambda is a maximum only where one is given, as on the issuing page: without
+      // one every value would read as above a limit of 0.
+      if (!plaintext::TrimWhitespace(f).empty() && f != "---") return check(2, f, m, g);
+      return true;
     case 9:
       if (plaque) return true;
       if ((!f.empty() && f != "---") || (!m.empty() && m != "---")) return check(2, f, m, g);

@@ -206,8 +206,8 @@ bool TdmCsakMeres::IsTechnicalDataEmpty() {
 
 bool TdmCsakMeres::IsTechnicalDataComplete() {
   VCL_SOFT_CHECK(frame_ != nullptr, return false);
-  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *context, measurementTypes,
-                                    SheetKind() == ids::Code(2));
+  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *context, measurementTypes, SheetKind() == ids::Code(2),
+                                    frame_->cbOBD->isChecked());
 }
 
 bool TdmCsakMeres::UpdateActions(bool apply) {

@@ -115,8 +115,7 @@ int TdmCsakMeres::BuildTechnicalGrid(const std::string& sheetKind) {
   *factoryData = ReadFactoryData(lines, au, petrolLayout);
   // Each value beside its own measurement type: petrol types 01-10, diesel types 11-18.
   for (const auto& [slot, text] : technical_grid::FactoryColumn(*factoryData, petrolLayout))
-    if (const int row = RowOfType(petrolLayout ? slot : slot + 10); row > 0 && row < grid->RowCount())
-      grid->SetCells(1, row, text);
+    technical_grid::PutFactoryText(*grid, *context, measurementTypes, RowOfType(petrolLayout ? slot : slot + 10), text);
   technical_grid::KeepObdRows(*grid, builtRow5, builtRow6);
   return kOk;
 }

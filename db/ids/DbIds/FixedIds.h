@@ -253,8 +253,10 @@ inline constexpr char kTwoStroke[] = "00000000000000000000010";
 inline constexpr char kFirstRegistrationParameters[] = "00000000000000000000011";
 }  // namespace MERES_TIPUS_CSOPORT
 
-// Grid columns (MO_ID) a printout prefers: the normal and the gas run's value and evaluation.
+// Grid columns (MO_ID) a printout prefers: the factory value, the normal and the gas run's value
+// and evaluation.
 namespace MUSZERTAN_OSZLOPOK {
+inline constexpr char kFactoryValue[] = "00000000000000000000001";
 inline constexpr char kNormalValue[] = "00000000000000000000003";
 inline constexpr char kGasValue[] = "00000000000000000000004";
 inline constexpr char kNormalEvaluation[] = "00000000000000000000005";

@@ -129,6 +129,7 @@ TEST(FixedIds, EachKeepsItsTextAndIsTheCodeOfItsRow) {
       FIXED(noxkmuszer::MERES_TIPUS_CSOPORT::kFirstRegistration, "00000000000000000000007"),
       FIXED(noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, "00000000000000000000010"),
       FIXED(noxkmuszer::MERES_TIPUS_CSOPORT::kFirstRegistrationParameters, "00000000000000000000011"),
+      FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kFactoryValue, "00000000000000000000001"),
       FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalValue, "00000000000000000000003"),
       FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kGasValue, "00000000000000000000004"),
       FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalEvaluation, "00000000000000000000005"),
