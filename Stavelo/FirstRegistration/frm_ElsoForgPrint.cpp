@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "Report/Font.h"
@@ -208,11 +209,11 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
     rc = db->FindRec(kNaploDb, certificate, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID);
   }
   if (rc == kOk) {
-    SetText(site.PAT_ID, Code(1));
+    SetText(site.PAT_ID, ids::noxkalap::PARTNER::kSiteType);
     rc = db->FindRec(kAlapDb, site, Partner::kRecNo, Partner::Fld::PAT_ID);
   }
   if (rc == kOk) {
-    SetText(station.PAT_ID, Code(2));
+    SetText(station.PAT_ID, ids::noxkalap::PARTNER::kStationType);
     rc = db->FindRec(kAlapDb, station, Partner::kRecNo, Partner::Fld::PAT_ID);
   }
   // The authority that authorised the inspection station, as the station's own partner names it.
@@ -272,7 +273,8 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
   LabelOf("qrlIglapSzam")->SetCaption(sheetNumber);
   LabelOf("qrlTanadoAzonosito")->SetCaption(Text(certificate.TAN_TANADO));
   // Without a sheet the certificate's own sheet type tells petrol from diesel.
-  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == Code(1) : sheetNumber[0] == 'B';
+  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol
+                                          : sheetNumber[0] == 'B';
   LabelOf("qrlTitle")
       ->SetCaption(petrol ? "BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"
                           : "DÍZELES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ");
