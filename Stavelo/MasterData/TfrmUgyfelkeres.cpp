@@ -90,11 +90,7 @@ void TfrmUgyfelkeres::Search(const std::string& name) {
   sgNames->SetRowCount(std::max(2, static_cast<int>(clients.size()) + 1));
 }
 
-void TfrmUgyfelkeres::ClearResults() {
-  Ids.clear();
-  sgNames->SetColWidths(0, 180);
-  ClearGrid();
-}
+void TfrmUgyfelkeres::ClearResults() { wincontrols::ClearSearchResults(*this, Ids); }
 
 void TfrmUgyfelkeres::ClearGrid() { wincontrols::ClearSearchGrid(*this); }
 
