@@ -8,6 +8,7 @@
 #include "KvqExports.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
+#include "KvqProcess.h"
 #include "QelUtils/QelExcept.h"
 
 namespace kvq {
@@ -40,6 +41,7 @@ bool IsHandedOut(const void* buffer) noexcept { return buffer != nullptr && Regi
 }  // namespace kvq
 
 KVQ_EXPORT int32_t KVQ_NoxFree(void* buffer) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (buffer == nullptr) return KVQ_OK;
   return kvq::Guarded([&]() -> int32_t {
     // Freeing what the library did not hand out, or twice, would damage the host's heap.

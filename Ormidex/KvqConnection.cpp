@@ -15,6 +15,7 @@
 #include "KvqHost.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
+#include "KvqProcess.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/PlvConn.h"
@@ -112,6 +113,7 @@ void Wipe(std::string& secret) {
 }  // namespace
 
 KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_ConnectToConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     ReleaseHeld();
@@ -125,6 +127,7 @@ KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
 
 KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userName, const char* password,
                                       int32_t interactive) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_InitConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     // The interactive login is a dialog.
@@ -141,20 +144,26 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
     const std::string client = clientName != nullptr ? clientName : "";
     auto login = std::make_unique<TPlvLogin>();
     bool ok = false;
+    const std::string user = userName != nullptr ? userName : "";
     try {
-      ok = login->Login(client, userName != nullptr ? userName : "", secret, interactive == 1, code);
-    } catch (const QelExceptBase& e) {
+      ok = login->Login(client, user, secret, interactive == 1, code);
+    } catch (QelExceptBase& e) {
       Wipe(secret);
       Wipe(code);
+      // The refusal repeats the caller's names only as far as its reason still fits after them.
+      if (auto* named = dynamic_cast<QelExceptBaseArg*>(&e))
+        for (std::string& arg : named->GetArgs())
+          if (arg == client || arg == user) arg = kvq::EchoOf(arg);
       // A station file that is not where the library looks: the refusal names it and what gives
       // its folder, not only the call that failed.
       const std::string station = e.GetCode() == kBadConnectionCode ? StationFileOf(client) : std::string();
       if (!station.empty() && ::access(station.c_str(), F_OK) != 0)
-        throw DbDescError(kBadConnectionCode, e.GetPosition(),
-                          StrVector(client) << "InitUserEx"
-                                            << "nincs állomásfájl: " + station
-                                            << std::string("a mappáját megadja: ") +
-                                                   (folderGiven ? kServerFolderVariable : kDataFolderVariable));
+        throw DbDescError(
+            kBadConnectionCode, e.GetPosition(),
+            StrVector(kvq::EchoOf(client))
+                << "InitUserEx"
+                << "nincs állomásfájl: " + station
+                << std::string("a mappáját megadja: ") + (folderGiven ? kServerFolderVariable : kDataFolderVariable));
       throw;
     } catch (...) {
       Wipe(secret);
@@ -172,6 +181,7 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
 }
 
 KVQ_EXPORT int32_t KVQ_CloseConnection() {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_CloseConnection")) return refused;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([]() -> int32_t {
@@ -180,6 +190,7 @@ KVQ_EXPORT int32_t KVQ_CloseConnection() {
     kvq::PendingHelpFile().clear();
     kvq::EndIdleXmlSession();
     ReleaseHeld();
+    kvq::EndOwnApplicationWhenIdle();
     return KVQ_OK;
   });
 }

@@ -18,6 +18,7 @@
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
 #include "KvqHost.h"
+#include "KvqProcess.h"
 #include "QelUtils/QelExcept.h"
 #include "RegistryActions.h"
 #include "Vcl/Application.h"
@@ -141,8 +142,8 @@ void HideLimitView() {
 }
 
 // Makes the object of a row with no owner, keeps it in its global, and parents it: into the
-// host's widget, or as a window of its own.
-QWidget* Make(FrameRow& row, QWidget* parent) {
+// host's widget or window, or as a window of its own.
+QWidget* Make(FrameRow& row, const DockTarget& parent = {}) {
   QWidget* made = row.construct();
   if (made == nullptr) return nullptr;
   *row.instance = made;
@@ -150,7 +151,7 @@ QWidget* Make(FrameRow& row, QWidget* parent) {
   QObject::connect(made, &QObject::destroyed, [instance, made] {
     if (*instance == made) *instance = nullptr;
   });
-  if (parent != nullptr) made->setParent(parent);
+  DockInto(made, parent);
   made->hide();
   return made;
 }
@@ -175,7 +176,7 @@ void HandOverRegistrations(FrameRow& row, QWidget* frame) {
 }
 
 // Makes and prepares the frames of a type as the library's table says.
-void InitType(KvqFrameType type, QWidget* parent) {
+void InitType(KvqFrameType type, const DockTarget& parent) {
   if (type >= KVQ_FRAME_COUNT) return;
   if (type >= KVQ_FRAME_CLIENT && type <= KVQ_FRAME_KDB && WorkshopPresent()) return;
   std::array<FrameRow, kSlotCount>& rows = FrameRows();
@@ -278,11 +279,6 @@ void ShowWork(KvqFrameType type) {
 
 }  // namespace
 
-void RequireWidgetApplication() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-    throw QelExceptBaseArg(4, StrVector("QApplication"));
-}
-
 QWidget* BoxOwner() {
   if (QWidget* widget = ApplicationWidget()) return widget;
   return vcl::Application::Instance().MainForm();
@@ -294,17 +290,15 @@ using kvq::FrameRow;
 using kvq::FrameRows;
 
 KVQ_EXPORT int32_t KVQ_Init(int32_t applicationHandle, int32_t parentWindow, KvqFrameType frameType) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_Init")) return refused;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([&]() -> int32_t {
-    // The frames live in the host's widget application; there is none to lend without it.
-    kvq::RequireWidgetApplication();
+    // The frames live in the host's widget application, or in the library's own when the host has
+    // no Qt application at all.
+    kvq::EnsureWidgetApplication();
+    const kvq::DockTarget parent = kvq::DockTargetOf(parentWindow);
     vcl::HandleTable& handles = vcl::HandleTable::Instance();
-    QWidget* parent = nullptr;
-    if (parentWindow != 0) {
-      parent = handles.WidgetOf(static_cast<uint32_t>(parentWindow));
-      if (parent == nullptr) throw QelExceptBaseArg(4, StrVector("parentWindow"));
-    }
     kvq::ApplicationWidget() =
         applicationHandle != 0 ? handles.WidgetOf(static_cast<uint32_t>(applicationHandle)) : nullptr;
     vcl::Application::Instance();
@@ -332,13 +326,13 @@ KVQ_EXPORT int32_t KVQ_Init(int32_t applicationHandle, int32_t parentWindow, Kvq
 
     FrameRow& search = FrameRows()[kvq::kSlotVehicleSearch];
     if (frmGepjarmuKereses == nullptr && search.construct) {
-      QWidget* dialog = kvq::Make(search, nullptr);
+      QWidget* dialog = kvq::Make(search);
       if (dialog != nullptr && search.prepareOnCreate) search.prepareOnCreate(dialog);
     }
     kvq::InitType(frameType, parent);
     FrameRow& limits = FrameRows()[kvq::kSlotLimitView];
     if (frmLimitView == nullptr && limits.construct) {
-      QWidget* view = kvq::Make(limits, nullptr);
+      QWidget* view = kvq::Make(limits);
       if (view != nullptr && limits.prepareOnCreate) limits.prepareOnCreate(view);
     }
     return KVQ_OK;
@@ -346,11 +340,13 @@ KVQ_EXPORT int32_t KVQ_Init(int32_t applicationHandle, int32_t parentWindow, Kvq
 }
 
 KVQ_EXPORT int32_t KVQ_HideFrame(KvqFrameType frameType) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_HideFrame")) return refused;
   return kvq::Guarded([&]() -> int32_t { return kvq::HideWork(frameType); });
 }
 
 KVQ_EXPORT int32_t KVQ_ShowFrame(KvqFrameType frameType) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_ShowFrame")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     if (const int32_t closed = kvq::HideWork(static_cast<KvqFrameType>(gCurrentFrame)); closed != KVQ_OK) return closed;
@@ -362,6 +358,7 @@ KVQ_EXPORT int32_t KVQ_ShowFrame(KvqFrameType frameType) {
 }
 
 KVQ_EXPORT void KVQ_ResizeFrame(int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (!kvq::OnApplicationThread()) return;
   try {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
@@ -374,6 +371,7 @@ KVQ_EXPORT void KVQ_ResizeFrame(int32_t left, int32_t top, int32_t width, int32_
 }
 
 KVQ_EXPORT int32_t KVQ_AlignToClient(KvqFrameType frameType, int32_t alignToClient) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_AlignToClient")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     if (frameType >= KVQ_FRAME_COUNT) return KVQ_OK;
@@ -385,12 +383,14 @@ KVQ_EXPORT int32_t KVQ_AlignToClient(KvqFrameType frameType, int32_t alignToClie
 }
 
 KVQ_EXPORT int32_t KVQ_SetSubWin(int32_t subWindow) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_SetSubWin")) return refused;
   kvq::Host().subWindow = (subWindow & 0xff) != 0;
   return KVQ_OK;
 }
 
 KVQ_EXPORT int32_t KVQ_SetGepjmID(const char* vehicleId) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_SetGepjmID")) return refused;
   if (vehicleId == nullptr) return KVQ_MISSING_VALUE;
   try {
@@ -402,6 +402,7 @@ KVQ_EXPORT int32_t KVQ_SetGepjmID(const char* vehicleId) {
 }
 
 KVQ_EXPORT int32_t KVQ_DeInit() {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_DeInit")) return refused;
   return kvq::Guarded([]() -> int32_t {
     delete gHelpHook;
@@ -424,6 +425,7 @@ KVQ_EXPORT int32_t KVQ_DeInit() {
     gWorkshopLink = nullptr;
     kvq::Host() = kvq::HostRegistrations();
     kvq::PendingHelpFile().clear();
+    kvq::ReleaseForeignWindows();
     return KVQ_OK;
   });
 }

@@ -34,10 +34,6 @@ extern QWidget* frmGepjarmuKereses;
 
 namespace kvq {
 
-// Every export that can open a window asks first: without the host's widget application there
-// is none to open, and Qt would end the host. Raises the library's code 4 naming it.
-void RequireWidgetApplication();
-
 // The rows: the frame types 0-10, then the parameter-mode variant of type 7 and the two forms.
 enum FrameSlot : int { kSlotElsoForgPar = KVQ_FRAME_COUNT, kSlotLimitView, kSlotVehicleSearch, kSlotCount };
 

@@ -48,6 +48,13 @@ KeyCoder& HostKeyCoder();
 
 // The longest text the library hands to a host (without its terminator).
 inline constexpr size_t kMaxHandedText = 4095;
+// The most of a caller's own text that a last-error text repeats, so that the reason around it
+// always fits.
+inline constexpr size_t kMaxEchoedText = 80;
+
+// A caller's text as an error text repeats it: whole up to kMaxEchoedText bytes, else that prefix
+// and "...".
+std::string EchoOf(const std::string& callerText);
 
 // Sets the last-error text; never raises (a text that cannot be stored leaves the old one empty).
 void SetLastError(const char* text) noexcept;

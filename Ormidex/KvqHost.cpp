@@ -10,6 +10,7 @@
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
+#include "KvqProcess.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Help.h"
 
@@ -85,6 +86,7 @@ int32_t RefusedInCallback(const char* exportName) {
 }  // namespace kvq
 
 KVQ_EXPORT int32_t KVQ_SetKey(const char* token) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   gHostCheck = 3;
   if (token == nullptr) {
     gHostCheck = 2;
@@ -99,6 +101,7 @@ KVQ_EXPORT int32_t KVQ_SetKey(const char* token) {
 }
 
 KVQ_EXPORT int32_t KVQ_SetFrameParam(int32_t frameType, int32_t kind, const char* value) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (value == nullptr) return KVQ_MISSING_VALUE;
   const bool on = std::strcmp(value, "1") == 0;
   switch (frameType) {
@@ -145,18 +148,24 @@ KVQ_EXPORT int32_t KVQ_SetFrameParam(int32_t frameType, int32_t kind, const char
 }
 
 KVQ_EXPORT void KVQ_SetMuszerTanusSaveCallbackFn(KvqSaveCallback callback, void* userData) {
+  if (!kvq::OnApplicationThread()) return;
   kvq::Host().save = callback;
   kvq::Host().saveData = userData;
 }
 
 KVQ_EXPORT void KVQ_SetMuszerTanusPrintCallbackFn(KvqSaveCallback callback, void* userData) {
+  if (!kvq::OnApplicationThread()) return;
   kvq::Host().print = callback;
   kvq::Host().printData = userData;
 }
 
 KVQ_EXPORT void KVQ_SetMuszerCallbackFn(KvqMeasureCallback callback, void* userData) {
+  if (!kvq::OnApplicationThread()) return;
   kvq::Host().measure = callback;
   kvq::Host().measureData = userData;
 }
 
-KVQ_EXPORT void KVQ_SetFrameClosedCallbackFn(KvqFrameClosedCallback callback) { kvq::Host().frameClosed = callback; }
+KVQ_EXPORT void KVQ_SetFrameClosedCallbackFn(KvqFrameClosedCallback callback) {
+  if (!kvq::OnApplicationThread()) return;
+  kvq::Host().frameClosed = callback;
+}

@@ -13,6 +13,7 @@
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
+#include "KvqProcess.h"
 #include "KvqHost.h"
 #include "QelMuszMap2Xml.h"
 #include "QelTanusBase.h"
@@ -122,13 +123,20 @@ void EndIdleXmlSession() {
 
 QelMuszMap2Xml* gXmlSender = &kvq::XmlSender();
 
-KVQ_EXPORT int32_t KVQ_TanPrint(int32_t searchKind) { return kvq::PrintStored("KVQ_TanPrint", searchKind, false); }
+KVQ_EXPORT int32_t KVQ_TanPrint(int32_t searchKind) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
+  return kvq::PrintStored("KVQ_TanPrint", searchKind, false);
+}
 
-KVQ_EXPORT int32_t KVQ_LambdaPrint(int32_t searchKind) { return kvq::PrintStored("KVQ_LambdaPrint", searchKind, true); }
+KVQ_EXPORT int32_t KVQ_LambdaPrint(int32_t searchKind) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
+  return kvq::PrintStored("KVQ_LambdaPrint", searchKind, true);
+}
 
 KVQ_EXPORT int32_t KVQ_InitXML(const char* url, int32_t logFileNeeded, const char* logPath, int32_t lanConnection,
                                const char* rasConnectionName, const char* proxyAddress, int32_t proxyPort,
                                const char* proxyUser, const char* proxyPassword, const char* baseXmlPath) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_InitXML")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     kvq::LastError().clear();
@@ -151,6 +159,7 @@ KVQ_EXPORT int32_t KVQ_InitXML(const char* url, int32_t logFileNeeded, const cha
 }
 
 KVQ_EXPORT int32_t KVQ_SendXMLData(uint32_t measurementId, int32_t postMode, int32_t reserved) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_SendXMLData")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     std::string fileName, err;
@@ -161,6 +170,7 @@ KVQ_EXPORT int32_t KVQ_SendXMLData(uint32_t measurementId, int32_t postMode, int
 }
 
 KVQ_EXPORT int32_t KVQ_SendAllXML() {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_SendAllXML")) return refused;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([]() -> int32_t {

@@ -5,6 +5,7 @@
 #include "DbHandler/KeyCoder.h"
 #include "KvqExports.h"
 #include "KvqGlobals.h"
+#include "KvqProcess.h"
 #include "ModelVariant.h"
 #include "PrintRunners.h"
 #include "QelCliStl/PlvConn.h"
@@ -49,8 +50,8 @@ KvqGlobals& Globals() {
 }
 
 // What the loader runs when the library enters and leaves the process. The library lends the
-// host's application, so it never creates one; its own client layer logs in through the kit's
-// dialog.
+// host's application, or makes its own for a host without one, which ends with the process; its
+// own client layer logs in through the kit's dialog.
 struct DllEntryPoint {
   DllEntryPoint() {
     gCurrentFrame = -1;
@@ -61,7 +62,10 @@ struct DllEntryPoint {
     // this library's reports.
     RegisterPrintouts();
   }
-  ~DllEntryPoint() { KvqGlobalsExit(); }
+  ~DllEntryPoint() {
+    kvq::EndOwnApplicationAtExit();
+    KvqGlobalsExit();
+  }
 } g_entry;
 
 }  // namespace
@@ -85,6 +89,11 @@ void SetLastError(const char* text) noexcept {
   }
 }
 
+std::string EchoOf(const std::string& callerText) {
+  if (callerText.size() <= kMaxEchoedText) return callerText;
+  return callerText.substr(0, kMaxEchoedText) + "...";
+}
+
 void ResetState() {
   gConnection = -1;
   gLogLevel = 0;
@@ -100,6 +109,8 @@ void ResetState() {
 }  // namespace kvq
 
 KVQ_EXPORT const char* KVQ_GetErrorText() {
+  // The one last-error text belongs to the application thread.
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadText;
   try {
     std::string& copy = kvq::ErrorTextCopy();
     std::string& last = kvq::LastError();

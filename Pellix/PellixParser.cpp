@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,13 +75,19 @@ public:
 
 // The pre-scan: reads the whole document without a tree, finds its root, whether the root names
 // a schema, and stops at a document type declaration or at the first element nested deeper,
-// carrying more attributes or bringing more distinct names than the limits allow.
+// carrying more attributes or bringing more distinct names, or at the first node more, than the
+// limits allow for a document of `length` bytes.
 class RootScan : public DefaultHandler {
 public:
-  explicit RootScan(PellixParser::Limits limits) : limits(limits) {}
+  RootScan(PellixParser::Limits limits, size_t length)
+      : limits(limits),
+        nodeLimit(
+            std::min<uint64_t>(uint64_t{limits.nodesPerMiB} * std::max<uint64_t>(length, kMiB) / kMiB, UINT32_MAX)) {}
   void setDocumentLocator(const Locator* const at) override { locator = at; }
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const Attributes& attributes) override {
+    Nodes(1 + attributes.getLength());
+    if (done) return;
     if (depth == 0 && root.empty()) {
       root = PellixNarrow(qname);
       static const XMLCh kXsi[] = u"http://www.w3.org/2001/XMLSchema-instance";
@@ -104,16 +111,25 @@ public:
                     limits.names);
     else
       return;
-    refusal = text;
-    if (locator != nullptr) {
-      line = static_cast<unsigned long>(locator->getLineNumber());
-      column = static_cast<unsigned long>(locator->getColumnNumber());
-    }
-    done = true;
+    Refuse(text);
   }
   void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
     if (depth > 0) --depth;
+    inText = false;
   }
+  // A run of characters is one text node of the tree, however the scanner hands it over.
+  void characters(const XMLCh* const, const XMLSize_t) override {
+    if (!inText) Nodes(1);
+    inText = true;
+  }
+  void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override { characters(chars, length); }
+  void processingInstruction(const XMLCh* const, const XMLCh* const) override { Nodes(1); }
+  void comment(const XMLCh* const, const XMLSize_t) override { Nodes(1); }
+  void startCDATA() override {
+    Nodes(1);
+    inText = true;
+  }
+  void endCDATA() override { inText = false; }
   void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
     doctype = true;
     done = true;
@@ -141,8 +157,32 @@ public:
   void Note(const XMLCh* name) {
     if (names.size() <= limits.names) names.emplace(name);
   }
+  // Counts nodes of the tree to be; refuses the document at the first one over its limit.
+  void Nodes(uint64_t count) {
+    inText = false;
+    nodes += count;
+    if (done || nodes <= nodeLimit) return;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "A dokumentum csomópontjainak (elemek, attribútumok, szövegek, megjegyzések) száma meghaladja a "
+                  "megengedett %llu darabot; nem dolgozható fel.",
+                  static_cast<unsigned long long>(nodeLimit));
+    Refuse(text);
+  }
+  void Refuse(const char* text) {
+    refusal = text;
+    if (locator != nullptr) {
+      line = static_cast<unsigned long>(locator->getLineNumber());
+      column = static_cast<unsigned long>(locator->getColumnNumber());
+    }
+    done = true;
+  }
 
+  static constexpr uint64_t kMiB = uint64_t{1} << 20;
   const PellixParser::Limits limits;
+  const uint64_t nodeLimit;
+  uint64_t nodes = 0;
+  bool inText = false;
   std::unordered_set<std::u16string> names;
   const Locator* locator = nullptr;
   unsigned depth = 0;
@@ -450,6 +490,7 @@ PellixParser::Limits PellixParser::LimitSettings() {
   read("PELLIX_MAX_DEPTH", "PellixMaxDepth", limits.depth);
   read("PELLIX_MAX_ATTRIBUTES", "PellixMaxAttributes", limits.attributes);
   read("PELLIX_MAX_NAMES", "PellixMaxNames", limits.names);
+  read("PELLIX_MAX_NODES_PER_MIB", "PellixMaxNodesPerMiB", limits.nodesPerMiB);
   return limits;
 }
 
@@ -474,7 +515,7 @@ PellixDocument PellixParser::Parse(const char* documentName, const char* text, s
   // The zero byte goes with the text: it ends the document for the parser.
   const size_t bytes = length + (withZero ? 1 : 0);
 
-  RootScan scan(limits);
+  RootScan scan(limits, length);
   {
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), bytes, id.c_str(), false);
     std::unique_ptr<SAX2XMLReader> scanner = impl->MakeScanner();

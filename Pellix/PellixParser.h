@@ -67,10 +67,16 @@ struct PellixParsed {
 // these, so that the parse of what it lets through grows with the document's size only. Our
 // documents nest seven levels deep, carry a few dozen attributes on one element and use fewer
 // than two hundred names.
+// It also refuses more nodes (elements, attributes, texts, comments, processing instructions)
+// than `nodesPerMiB` for each MiB of the document (a document under 1 MiB counted as 1 MiB): a
+// node of the tree costs a few hundred bytes, so that the tree of what it lets through costs at
+// most some 25 times the document's size. Our densest documents, certificate lists, hold some
+// 65 000 nodes a MiB; 8 MiB of empty elements would hold 2 million.
 struct PellixLimits {
   unsigned depth = 64;
   unsigned attributes = 128;
   unsigned names = 1000;
+  unsigned nodesPerMiB = 100000;
 };
 
 class PellixParser {
@@ -80,8 +86,8 @@ public:
   static constexpr unsigned kEntityExpansionLimit = 1000;
   using Limits = PellixLimits;
   // The installation's settings PELLIX_MAX_DEPTH / PellixMaxDepth, PELLIX_MAX_ATTRIBUTES /
-  // PellixMaxAttributes and PELLIX_MAX_NAMES / PellixMaxNames; a value missing or not a positive
-  // number keeps the default.
+  // PellixMaxAttributes, PELLIX_MAX_NAMES / PellixMaxNames and PELLIX_MAX_NODES_PER_MIB /
+  // PellixMaxNodesPerMiB; a value missing or not a positive number keeps the default.
   static Limits LimitSettings();
 
   // Which grammar a document is validated by.

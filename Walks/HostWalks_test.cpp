@@ -15,11 +15,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "ExchangeService.h"
 #include "HostOptions.h"
@@ -31,6 +35,7 @@
 #include "Report/PreviewControl.h"
 #include "Report/Render.h"
 #include "RunTool.h"
+#include "RunningTool.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
@@ -42,6 +47,7 @@
 #include "StationWalk.h"
 #include "WalkStation.h"
 #include "Win/CodePage.h"
+#include "XServer.h"
 
 namespace {
 
@@ -67,6 +73,23 @@ std::vector<std::string> CommandVariables(const std::string& heading, const std:
   return names;
 }
 
+// A maker's program's environment: of the variables a program could take the station, the
+// library, the display or the password from, only those the page's command names, with the walk's
+// values for them.
+void OnlyThePagesVariables(qeltest::EnvGuard& env, const std::vector<std::string>& names,
+                           const std::map<std::string, std::string>& values) {
+  for (const char* unset : {"QELDB_SERVER_DIR", "QELDBCLI_LIBRARY", ormidex::kLibraryVariable, "STAVELO_DATA",
+                            "STAVELO_CLIENTS", "KVQ_PASSWORD", "DISPLAY", "QT_QPA_PLATFORM"})
+    env.Set(unset, nullptr);
+  for (const std::string& name : names) {
+    const auto value = values.find(name);
+    if (value == values.end())
+      ADD_FAILURE() << "the walk gives no value of " << name;
+    else
+      env.Set(name.c_str(), value->second.c_str());
+  }
+}
+
 // A program other than the host, the page's own Python one, loads the library and logs in with
 // the variables the page names, and nothing else set; without the station file where they say,
 // the refusal names the file and the variable.
@@ -75,19 +98,10 @@ TEST_F(HostWalk, AMakersOwnProgramLogsInWithTheVariablesThePageNames) {
   ASSERT_FALSE(names.empty()) << "the page gives the command";
   const auto run = [&](const std::string& dataFolder, std::string& out) {
     qeltest::EnvGuard env;
-    for (const char* unset : {"QELDB_SERVER_DIR", "QELDBCLI_LIBRARY", ormidex::kLibraryVariable, "STAVELO_DATA",
-                              "STAVELO_CLIENTS", "KVQ_PASSWORD"})
-      env.Set(unset, nullptr);
-    for (const std::string& name : names) {
-      if (name == "STAVELO_DATA")
-        env.Set(name.c_str(), dataFolder.c_str());
-      else if (name == "STAVELO_CLIENTS")
-        env.Set(name.c_str(), station.ClientsPath().c_str());
-      else if (name == "KVQ_PASSWORD")
-        env.Set(name.c_str(), demotest::kPassword);
-      else
-        ADD_FAILURE() << "the walk gives no value of " << name;
-    }
+    OnlyThePagesVariables(env, names,
+                          {{"STAVELO_DATA", dataFolder},
+                           {"STAVELO_CLIENTS", station.ClientsPath()},
+                           {"KVQ_PASSWORD", demotest::kPassword}});
     return qeltest::RunCapturing("/usr/bin/python3",
                                  {walks::WalkStation::Source("Ormidex/examples/kvq-login.py"), WALK_APP_DIR}, out);
   };
@@ -104,6 +118,106 @@ TEST_F(HostWalk, AMakersOwnProgramLogsInWithTheVariablesThePageNames) {
   EXPECT_NE(std::string::npos, out.find(win1250::ToUtf8("KVQ_InitConnection = 10015: Hibás kapcsolat!"))) << out;
   EXPECT_NE(std::string::npos, out.find(other.Path("stavelo.db"))) << out;
   EXPECT_NE(std::string::npos, out.find("STAVELO_DATA")) << out;
+}
+
+// Where the clerk's controls lie on frame 1 of the given size: the same frame laid out here, by the
+// same library on the same station, in the walk's own offscreen windows, which lay it out as the
+// host's display does; each control's centre on the frame.
+std::map<std::string, QPoint> FrameOneControls(int width, int height, const std::vector<std::string>& names) {
+  std::map<std::string, QPoint> at;
+  std::string error;
+  if (!ormidex::BindLibrary(error)) {
+    ADD_FAILURE() << error;
+    return at;
+  }
+  const OrmidexFunctions& kvq = ormidex::Functions();
+  if (kvq.KVQ_InitConnection("STAVELO", "ADMIN", demotest::kPassword, 0) != KVQ_OK ||
+      kvq.KVQ_Init(0, 0, KVQ_FRAME_CLIENT) != KVQ_OK || kvq.KVQ_ShowFrame(KVQ_FRAME_CLIENT) != KVQ_OK) {
+    ADD_FAILURE() << kvq.KVQ_GetErrorText();
+    return at;
+  }
+  kvq.KVQ_ResizeFrame(0, 0, width, height);
+  QApplication::processEvents();
+  for (QWidget* frame : QApplication::topLevelWidgets()) {
+    if (frame->objectName() != "frmClientHandler") continue;
+    for (const std::string& name : names)
+      if (auto* control = frame->findChild<QWidget*>(QString::fromStdString(name)))
+        at[name] = control->mapTo(frame, control->rect().center());
+  }
+  kvq.KVQ_DeInit();
+  kvq.KVQ_CloseConnection();
+  return at;
+}
+
+// A maker's own program in C with no widget toolkit, the page's example, on an X server of the
+// walk's own: started with the variables the page names and no others, it docks the client frame
+// into its window; a client typed there as X events, as a clerk clicks and types, is stored on the
+// station, and SIGTERM ends the host, which lets go of the library first.
+TEST_F(HostWalk, AHostInCDocksTheClientFrameAndTheClientTypedThereIsStored) {
+  const qeltest::XServer& x = qeltest::XServer::Instance();
+  ASSERT_TRUE(x.Started());
+  const std::vector<std::string> names = CommandVariables("Walk: a host in C", "kvq-glib-host");
+  ASSERT_FALSE(names.empty()) << "the page gives the command";
+  std::unique_ptr<qeltest::RunningTool> host;
+  {
+    qeltest::EnvGuard env;
+    OnlyThePagesVariables(env, names,
+                          {{"DISPLAY", x.Display()},
+                           {"STAVELO_DATA", station.DataDir()},
+                           {"STAVELO_CLIENTS", station.ClientsPath()},
+                           {"KVQ_PASSWORD", demotest::kPassword}});
+    host = std::make_unique<qeltest::RunningTool>(KVQ_GLIB_HOST, std::vector<std::string>{WALK_APP_DIR},
+                                                  std::vector<std::string>{});
+  }
+  // The size line is the first whose end is a parenthesis.
+  ASSERT_TRUE(host->WaitForOutput("KVQ_ResizeFrame(0, 0, ")) << host->Output();
+  ASSERT_TRUE(host->WaitForOutput(")\n")) << host->Output();
+  std::smatch size;
+  const std::string said = host->Output();
+  ASSERT_TRUE(std::regex_search(said, size, std::regex("KVQ_ResizeFrame\\(0, 0, (\\d+), (\\d+)\\)"))) << said;
+  EXPECT_NE(std::string::npos, said.find("KVQ_Init(0, 0x")) << said;
+  ASSERT_TRUE(host->WaitUntilIdle());
+
+  // "Új ügyfél", the name and the address field after field, the first payer type, "Mentés": the
+  // host's window lies at the screen's corner (no window manager) and the frame at the window's.
+  const std::map<std::string, QPoint> at =
+      FrameOneControls(std::stoi(size[1]), std::stoi(size[2]), {"tbDataSetInsert1", "eName", "tbDataSetPost1"});
+  ASSERT_EQ(3u, at.size());
+  const auto click = [&](const char* control) {
+    return x.Xdotool(
+        {"mousemove", std::to_string(at.at(control).x()), std::to_string(at.at(control).y()), "click", "1"});
+  };
+  // xdotool types an upper-case letter outside the keyboard's map as its lower case: the name's
+  // accents are lower case.
+  const std::string client = "Szürke Gém Kft.", postalCode = "6000", town = "Kecskemét", street = "Fő utca",
+                    house = "12.";
+  ASSERT_TRUE(click("tbDataSetInsert1"));
+  ASSERT_TRUE(click("eName"));
+  // What xdotool types is the rest of its command line: a run of its own for each field.
+  for (const std::string& field : {client, postalCode, town, street, house}) {
+    ASSERT_TRUE(x.Xdotool({"type", "--delay", "15", win1250::ToUtf8(field)}));
+    ASSERT_TRUE(x.Xdotool({"key", "Tab"}));
+  }
+  ASSERT_TRUE(x.Xdotool({"key", "Down"}));
+  ASSERT_TRUE(click("tbDataSetPost1"));
+
+  const std::string query =
+      "SELECT UF_NEV, CIM_IRSZAM, CIM_TELEPULES, CIM_KOZTER, CIM_HAZSZAM FROM \"NOXKNAPLO$UGYFEL\" u "
+      "JOIN \"NOXKALAP$CIMEK\" c ON c.CIM_ID || '' = u.CIM_ID || '' WHERE UF_NEV || '' = '" +
+      client + "'";
+  std::vector<std::string> stored;
+  for (int i = 0; i < 100 && stored.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stored = station.Rows(win1250::ToUtf8(query));
+  }
+  EXPECT_EQ(
+      std::vector<std::string>{win1250::ToUtf8(client + "|" + postalCode + "|" + town + "|" + street + "|" + house)},
+      stored);
+
+  EXPECT_EQ(0, host->Terminate()) << host->Output();
+  const std::string& out = host->Output();
+  EXPECT_NE(std::string::npos, out.find("KVQ_DeInit() = 0")) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_CloseConnection() = 0")) << out;
 }
 
 // `make host` right after `make run`, in the environment the page gives: the frame it shows works

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKALAP.h"
@@ -149,6 +150,87 @@ TEST_F(PostgresWalk, TwoWorkplacesShareOneServerStation) {
   cluster_->DropDatabase(address);
 }
 
+// Step 1's certificates, made as the page makes them, on a server of the walk's own reached over
+// TCP only with TLS (pg_hba's hostssl) by the name "localhost" in place of db.local; step 2's
+// service and password files and root.crt in ~/.postgresql; the creation tool of step 4 connects
+// through them verifying the server, and a name the certificate does not hold is refused.
+TEST_F(PostgresWalk, TheCertificatesOfStepOneLetAWorkplaceVerifyTheServer) {
+  std::unique_ptr<qeldbtest::PgCluster> server;
+  try {
+    server = std::make_unique<qeldbtest::PgCluster>(qeldbtest::PgCluster::Start());
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+  }
+  // Stopped and removed however the walk ends.
+  const std::unique_ptr<qeldbtest::PgCluster, void (*)(qeldbtest::PgCluster*)> stop(
+      server.get(), [](qeldbtest::PgCluster* c) { c->Stop(); });
+  const std::string role = qeldbtest::PgCluster::kStationRole;
+  const std::string port = std::to_string(server->Port());
+  qeltest::TempDir ca{"pgtls"};
+  std::string out;
+  ASSERT_EQ(0,
+            qeltest::RunCapturing(
+                "/bin/sh",
+                {"-c",
+                 "cd \"$0\" && umask 077 && "
+                 "openssl req -new -x509 -days 3650 -nodes -newkey rsa:2048 -subj '/CN=allomas CA'"
+                 " -keyout root.key -out root.crt && "
+                 "openssl req -new -nodes -newkey rsa:2048 -subj '/CN=localhost' -keyout server.key -out server.csr && "
+                 "printf 'subjectAltName=DNS:localhost\\n' > server.ext && "
+                 "openssl x509 -req -days 825 -in server.csr -CA root.crt -CAkey root.key -CAcreateserial"
+                 " -extfile server.ext -out server.crt",
+                 ca.Dir()},
+                out))
+      << out;
+  // Into the server's data folder, owned by the server's account; TLS on, TCP with TLS only.
+  const std::string data = server->Dir() + "/data";
+  struct stat owner {};
+  ASSERT_EQ(0, ::stat(data.c_str(), &owner));
+  for (const char* file : {"server.crt", "server.key"}) {
+    const std::string target = data + "/" + file;
+    fs::copy_file(ca.Path(file), target);
+    ASSERT_EQ(0, ::chmod(target.c_str(), 0600));
+    ASSERT_EQ(0, ::chown(target.c_str(), owner.st_uid, owner.st_gid));
+  }
+  std::ofstream(data + "/postgresql.conf", std::ios::app)
+      << "listen_addresses = 'localhost'\nssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n";
+  std::ofstream(data + "/pg_hba.conf", std::ios::trunc)
+      << "local all all scram-sha-256\nhostssl all " << role << " 127.0.0.1/32 scram-sha-256\nhostssl all " << role
+      << " ::1/128 scram-sha-256\n";
+  server->Halt();
+  server->Resume();
+  const std::string database = qeldbtest::PgCluster::DatabaseOf(server->NewDatabase());
+
+  // Step 2: the service and password files, and the authority's certificate where libpq looks.
+  qeltest::TempDir home{"pgtlshome"};
+  fs::create_directories(home.Path(".postgresql"));
+  ::chmod(home.Path(".postgresql").c_str(), 0700);
+  fs::copy_file(ca.Path("root.crt"), home.Path(".postgresql/root.crt"));
+  ::chmod(home.Path(".postgresql/root.crt").c_str(), 0600);
+  const auto service = [&](const std::string& host) {
+    WritePrivate(home.Path(".pg_service.conf"), "[allomas]\nhost=" + host + "\nport=" + port + "\ndbname=" + database +
+                                                    "\nuser=" + role + "\nsslmode=verify-full\n");
+    WritePrivate(home.Path(".pgpass"),
+                 host + ":" + port + ":" + database + ":" + role + ":" + server->StationPassword() + "\n");
+  };
+  qeltest::EnvGuard env;
+  env.Set("HOME", home.Dir().c_str());
+  env.Set("PGSERVICEFILE", home.Path(".pg_service.conf").c_str());
+  env.Set("PGPASSFILE", home.Path(".pgpass").c_str());
+  for (const char* inherited : {"PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "PGSERVICE", "PGSSLMODE", "PGSSLROOTCERT"})
+    env.Set(inherited, nullptr);
+  env.Set("STAVELO_ADMIN_PASSWORD", demotest::kPassword);
+
+  // Step 4 through them: the tool reaches the server only over TLS, verifying its certificate.
+  service("localhost");
+  ASSERT_EQ(0, walks::RunApp("qeldb-create", {"--admin", "ADMIN", "--server", "service=allomas"}, out)) << out;
+  EXPECT_NE("0", server->Admin("SELECT count(*) FROM \"qeldb$\".password", database)) << "the station was made";
+  // The certificate names localhost, not the address: verify-full refuses the server so reached.
+  service("127.0.0.1");
+  EXPECT_NE(0, walks::RunApp("qeldb-create", {"--admin", "ADMIN", "--server", "service=allomas"}, out));
+  EXPECT_NE(std::string::npos, out.find("does not match host name")) << out;
+}
+
 // A workplace of a server station as its administrator meets it.
 class ServerStationWalk : public walk::StationWalk {
 protected:
@@ -215,8 +297,9 @@ TEST_F(ServerStationWalk, EachConnectionFailureSaysWhichInOneWholeBoxAndTheProgr
   cluster_->DropDatabase(address);
 }
 
-// The backup of docs/postgresql.md: pg_dump -Fc while the program is logged in and has written,
-// a new database, pg_restore into it, the workplace's client section pointed at it and the
+// The backup of docs/postgresql.md: pg_dump -Fc, private, while the program is logged in through
+// the service and password files of step 2 and has written, a new database, its line in the
+// password file, pg_restore into it as the station role, the service pointed at it and the
 // administrator logged in there through the dialog; the keys belong with the backup.
 TEST_F(ServerStationWalk, ABackupIsRestoredIntoANewDatabaseAndLoggedInto) {
   MakeStation();
@@ -228,7 +311,25 @@ TEST_F(ServerStationWalk, ABackupIsRestoredIntoANewDatabaseAndLoggedInto) {
   args.insert(args.end(), {"--server", address});
   std::string out;
   ASSERT_EQ(0, walks::RunApp("qeldb-create", args, out)) << out;
-  win::SetClientConfigValues(demo.ClientsPath(), "STAVELO", {{"server", address}, {"timeout", "30"}});
+
+  // Step 2's files: the service names the database, the password file has a line per database.
+  qeltest::TempDir files{"pgbackup"};
+  const std::string host = cluster_->Dir(), port = std::to_string(cluster_->Port());
+  const std::string role = qeldbtest::PgCluster::kStationRole;
+  const auto service = [&](const std::string& database) {
+    WritePrivate(files.Path("pg_service.conf"),
+                 "[allomas]\nhost=" + host + "\nport=" + port + "\ndbname=" + database + "\nuser=" + role + "\n");
+  };
+  const auto passwordLine = [&](const std::string& database) {
+    return host + ":" + port + ":" + database + ":" + role + ":" + cluster_->StationPassword() + "\n";
+  };
+  service(DatabaseName(address));
+  WritePrivate(files.Path("pgpass"), passwordLine(DatabaseName(address)));
+  demo.Env().Set("PGSERVICEFILE", files.Path("pg_service.conf").c_str());
+  demo.Env().Set("PGPASSFILE", files.Path("pgpass").c_str());
+  for (const char* inherited : {"PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "PGSERVICE"})
+    demo.Env().Set(inherited, nullptr);
+  win::SetClientConfigValues(demo.ClientsPath(), "STAVELO", {{"server", "service=allomas"}, {"timeout", "30"}});
   LogIn();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(Stopped()) << Boxes();
@@ -238,16 +339,26 @@ TEST_F(ServerStationWalk, ABackupIsRestoredIntoANewDatabaseAndLoggedInto) {
   ASSERT_EQ(0, dmShared->GetDbHandler()->NewRec(21, probe, dbs::noxkalap::INFORMATION::kRecNo));
   const std::map<std::string, std::string> plates = walk::CertificatePlates(Map());
 
-  // The backup, as the station role, while the workplace stays logged in.
-  qeltest::TempDir files{"pgbackup"};
+  // The backup, as the station role, while the workplace stays logged in; private to its owner.
   const std::string dump = files.Path("allomas.dump");
   const std::string bin = QELDB_PG_BINDIR;
-  ASSERT_EQ(0, qeltest::RunCapturing(bin + "/pg_dump", {"-Fc", "-f", dump, DatabaseName(address)}, out)) << out;
-  const std::string restored = cluster_->NewDatabase();
-  ASSERT_EQ(0, qeltest::RunCapturing(bin + "/pg_restore", {"--no-owner", "-d", DatabaseName(restored), dump}, out))
+  ASSERT_EQ(0, qeltest::RunCapturing(
+                   "/bin/sh", {"-c", "umask 077 && \"$0\" -Fc -f \"$1\" service=allomas", bin + "/pg_dump", dump}, out))
       << out;
+  EXPECT_TRUE(qeltest::IsPrivateFile(dump));
 
-  win::SetClientConfigValues(demo.ClientsPath(), "STAVELO", {{"server", restored}, {"timeout", "30"}});
+  // The new database, its line in the password file, the restore as the station role, then the
+  // service's dbname.
+  const std::string restored = cluster_->NewDatabase();
+  WritePrivate(files.Path("pgpass"), passwordLine(DatabaseName(address)) + passwordLine(DatabaseName(restored)));
+  ASSERT_EQ(0, qeltest::RunCapturing(
+                   bin + "/pg_restore",
+                   {"--no-owner", "-d",
+                    "host=" + host + " port=" + port + " dbname=" + DatabaseName(restored) + " user=" + role, dump},
+                   out))
+      << out;
+  service(DatabaseName(restored));
+
   LogIn();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(Stopped()) << Boxes();
@@ -261,6 +372,9 @@ TEST_F(ServerStationWalk, ABackupIsRestoredIntoANewDatabaseAndLoggedInto) {
   dbs::noxkalap::INFORMATION after{};
   fieldtext::SetText(after.INF_ID, "MENTES-UTAN");
   EXPECT_EQ(0, dmShared->GetDbHandler()->NewRec(21, after, dbs::noxkalap::INFORMATION::kRecNo));
+  EXPECT_EQ("1", cluster_->Admin("SELECT count(*) FROM \"NOXKALAP\".\"INFORMATION\" WHERE \"INF_ID\" = 'MENTES-UTAN'",
+                                 DatabaseName(restored)))
+      << "written into the restored database";
   // Read with another SecurityCode, the restore knows none of its users.
   demo.Env().Set("STAVELO_SECURITY_CODE", "11223344");
   demotest::Login stranger("ADMIN", demotest::kPassword);

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDateEdit>
 #include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,6 +16,7 @@
 #include "PreviewCatcher.h"
 #include "StationWalk.h"
 #include "TdmShared.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/ListView.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
@@ -28,16 +28,14 @@
 
 namespace {
 
-// A day typed into a date picker as the clerk types it: the digits from its first section on.
-void TypeDay(QDateEdit* picker, const char* digits) {
+// A day typed into a date picker as the clerk types it: a click into it, Home, the digits.
+void TypeDay(vcl::TDateTimePicker* picker, const char* digits) {
   picker->window()->activateWindow();
   (void)QTest::qWaitForWindowActive(picker->window());
-  QTest::mouseClick(picker, Qt::LeftButton);
-  // The year section first, selected, then section by section as typed.
-  QTest::keyClick(picker, Qt::Key_Home);
-  picker->setSelectedSection(QDateTimeEdit::YearSection);
-  QTest::keyClicks(picker, digits);
-  QTest::keyClick(picker, Qt::Key_Tab);
+  QTest::mouseClick(picker->Edit(), Qt::LeftButton);
+  QTest::keyClick(picker->Edit(), Qt::Key_Home);
+  QTest::keyClicks(picker->Edit(), digits);
+  QTest::keyClick(picker->Edit(), Qt::Key_Tab);
   walk::Settle(20);
 }
 
@@ -64,7 +62,7 @@ TEST_P(SummaryWalk, ThePrintoutOfTheReadmesDaysShowsTheDemoRows) {
   EXPECT_EQ("", Boxes());
   for (const auto& info : catcher.infos) ADD_FAILURE() << info.caption << ": " << info.heading << ": " << info.text;
   std::string days;
-  for (QDateEdit* picker : dmShared->CurrentFrame()->findChildren<QDateEdit*>())
+  for (vcl::TDateTimePicker* picker : dmShared->CurrentFrame()->findChildren<vcl::TDateTimePicker*>())
     days += picker->date().toString("yyyy.MM.dd").toStdString() + " ";
   ASSERT_FALSE(catcher.shown.empty()) << "no printout; days " << days;
   walk::ExpectWhole(dmShared->CurrentFrame(), c.action);

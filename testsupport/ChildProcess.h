@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -264,6 +265,11 @@ public:
   char Receive() {
     char c = 0;
     return read(in_, &c, 1) == 1 ? c : 0;
+  }
+  // As Receive, but 0 as well when nothing came within `milliseconds`.
+  char ReceiveWithin(int milliseconds) {
+    pollfd p{in_, POLLIN, 0};
+    return poll(&p, 1, milliseconds) == 1 ? Receive() : 0;
   }
   // The exit status, or 128 + the signal that ended it.
   int Wait() {

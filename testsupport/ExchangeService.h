@@ -10,10 +10,12 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -24,8 +26,14 @@ namespace qeltest {
 
 class ExchangeService {
 public:
+  // A cap the service runs under (setrlimit's resource and value).
+  struct Cap {
+    int resource;
+    rlim_t value;
+  };
   // `program`: the service's path; `data`: its data folder.
-  ExchangeService(const std::string& program, const std::string& data, std::vector<std::string> extra = {})
+  ExchangeService(const std::string& program, const std::string& data, std::vector<std::string> extra = {},
+                  const std::vector<Cap>& caps = {})
       : out_(data + ".out") {
     std::vector<std::string> args{program, "serve", "--data", data, "--port", "0"};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -36,6 +44,10 @@ public:
       if (::getppid() != parent) ::_exit(126);  // the test ended before the signal was set
       const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(fd, STDOUT_FILENO);
+      for (const Cap& cap : caps) {
+        const rlimit limit{cap.value, cap.value};
+        if (::setrlimit(cap.resource, &limit) != 0) ::_exit(125);
+      }
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -61,21 +73,30 @@ public:
   ExchangeService& operator=(const ExchangeService&) = delete;
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   // Whether the service still runs.
   bool Running() const { return ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 
-  // POSTs `body` to the endpoint `kind` in the service's session `session` (none when empty) and
-  // answers the answer's body; empty when the connection broke off without a whole answer or no
-  // answer came within `seconds`.
-  std::string Post(const std::string& kind, const std::string& body, const std::string& session = "",
-                   int seconds = 30) const {
+  // A new connection to the service, for the caller to close; -1 when none was made.
+  int Connect() const {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(port_));
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+
+  // POSTs `body` to the endpoint `kind` in the service's session `session` (none when empty) and
+  // answers the answer's body; empty when the connection broke off without a whole answer or no
+  // answer came within `seconds`. `status`, when given, gets the answer's HTTP status (0: none).
+  std::string Post(const std::string& kind, const std::string& body, const std::string& session = "", int seconds = 30,
+                   int* status = nullptr) const {
+    const int fd = Connect();
     std::string in;
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    if (fd >= 0) {
       std::string out = "POST /" + kind + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
       out += "Content-Type: application/xml; charset=UTF-8\r\n";
       if (!session.empty()) out += "X-Exchange-Session: " + session + "\r\n";
@@ -97,6 +118,7 @@ public:
       }
     }
     if (fd >= 0) ::close(fd);
+    if (status != nullptr) *status = in.rfind("HTTP/1.1 ", 0) == 0 && in.size() > 12 ? std::atoi(in.c_str() + 9) : 0;
     const size_t head = in.find("\r\n\r\n");
     const size_t length = in.find("Content-Length: ");
     if (head == std::string::npos || length == std::string::npos || length > head) return {};

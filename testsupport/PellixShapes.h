@@ -50,13 +50,14 @@ inline std::string CertificateList(const std::string& example, int count) {
 }
 
 // A root and `size` bytes or more of empty children: every child named apart (`<n0/><n1/>...`)
-// when `distinct`, else all `<a/>`. With `schema`, the root names its schema file.
-inline std::string Siblings(const std::string& root, size_t size, bool distinct, const std::string& schema = "") {
+// when `distinct`, else all `child`. With `schema`, the root names its schema file.
+inline std::string Siblings(const std::string& root, size_t size, bool distinct, const std::string& schema = "",
+                            const std::string& child = "<a/>") {
   std::string t = "<?xml version=\"1.0\"?>\n<" + root;
   if (!schema.empty()) t += " " + std::string(kXsi) + " xsi:noNamespaceSchemaLocation=\"" + schema + "\"";
   t += ">";
   t.reserve(size + 64);
-  for (size_t i = 0; t.size() < size; ++i) t += distinct ? "<n" + std::to_string(i) + "/>" : std::string("<a/>");
+  for (size_t i = 0; t.size() < size; ++i) t += distinct ? "<n" + std::to_string(i) + "/>" : child;
   return t + "</" + root + ">";
 }
 

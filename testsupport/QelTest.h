@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,8 +37,15 @@ inline void RemoveTree(const std::string& dir) {
 // workplace may be killed, or end without freeing it (a station it handed over).
 class TempDir {
 public:
+  // The login names a station file by its path, in at most 31 bytes: a station made in the folder
+  // ("<parent>/<prefix>.XXXXXX/station.db") must fit whatever TMPDIR is, else /tmp is its parent.
+  static std::string Parent(const char* prefix) {
+    constexpr size_t kStationPath = 31, kFolderTail = 8 /* ".XXXXXX/" */, kStationName = 10 /* station.db */;
+    const std::string system = std::filesystem::temp_directory_path().string();
+    return system.size() + 1 + std::strlen(prefix) + kFolderTail + kStationName <= kStationPath ? system : "/tmp";
+  }
   explicit TempDir(const char* prefix = "qeltest") {
-    std::string templ = (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
+    std::string templ = Parent(prefix) + "/" + prefix + ".XXXXXX";
     if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = templ;
     if (const char* list = std::getenv(kChildFoldersVariable)) std::ofstream(list, std::ios::app) << dir_ << '\n';

@@ -1,6 +1,6 @@
 // A long-running program for a test: started directly (no shell) with its arguments and the
 // environment given before the test's own, its standard output read as it comes, watched until it
-// sits idle in a window's loop and ended by SIGTERM.
+// sits idle in a window's loop and ended by SIGTERM, or waited for while it ends of itself.
 #pragma once
 
 #include <fcntl.h>
@@ -59,6 +59,7 @@ public:
     if (out_ >= 0) ::close(out_);
   }
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
 
   // Reads standard output until it holds `text` (or the program ends); false when it never did.
   bool WaitForOutput(const std::string& text) {
@@ -100,6 +101,17 @@ public:
     return false;
   }
   bool Running() { return ::waitpid(pid_, &status_, WNOHANG) == 0; }
+  // Waits for the program to end of itself, for at most `patience`; its exit status, -1 for an
+  // end by a signal, -2 while it still runs.
+  int WaitForEnd(std::chrono::milliseconds patience) {
+    const auto end = RunClock::now() + patience;
+    while (Running() && RunClock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (Running()) return -2;
+    pid_ = -1;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, static_cast<size_t>(n));
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
   // Sends SIGTERM and waits for the end; the exit status, -1 for an end by a signal.
   int Terminate() {
     ::kill(pid_, SIGTERM);

@@ -81,6 +81,8 @@ const char* const kDatabaseTexts[] = {
     "Az adatbázis szerkezete megsérült, vagy részek hiányoznak!",                           // 10070
     "Adatbázis átalakítás hiba történt - szintaktikai hiba az utasításban!",                // 10071
     "Adatbázis átalakítási hiba történt - az adatok nem tölthetőek át az új szerkezetbe!",  // 10072
+    "Nem tudható, hogy a mentés megtörtént-e! "
+    "Újabb mentés előtt keresse meg a mentett adatokat.",  // 10073
 };
 static_assert(sizeof(kDatabaseTexts) / sizeof(kDatabaseTexts[0]) ==
                   dbcode::kLastLibraryCode - dbcode::kFirstLibraryCode + 1,
@@ -135,7 +137,7 @@ const char* const kClientTexts[] = {
     "Üres FROM utasítás!",                               // 2045
 };
 
-static_assert(sizeof kDatabaseTexts / sizeof kDatabaseTexts[0] == 73);
+static_assert(sizeof kDatabaseTexts / sizeof kDatabaseTexts[0] == 74);
 static_assert(sizeof kClientTexts / sizeof kClientTexts[0] == 46);
 
 const char* const kUnknownCode = "Ismeretlen hibakód!";

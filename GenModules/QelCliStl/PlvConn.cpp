@@ -16,6 +16,7 @@
 #include "QelCliStl/CliNotifier.h"
 #include "QelCliStl/LoginDialogIface.h"
 #include "QelUtils/QelUtils.h"
+#include "Win/CodePage.h"
 #include "Win/ScrambleCode.h"
 
 namespace {
@@ -30,6 +31,8 @@ using dbcode::kWrongPassword;
 using Block = qeldbapi::UserBlock;
 // The user block's text fields hold 31 characters and a terminator.
 constexpr size_t kTextField = Block::kTextMax + 1;
+// The client section's texts that the user block holds, each in one field.
+const char* const kTextSettings[] = {"defaultuser", "server", "service", "openmode"};
 
 [[noreturn]] void RaiseConn(int code, const char* function, int line, const StrVector& args = StrVector()) {
   throw DbDescError(code, QelErrPos(kPlvConnUnit, function, line), args);
@@ -237,6 +240,18 @@ bool TPlvLogin::Login(const std::string& databaseName, const std::string& user, 
   return loggedIn;
 }
 
+std::string TPlvLogin::OverlongSetting(const win::ClientConfig& config, const std::string& database,
+                                       const std::string& path) {
+  for (const char* name : kTextSettings) {
+    const std::optional<std::string> value = config.Value(database, name);
+    if (!value || value->size() < kTextField) continue;
+    return "A(z) " + win1250::FromUtf8(path, win1250::OnUnmapped::QuestionMark) + " fájl [" + database +
+           "] szakaszában a(z) " + name + " értéke " + std::to_string(value->size()) + " bájt; legfeljebb " +
+           std::to_string(kTextField - 1) + " bájt lehet.";
+  }
+  return std::string();
+}
+
 void TPlvLogin::BuildUserBlock() {
   userBlock.fill(0);
   const win::ClientConfig config = settings ? *settings : ReadConfig("TPlvLogin::Connect", __LINE__);
@@ -245,12 +260,14 @@ void TPlvLogin::BuildUserBlock() {
     return qelutils::ToUpper(name) == qelutils::ToUpper(database) && qelutils::ToUpper(name) != "INSTALLATION";
   });
   if (!known) RaiseConn(kNoService, "TPlvLogin::Connect", __LINE__, StrVector(database));
+  const std::string overlong =
+      OverlongSetting(config, database, settings ? std::string("(a megadott beállítások)") : win::ClientConfigPath());
+  if (!overlong.empty()) RaiseConn(dbcode::kTooLong, "TPlvLogin::Connect", __LINE__, StrVector(overlong));
 
-  // A text value longer than its field is left out rather than cut.
   const auto text = [&](const char* name, size_t offset) {
     const std::optional<std::string> value = config.Value(database, name);
-    if (value && value->size() < kTextField) PutText(userBlock, offset, *value);
-    return value && value->size() < kTextField ? *value : std::string();
+    if (value) PutText(userBlock, offset, *value);
+    return value.value_or(std::string());
   };
   const auto number = [&](const char* name) -> uint32_t {
     const std::optional<std::string> value = config.Value(database, name);

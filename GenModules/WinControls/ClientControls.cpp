@@ -17,6 +17,7 @@
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/StringGrid.h"
+#include "Vcl/MaskEdit.h"
 #include "Vcl/Text.h"
 
 namespace wincontrols {
@@ -25,8 +26,9 @@ namespace {
 
 const QColor kMoneyGreen(192, 220, 192);
 
+// The kit's edit: what goes beyond the length is refused, never cut.
 QLineEdit* ReadOnlyField(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = Named(new QLineEdit(parent), name);
+  auto* edit = new vcl::TEdit(parent, name);
   edit->setMaxLength(maxLength);
   edit->setReadOnly(true);
   QPalette palette = edit->palette();
@@ -157,7 +159,7 @@ ClientSearchControls BuildClientSearch(QDialog* dialog) {
   c.Panel1 = Named(new QWidget(dialog), "Panel1");
   auto* head = new QHBoxLayout(c.Panel1);
   head->addWidget(new QLabel(vcl::ToQt("Név:"), c.Panel1));
-  c.eName = Named(new QLineEdit(c.Panel1), "eName");
+  c.eName = new vcl::TEdit(c.Panel1, "eName");
   c.eName->setMaxLength(80);
   head->addWidget(c.eName, 1);
   main->addWidget(c.Panel1);
@@ -215,7 +217,7 @@ ContactControls BuildContactDialog(QDialog* dialog, int maxData) {
   c.cbTipus = new vcl::TComboBox(dialog, "cbTipus");
   c.cbTipus->SetStyle(vcl::csDropDownList);
   c.Label2 = Named(new QLabel(vcl::ToQt("Adat:"), dialog), "Label2");
-  c.eAdat = Named(new QLineEdit(dialog), "eAdat");
+  c.eAdat = new vcl::TEdit(dialog, "eAdat");
   c.eAdat->setMaxLength(maxData);
   grid->addWidget(c.Label1, 0, 0);
   grid->addWidget(c.cbTipus, 0, 1);

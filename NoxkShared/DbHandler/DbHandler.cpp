@@ -20,6 +20,7 @@ using dbcode::kDuplicate;
 using dbcode::kLockError;
 using dbcode::kTransactionActive;
 constexpr int kDisconnected = dbcode::kBadConnection;
+constexpr int kCommitUnknown = dbcode::kCommitUnknown;
 constexpr int kNoDatabaseName = dbcode::kBadDatabaseName;
 // Room the handler keeps for the holder's name, and the client's answer buffer.
 constexpr size_t kHolderLength = 20;
@@ -38,7 +39,9 @@ const FncLoader& Lib() { return FncLoader::Instance(); }
 }  // namespace
 
 DbHandlerError::DbHandlerError(int code, bool cutTransaction) : QelExceptBase(code) {
-  message_ = code == kDisconnected ? DbHandler::LostConnectionText(cutTransaction) : DbHandler::GetErrorText(code);
+  message_ = code == kDisconnected    ? DbHandler::LostConnectionText(cutTransaction)
+             : code == kCommitUnknown ? DbHandler::UnknownCommitText()
+                                      : DbHandler::GetErrorText(code);
 }
 DbHandlerError::~DbHandlerError() = default;
 
@@ -79,7 +82,8 @@ bool DbHandler::MeansConnectionLost(int code) {
     case 10042:
     case 10057:
     case 10065:
-    case 10070: return true;
+    case 10070:
+    case 10073: return true;
     default: return false;
   }
 }
@@ -99,6 +103,11 @@ std::string DbHandler::LostConnectionNote(bool cutTransaction) {
 
 std::string DbHandler::LostConnectionText(bool cutTransaction) {
   return GetErrorText(kDisconnected) + "\n" + LostConnectionNote(cutTransaction);
+}
+
+std::string DbHandler::UnknownCommitText() {
+  return GetErrorText(kCommitUnknown) +
+         "\nMegszakadt a kapcsolat az adatbázissal a mentés közben. A következő művelet újra megpróbál kapcsolódni.";
 }
 
 int DbHandler::CheckResult(int code) { return Check(code, depth_ > 0); }

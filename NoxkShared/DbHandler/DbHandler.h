@@ -19,7 +19,8 @@
 #include "QelUtils/QelExcept.h"
 
 // What a fatal result raises: the code's text, and the code itself so that a report can name it.
-// A lost connection says so, and that nothing was saved when it cut a transaction.
+// A lost connection says so, and that nothing was saved when it cut a transaction, or that it is not
+// known whether a cut commit happened.
 class DbHandlerError : public QelExceptBase {
 public:
   explicit DbHandlerError(int code, bool cutTransaction = false);
@@ -107,6 +108,9 @@ public:
   // became of the work; `cutTransaction`: it ended a save, of which nothing was saved.
   static std::string LostConnectionText(bool cutTransaction);
   static std::string LostConnectionNote(bool cutTransaction);
+  // The text of a save whose commit the lost connection cut when the server could not say
+  // whether it happened (10073): what to look for before saving again.
+  static std::string UnknownCommitText();
 
   int Depth() const { return depth_; }
   bool IsDisabled() const { return disabled_; }

@@ -18,7 +18,8 @@ int32_t HostCalls::Checked(const std::string& call, int32_t result) const {
   }
   const std::string text = ErrorText();
   Log(call + " = " + std::to_string(result) + ": " + text);
-  if (box_) box_(call + " = " + std::to_string(result) + "\n" + text);
+  // A frame kept open is the user's own answer to the frame's question: no failure to show.
+  if (box_ && result != KVQ_KEPT_OPEN) box_(call + " = " + std::to_string(result) + "\n" + text);
   return result;
 }
 

@@ -1,6 +1,6 @@
 // The host's side of every export call: the bound table, and the report of each call, callback
-// and result into the status area and standard output; a non-zero result also brings the
-// library's error text in a box, as a measuring program shows it.
+// and result into the status area and standard output; a failure also brings the library's error
+// text in a box, as a measuring program shows it.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,8 @@ public:
 
   const OrmidexFunctions& Fn() const { return functions_; }
   void Log(const std::string& line) const;
-  // Logs "call = result"; a non-zero result adds the library's error text, in the log and a box.
+  // Logs "call = result"; a non-zero result adds the library's error text, in the log and a box
+  // (but for a frame the user kept open, which answered in its own box).
   int32_t Checked(const std::string& call, int32_t result) const;
   // True when the export is bound; else says that the library lacks it.
   bool Bound(const void* function, const char* name) const;

@@ -158,6 +158,8 @@ void HostWindow::Log(const std::string& line) {
 }
 
 void HostWindow::Box(const std::string& text) {
+  // After a termination signal nobody waits for a box: the host ends.
+  if (terminating_) return;
   vcl::MessageBox(this, win1250::FromUtf8(text, win1250::OnUnmapped::QuestionMark), kWindowTitle,
                   vcl::MB_OK | vcl::MB_ICONERROR);
 }
@@ -345,6 +347,7 @@ bool HostWindow::Shutdown() {
 
 void HostWindow::Terminate() {
   if (closed_) return;
+  terminating_ = true;
   if (connected_ && LetGo() == KVQ_KEPT_OPEN)
     Log("the library kept its frame open: the host ends on the signal all the same");
   closed_ = true;

@@ -42,7 +42,8 @@ public:
   // The close: hide, release, log out. False when the library keeps its frame open.
   bool Shutdown();
   // The end on a termination signal: the library is let go whatever it answers; the shown frame
-  // is asked to close once (by KVQ_DeInit), not once for the close and again for the release.
+  // is asked to close once (by KVQ_DeInit), not once for the close and again for the release,
+  // and no box of the host's own holds the end.
   void Terminate();
 
   QWidget* Panel() const { return panel_; }
@@ -84,6 +85,7 @@ private:
   bool connected_ = false;
   std::unique_ptr<TPlvLogin> login_;  // the host's own login, when its script writes
   bool closed_ = false;
+  bool terminating_ = false;  // a signal ends the host: its failures are logged, not boxed
 };
 
 }  // namespace ormidexhost

@@ -287,7 +287,8 @@ void TfrmIglapKiadas::meLejartIglapChange() {
   if (filling_) return;
   TdmIglapKiadas* dm = dmIglapKiadas;
   std::string typed = meLejartIglap->Text();
-  if (!typed.empty()) {
+  // A text a key was refused in is not what the clerk typed: leaving the field refuses it whole.
+  if (!typed.empty() && !meLejartIglap->KeyRefused()) {
     std::string edit = meLejartIglap->EditText();
     const size_t first = edit.find_first_not_of(' ');
     const char letter = first == std::string::npos ? '\0' : edit[first];

@@ -10,6 +10,7 @@
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/KvqGlobals.h"
 #include "Ormidex/KvqGuard.h"
+#include "Ormidex/KvqProcess.h"
 #include "QelMuszMap.h"
 #include "frm_MuszerTan.h"
 
@@ -47,6 +48,7 @@ std::string LocalNow() {
 }  // namespace
 
 KVQ_EXPORT int32_t KVQ_GetTanusitvanyField(int32_t, const char* fieldName, char** value) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   if (frmMuszerTan == nullptr) return KVQ_FIELD_FAILED;
   if (fieldName == nullptr || value == nullptr) return KVQ_MISSING_VALUE;
@@ -60,6 +62,7 @@ KVQ_EXPORT int32_t KVQ_GetTanusitvanyField(int32_t, const char* fieldName, char*
 }
 
 KVQ_EXPORT int32_t KVQ_SetTanusitvanyField(const char* recordId, const char* fieldName, const char* value) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   if (frmMuszerTan == nullptr) return KVQ_FIELD_FAILED;
   if (recordId == nullptr || fieldName == nullptr || value == nullptr) return KVQ_MISSING_VALUE;
@@ -77,6 +80,7 @@ KVQ_EXPORT int32_t KVQ_SetTanusitvanyField(const char* recordId, const char* fie
 }
 
 KVQ_EXPORT int32_t KVQ_GetNextMeresId(int32_t* measurementId) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   if (frmMuszerTan == nullptr) return KVQ_NO_CERTIFICATE_FRAME;
   if (measurementId == nullptr) return KVQ_MISSING_VALUE;
@@ -91,6 +95,7 @@ KVQ_EXPORT int32_t KVQ_GetNextMeresId(int32_t* measurementId) {
 }
 
 KVQ_EXPORT int32_t KVQ_Dump(char** text) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   if (frmMuszerTan == nullptr) return KVQ_FIELD_FAILED;
   if (text == nullptr) return KVQ_MISSING_VALUE;
@@ -104,6 +109,7 @@ KVQ_EXPORT int32_t KVQ_Dump(char** text) {
 }
 
 KVQ_EXPORT int32_t KVQ_SetHashMark(const char* fieldName, int32_t marked) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   if (frmMuszerTan == nullptr) return KVQ_FIELD_FAILED;
   if (fieldName == nullptr) return KVQ_MISSING_VALUE;
@@ -115,6 +121,7 @@ KVQ_EXPORT int32_t KVQ_SetHashMark(const char* fieldName, int32_t marked) {
 }
 
 KVQ_EXPORT int32_t KVQ_GetMuszerek(char** list, int32_t* size) {
+  if (!kvq::OnApplicationThread()) return kvq::kOtherThreadCode;
   if (list == nullptr || size == nullptr) return KVQ_MISSING_VALUE;
   *list = nullptr;
   if (gConnection == -1) return KVQ_NO_CONNECTION;

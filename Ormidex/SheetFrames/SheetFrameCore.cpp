@@ -591,7 +591,10 @@ void SheetFrameCore::ClearGrid() {
   g.cols = 2;
   g.rows = 2;
   g.cells.assign(4, std::string());
+  // The one data cell stands for no measurement: nothing typed there could be kept, so nothing
+  // is typed there.
   g.disabled.assign(4, 0);
+  g.Disable(1, 1, true);
   g.visible = true;
   ++g.version;
   laidOut_.clear();
@@ -727,6 +730,8 @@ void SheetFrameCore::Changed(Control c) {
   if (c == Control::Type && profile_.typeChangeLoadsLogs) return TypeChange();
   if (c == Control::Agenda) return AgendaChange();
   ControlChange();
+  // The validity is typed last, replacing the offered one: it decides again, as a grid edit does.
+  if (c == Control::Valid && !laidOut_.empty()) CheckGrid();
 }
 
 bool SheetFrameCore::Take(const char* table, int32_t number, const char* refusal) {

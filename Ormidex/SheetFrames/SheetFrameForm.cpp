@@ -190,6 +190,8 @@ void SheetFrameForm::BuildControls() {
     lOldNum = SheetCaption(gbData, "lOldNum", p.oldNumCaption);
     meOldNum = SheetMaskEdit(gbData, "meOldNum", "L-00-0000000;0;_", 12);
     meOldNum->SetCharCase(vcl::ecUpperCase);
+    // Its refusal says the form a sheet's number has (its series letter B or D).
+    meOldNum->QelFormText = "B-00-0000000";
   }
   if (p.Has(Control::Agenda)) {
     lAgenda = SheetCaption(gbData, "lAgenda", "Vizsgálati naplószám:");

@@ -156,4 +156,15 @@ TEST_F(KvqConnection, AnUnknownClientNameIsTheClientLayersFailure) {
   EXPECT_EQ(10039, KVQ_InitConnection(nullptr, nullptr, nullptr, 0));
 }
 
+// A caller's name of a megabyte comes back in the refusal only as its beginning, after which the
+// refusal's own text still follows.
+TEST_F(KvqConnection, AHugeClientNameIsRepeatedOnlyInPart) {
+  const std::string huge(1 << 20, 'N');
+  EXPECT_EQ(10039, KVQ_InitConnection(huge.c_str(), clitest::kAdminName, clitest::kAdminPassword, 0));
+  const std::string text = KVQ_GetErrorText();
+  EXPECT_EQ(0u, text.find("Nemlétező szolgáltatás!")) << text.substr(0, 200);
+  EXPECT_NE(std::string::npos, text.find(" (" + huge.substr(0, 80) + "...)")) << text.substr(0, 200);
+  EXPECT_EQ(std::string::npos, text.find(huge.substr(0, 81))) << text.size();
+}
+
 }  // namespace

@@ -275,8 +275,11 @@ TEST_F(KvqFrames, SubWindowAndPresetVehicleReachTheProofSheetFrameBeforeAndAfter
 TEST_F(KvqFrames, AFrameDocksIntoTheHostsPanelOrBecomesAWindowAndAnUnknownHandleIsRefused) {
   ASSERT_EQ(KVQ_OK, lib->KVQ_DeInit());
   Calls();
+  // Offscreen, as off X11, a number outside the kit's table is no window to dock into.
   EXPECT_EQ(4, lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle + 7), 9));
-  EXPECT_NE(std::string::npos, ErrorText().find("parentWindow"));
+  const std::string refusal = ErrorText();
+  EXPECT_NE(std::string::npos, refusal.find("parentWindow")) << refusal;
+  EXPECT_NE(std::string::npos, refusal.find(std::to_string(host.parentHandle + 7))) << refusal;
   EXPECT_TRUE(Calls().empty()) << "refused before anything is made";
   EXPECT_EQ("", vcl::HelpSystem::Instance().ContextPage(4100));
 

@@ -4,10 +4,14 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqGlobals.h"
 #include "Ormidex/KvqGuard.h"
+#include "Ormidex/KvqHost.h"
 #include "ModelVariant.h"
 #include "Vcl/Exceptions.h"
 
@@ -62,6 +66,51 @@ TEST_F(KvqGuard, HandsOutABoundedText) {
   const std::string longText(kvq::kMaxHandedText + 100, 'x');
   EXPECT_EQ(-1, kvq::Guarded([&]() -> int32_t { throw QelExceptBase(longText.c_str()); }));
   EXPECT_EQ(kvq::kMaxHandedText, std::string(KVQ_GetErrorText()).size());
+}
+
+int32_t Measured(const char*, void*) { return 0; }
+
+// An export called on another thread than the application's answers 4 and does nothing, the void
+// ones included; the process's one last-error text stays for the application thread, and the
+// other thread reads a fixed text instead.
+TEST_F(KvqGuard, AnotherThreadIsAnsweredFourAndLeavesTheLastErrorTextAlone) {
+  EXPECT_EQ(1, kvq::Guarded([]() -> int32_t { throw std::runtime_error("a grafikus szál hibája"); }));
+  static char notHandedOut = 0;
+  struct Row {
+    const char* name;
+    std::function<int32_t()> call;
+  };
+  const Row rows[] = {
+      {"KVQ_ConnectToConnection", [] { return KVQ_ConnectToConnection(1); }},
+      {"KVQ_Init", [] { return KVQ_Init(0, 0, KVQ_FRAME_DATABASE); }},
+      {"KVQ_ShowFrame", [] { return KVQ_ShowFrame(KVQ_FRAME_DATABASE); }},
+      {"KVQ_DeInit", [] { return KVQ_DeInit(); }},
+      {"KVQ_GetMuszerek",
+       [] {
+         char* list = nullptr;
+         int32_t size = 0;
+         return KVQ_GetMuszerek(&list, &size);
+       }},
+      {"KVQ_NoxFree", [] { return KVQ_NoxFree(&notHandedOut); }},
+      {"KVQ_SetKey", [] { return KVQ_SetKey(""); }},
+      {"KVQ_SetFrameParam", [] { return KVQ_SetFrameParam(KVQ_FRAME_ELSO_FORG, 5, "1"); }},
+      {"KVQ_CloseConnection", [] { return KVQ_CloseConnection(); }},
+  };
+  std::vector<int32_t> answers;
+  std::string otherText;
+  std::thread other([&] {
+    for (const Row& row : rows) answers.push_back(row.call());
+    KVQ_SetMuszerCallbackFn(&Measured, nullptr);
+    otherText = KVQ_GetErrorText();
+  });
+  other.join();
+  ASSERT_EQ(std::size(rows), answers.size());
+  for (size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(4, answers[i]) << rows[i].name;
+  EXPECT_EQ("A műszeres felület könyvtára csak a program grafikus szálából hívható!", otherText);
+  EXPECT_EQ(nullptr, kvq::Host().measure) << "nothing registered";
+  EXPECT_EQ(0, gElsoForgPar) << "nothing set";
+  EXPECT_EQ(3, gHostCheck);
+  EXPECT_STREQ("a grafikus szál hibája", KVQ_GetErrorText());
 }
 
 TEST_F(KvqGuard, StartsFromTheLoadValues) {

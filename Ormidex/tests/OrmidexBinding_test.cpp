@@ -124,22 +124,24 @@ TEST_F(OrmidexBinding, TakesTheHostsConnectionThroughItsExports) {
   EXPECT_EQ(KVQ_NO_CONNECTION, lib.KVQ_CloseConnection());
 }
 
-// A host without a Qt application gets the codes KVQ_Init gives it, never a window that would
-// end its process: no connection 20000 without a text, then 4 naming the missing application.
+// A host without a Qt application is never shown a window that would end its process: no
+// connection 20000 without a text, 4 naming the missing application for a window before any
+// KVQ_Init, and KVQ_Init makes the frame in the library's own application.
 TEST_F(OrmidexBinding, TheWindowExportsAnswerAHostWithoutAQtApplication) {
   std::string out;
   ASSERT_EQ(0, qeltest::RunCapturing(ORMIDEX_BARE_HOST,
                                      {ormidextest::kClientName, clitest::kAdminName, clitest::kAdminPassword}, out))
       << out;
   const char* expected[] = {
-      "SendAllXML 20000 \n", "InitConnection 4 ",    "InitConnection 0 \n", "SendAllXML 4 ", "Init 4 ",
-      "TanPrint 20000 \n",   "CloseConnection 0 \n",
+      "SendAllXML 20000 \n", "InitConnection 4 ", "InitConnection 0 \n", "SendAllXML 4 ",
+      "TanPrint 20000 \n",   "Init 0 \n",         "DeInit 0 \n",         "CloseConnection 0 \n",
   };
   std::istringstream lines(out);
   for (const char* line : expected) {
     std::string got;
-    ASSERT_TRUE(std::getline(lines, got)) << out;
-    got += "\n";
+    do ASSERT_TRUE(std::getline(lines, got)) << out;
+    while (!got.starts_with("kvq: "));
+    got = got.substr(5) + "\n";
     EXPECT_TRUE(got.starts_with(line)) << got;
     if (got.find(" 4 ") != std::string::npos) {
       EXPECT_NE(std::string::npos, got.find("QApplication")) << got;

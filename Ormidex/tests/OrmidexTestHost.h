@@ -1,6 +1,7 @@
 // The host of every test of the instrument library: a fresh station (a plain one, or the model's
 // kind station) with a connection logged in as the host's own, a data folder whose "Edi.ini" is
-// written coded, libormidex.so bound as a host binds it, and a parent widget with its handle.
+// written coded, libormidex.so bound as a host binds it, and a parent widget with its handle (none
+// for a host without a Qt application of its own).
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,8 @@ int32_t HostConnection(Station& station) {
 template <class Station = clitest::UserStation>
 class OrmidexTestHost {
 public:
-  OrmidexTestHost() : data_("ormidex") {
+  enum class Panel { Widget, Absent };
+  explicit OrmidexTestHost(Panel panel = Panel::Widget) : data_("ormidex") {
     env_.Set("STAVELO_DATA", data_.Dir().c_str());
     env_.Set("STAVELO_SETTINGS_KEY", kSettingsKey);
     env_.Set(ormidex::kLibraryVariable, ORMIDEX_TEST_LIBRARY);
@@ -43,6 +45,7 @@ public:
     connection = HostConnection(station);
     if (connection == 0) throw std::runtime_error("the host could not log in");
     WriteEdiIni("[Log]\r\nLevel=0\r\n");
+    if (panel == Panel::Absent) return;
     parent = std::make_unique<QWidget>();
     parent->setObjectName("hostPanel");
     parentHandle = vcl::HandleTable::Instance().HandleOf(parent.get());

@@ -2,7 +2,8 @@
 // a connected demo station, offscreen, every box answered at random by the box script and every
 // modal window closed as soon as it is up: each sequence runs in a workplace of its own that must
 // neither crash nor hang, every answer is one of the documented codes, and the station is sound
-// afterwards.
+// afterwards. Beside some of them a second thread of the host calls exports in a sequence of its
+// own seed, which must end with documented codes as well.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,10 +12,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameZeroHere.h"
@@ -51,11 +55,12 @@ bool Documented(const std::string& call, int32_t code) {
 
 constexpr int kBadCode = 10;
 
-// One random sequence on the demo station (arguments: seed, calls).
+// One random sequence on the demo station (arguments: seed, calls), and beside it, with a seed
+// other than 0, a sequence of that seed on a second thread.
 class Sequence : public ormidextest::ExportsTest<DemoStation> {
 public:
   void TestBody() override {}
-  int Run(qeltest::ChildProcess& self, unsigned seed, int calls) {
+  int Run(qeltest::ChildProcess& self, unsigned seed, int calls, unsigned otherSeed) {
     SetUp();
     if (HasFatalFailure()) return 2;
     if (!ormidextest::RunFrameZeroHere(host.connection)) return 3;
@@ -64,7 +69,9 @@ public:
     if (!qeltest::HandOverStation(self, host.station.File(), {host.Data().Dir()})) return 4;
     // A hang ends the workplace with SIGALRM.
     ::alarm(240);
-    random.seed(seed);
+    Draws mine;
+    mine.random.seed(seed);
+    draws_ = &mine;
     vcl::MessageBoxService::Instance().SetAnswerer([this](const vcl::MessageBoxRecord&) {
       static const int answers[] = {vcl::IDOK, vcl::IDCANCEL, vcl::IDYES, vcl::IDNO};
       return answers[Pick(4)];
@@ -80,15 +87,34 @@ public:
       }
     });
     closer.start();
-    for (int i = 0; i < calls; ++i) {
+    // The other thread calls until this one is done, a little apart so that its calls fall
+    // among this thread's.
+    std::atomic<bool> done{false};
+    Draws others;
+    others.offThread = true;
+    others.random.seed(otherSeed);
+    std::thread other;
+    if (otherSeed != 0)
+      other = std::thread([&] {
+        draws_ = &others;
+        for (int i = 0; !done && others.bad.empty(); ++i) {
+          const std::string call = Call();
+          std::fprintf(stderr, "%u/other %d %s\n", otherSeed, i, call.c_str());
+          std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+      });
+    for (int i = 0; i < calls && mine.bad.empty(); ++i) {
       const std::string call = Call();
       std::fprintf(stderr, "%u/%d %s\n", seed, i, call.c_str());
-      if (!bad.empty()) {
-        std::fprintf(stderr, "undocumented answer: %s\n", bad.c_str());
-        return kBadCode;
-      }
       QApplication::processEvents();
     }
+    done = true;
+    if (other.joinable()) other.join();
+    for (const Draws* d : {&mine, &others})
+      if (!d->bad.empty()) {
+        std::fprintf(stderr, "undocumented answer: %s\n", d->bad.c_str());
+        return kBadCode;
+      }
     std::fprintf(stderr, "%u: %d host callbacks\n", seed, callbacks);
     closer.stop();
     vcl::MessageBoxService::Instance().SetAnswerer(nullptr);
@@ -97,7 +123,18 @@ public:
   }
 
 private:
-  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+  // What a thread draws from: its own numbers, its first undocumented answer, whether it believes
+  // the host connected; off the library's thread 4 is every export's answer.
+  struct Draws {
+    std::mt19937 random;
+    std::string bad;
+    bool connected = true;
+    bool offThread = false;
+  };
+  // The draws of the calling thread.
+  static thread_local Draws* draws_;
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(draws_->random); }
   template <size_t N>
   const char* OneOf(const char* const (&items)[N]) {
     return items[Pick(static_cast<int>(N))];
@@ -127,8 +164,8 @@ private:
     return numbers[Pick(10)];
   }
   std::string Answer(const std::string& name, int32_t code) {
-    if (!Documented(name.substr(0, name.find(' ')), code) && bad.empty())
-      bad = std::string(name) + " " + std::to_string(code);
+    const bool documented = Documented(name.substr(0, name.find(' ')), code) || (draws_->offThread && code == 4);
+    if (!documented && draws_->bad.empty()) draws_->bad = std::string(name) + " " + std::to_string(code);
     return std::string(name) + " " + std::to_string(code);
   }
   static std::string Of(int64_t n) { return std::to_string(static_cast<int32_t>(n)); }
@@ -153,6 +190,7 @@ private:
     // that lost its connection mostly lends it again at once.
     int which = Pick(30);
     while ((which == 4 || which == 7) && Pick(4) != 0) which = Pick(30);
+    bool& connected = draws_->connected;
     if (!connected && Pick(2) == 0) which = 5;
     // Said before the call, so a crash names it.
     std::fprintf(stderr, "call %d\n", which);
@@ -224,16 +262,16 @@ private:
     }
   }
 
-  std::mt19937 random;
-  std::string bad;
-  bool connected = true;
   int callbacks = 0;
 };
+
+thread_local Sequence::Draws* Sequence::draws_ = nullptr;
 
 int RandomSequence(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
   // Never freed: the station outlives the workplace for the test to read.
   auto* sequence = new Sequence();
-  return sequence->Run(self, static_cast<unsigned>(std::stoul(args.at(0))), std::stoi(args.at(1)));
+  return sequence->Run(self, static_cast<unsigned>(std::stoul(args.at(0))), std::stoi(args.at(1)),
+                       static_cast<unsigned>(std::stoul(args.at(2))));
 }
 const bool kRandomSequence = qeltest::RegisterChildRole("random-export-sequence", RandomSequence);
 
@@ -297,12 +335,14 @@ TEST(RandomExports, AFrameReachedAfterTheHostConnectedAgainBeforeAnInitSaysItsDa
       }
 }
 
-TEST(RandomExports, SeededSequencesOnAConnectedDemoStationEndWellWithDocumentedAnswers) {
-  constexpr unsigned kSeeds = 40;
-  constexpr int kCalls = 250;
-  for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+// Sequences of the seeds 1..seeds of `calls` calls each, beside each (with otherSeeds) a second
+// thread's sequence of the seed otherSeeds + seed.
+void ExpectSequencesEndWell(unsigned seeds, int calls, unsigned otherSeeds) {
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    qeltest::ChildProcess child("random-export-sequence", {std::to_string(seed), std::to_string(kCalls)});
+    const unsigned other = otherSeeds == 0 ? 0 : otherSeeds + seed;
+    qeltest::ChildProcess child("random-export-sequence",
+                                {std::to_string(seed), std::to_string(calls), std::to_string(other)});
     const std::vector<std::string> handed = qeltest::ReceiveHanded(child);
     child.Send('G');
     const int status = child.Wait();
@@ -312,7 +352,21 @@ TEST(RandomExports, SeededSequencesOnAConnectedDemoStationEndWellWithDocumentedA
     EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", handed.front()}));
     qeltest::RemoveHanded(handed);
   }
+}
+
+TEST(RandomExports, SeededSequencesOnAConnectedDemoStationEndWellWithDocumentedAnswers) {
+  constexpr unsigned kSeeds = 40;
+  constexpr int kCalls = 250;
+  ExpectSequencesEndWell(kSeeds, kCalls, 0);
   RecordProperty("calls", static_cast<int>(kSeeds) * kCalls);
+}
+
+// The host's second thread calls exports while the first runs its sequence: neither crashes nor
+// gets an undocumented answer.
+TEST(RandomExports, SeededSequencesFromTwoThreadsEndWithCodesOnly) {
+  constexpr unsigned kSeeds = 6;
+  constexpr int kCalls = 150;
+  ExpectSequencesEndWell(kSeeds, kCalls, 1000);
 }
 
 }  // namespace random_exports_test

@@ -81,13 +81,15 @@ void BM_ParseValidated(benchmark::State& state) { ParseAndValidate(state, PELLIX
 BENCHMARK(BM_ParseValidated)->Unit(benchmark::kMillisecond);
 
 // A document at the pre-scan's limits, built to cost the parser most: nested as deep as allowed,
-// then elements each carrying as many attributes as allowed, up to `bytes`.
+// then elements each carrying as many attributes as allowed, as many nodes as allowed for its
+// size, up to `bytes`.
 std::string AtTheLimits(size_t bytes) {
   const PellixParser::Limits limits;
   std::string open, close;
   for (unsigned i = 1; i < limits.depth; ++i) open += "<m>", close += "</m>";
+  const std::string value((size_t(1) << 20) / limits.nodesPerMiB, '1');
   std::string element = "<e";
-  for (unsigned i = 0; i < limits.attributes; ++i) element += " a" + std::to_string(i) + "=\"1\"";
+  for (unsigned i = 0; i < limits.attributes; ++i) element += " a" + std::to_string(i) + "=\"" + value + "\"";
   element += "/>";
   std::string text = "<?xml version=\"1.0\"?>\n" + open;
   while (text.size() + element.size() + close.size() < bytes) text += element;
@@ -316,12 +318,16 @@ void WriteShape(benchmark::State& state, const std::string& text, int expected) 
 void BM_DistinctNames(benchmark::State& state, size_t bytes) {
   WriteShape(state, qeltest::pellixshapes::Siblings("jarmuvek", bytes, true, "jarmuvek.xsd"), 15);
 }
+// Siblings spaced to as many nodes as the pre-scan allows for their size, of a name no schema
+// declares.
+const std::string kSpacedSibling =
+    "<a" + std::string((size_t(1) << 20) / PellixParser::Limits().nodesPerMiB - 3, ' ') + "/>";
 void BM_RefusedSiblings(benchmark::State& state, size_t bytes) {
-  WriteShape(state, qeltest::pellixshapes::Siblings("jarmuvek", bytes, false, "jarmuvek.xsd"), 15);
+  WriteShape(state, qeltest::pellixshapes::Siblings("jarmuvek", bytes, false, "jarmuvek.xsd", kSpacedSibling), 15);
 }
 // Answered 9: a root no schema declares is only parsed, and no importer takes it.
 void BM_PlainSiblings(benchmark::State& state, size_t bytes) {
-  WriteShape(state, qeltest::pellixshapes::Siblings("lista", bytes, false, "lista.xsd"), 9);
+  WriteShape(state, qeltest::pellixshapes::Siblings("lista", bytes, false, "lista.xsd", kSpacedSibling), 9);
 }
 
 const bool kShapeBenchmarks = [] {

@@ -4,6 +4,7 @@
 // when it names a schema.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <xercesc/dom/DOM.hpp>
 
 #include <fstream>
@@ -105,12 +106,13 @@ TEST_F(PellixPrescan, TheLimitsAreInstallationSettingsWithSafeDefaults) {
     const char* depth;
     const char* attributes;
     const char* names;
-    unsigned wantDepth, wantAttributes, wantNames;
+    const char* nodes;
+    unsigned wantDepth, wantAttributes, wantNames, wantNodes;
   } cases[] = {
-      {"200", "300", "5000", 200, 300, 5000},
-      {"", "", "", 64, 128, 1000},
-      {"0", "-5", "0", 64, 128, 1000},
-      {"12x", "9999999999", "1e3", 64, 128, 1000},
+      {"200", "300", "5000", "250000", 200, 300, 5000, 250000},
+      {"", "", "", "", 64, 128, 1000, 100000},
+      {"0", "-5", "0", "0", 64, 128, 1000, 100000},
+      {"12x", "9999999999", "1e3", "1e5", 64, 128, 1000, 100000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
@@ -118,10 +120,92 @@ TEST_F(PellixPrescan, TheLimitsAreInstallationSettingsWithSafeDefaults) {
     env.Set("PELLIX_MAX_DEPTH", c.depth);
     env.Set("PELLIX_MAX_ATTRIBUTES", c.attributes);
     env.Set("PELLIX_MAX_NAMES", c.names);
+    env.Set("PELLIX_MAX_NODES_PER_MIB", c.nodes);
     const PellixParser::Limits got = PellixParser::LimitSettings();
     EXPECT_EQ(c.wantDepth, got.depth);
     EXPECT_EQ(c.wantAttributes, got.attributes);
     EXPECT_EQ(c.wantNames, got.names);
+    EXPECT_EQ(c.wantNodes, got.nodesPerMiB);
+  }
+}
+
+// A tree costs a few hundred bytes a node, so a document of tiny nodes costs many times its size:
+// 8 MiB of empty elements under a root no schema declares took over 500 MB. The pre-scan refuses
+// more nodes than the limit allows for the document's size (the bound named in its refusal), and
+// what it lets through costs a fixed multiple of its size at most; every kind of node counts.
+TEST_F(PellixPrescan, ADocumentOfMoreNodesThanItsSizeAllowsIsRefusedBeforeTheTree) {
+  const unsigned perMiB = parser->CurrentLimits().nodesPerMiB;
+  // A root without a schema and `node` over and over, `bytes` at most.
+  const auto filled = [](size_t bytes, const std::string& node) {
+    const std::string head = "<?xml version=\"1.0\"?>\n<lista>", tail = "</lista>";
+    std::string nodes = node;
+    const size_t count = (bytes - head.size() - tail.size()) / node.size();
+    while (nodes.size() < count * node.size()) nodes += nodes.substr(0, count * node.size() - nodes.size());
+    return head + nodes + tail;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    bool refused;
+  } cases[] = {
+      {"8 MiB of empty elements", filled(8 << 20, "<a/>"), true},
+      {"attributes", filled(2 << 20, "<a b=\"\"/>"), true},
+      {"texts between elements", filled(2 << 20, "<a/>x"), true},
+      {"comments", filled(2 << 20, "<!---->"), true},
+      {"processing instructions", filled(2 << 20, "<?p?>"), true},
+      {"character data sections", filled(2 << 20, "<![CDATA[]]><a/>"), true},
+      // Under 1 MiB a document may hold as many nodes as one of 1 MiB.
+      {"a small document of tiny nodes", filled(128 << 10, "<a/>"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string beyond =
+        "csomópontjainak (elemek, attribútumok, szövegek, megjegyzések) száma meghaladja a "
+        "megengedett " +
+        std::to_string(uint64_t{perMiB} * c.text.size() >> 20) + " darabot";
+    ExpectScan(c.text, c.refused ? beyond.c_str() : nullptr);
+  }
+  // Just within the limit, the tree costs no more than 32 times the document (of 1 MiB at least).
+  const size_t spacing = (1u << 20) / perMiB + 1;
+  const struct {
+    const char* name;
+    std::string node;  // one node a spacing
+  } dense[] = {
+      {"elements", "<a/>"},
+      {"elements with an attribute each", "<a b=\"\"/>"},
+      {"elements and texts", "<a/>x"},
+  };
+  for (const auto& d : dense) {
+    SCOPED_TRACE(d.name);
+    const size_t nodes = d.node == "<a b=\"\"/>" || d.node == "<a/>x" ? 2 : 1;
+    std::string node = d.node;
+    node.insert(2, spacing * nodes - d.node.size(), ' ');
+    const std::string text = filled(1 << 20, node);
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks;
+    PellixParseErrorHandler handler;
+    PellixDocument document = parser->Parse("proba.xml", text.c_str(), text.size(), handler);
+    const size_t held = mallinfo2().uordblks - before;
+    EXPECT_NE(nullptr, document) << handler.GetText();
+    EXPECT_LE(held, 32 * text.size()) << held / text.size() << " times its size";
+  }
+}
+
+// The lists our peers send are parsed as before, well within the limit of nodes for their size:
+// vehicles with every attribute and certificates, some 52 000 and 65 000 nodes a MiB. Their
+// length does not change that; the benchmark's lists near the input limit (16 000 vehicles, 3 000
+// certificates) are imported whole.
+TEST_F(PellixPrescan, TheListsOfOurPeersPassThePrescan) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"2000 vehicles", qeltest::pellixshapes::VehicleList(2000, 0, true)},
+      {"400 certificates", qeltest::pellixshapes::CertificateList(Example("tanusitvany-a1.xml"), 400)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectScan(c.text, nullptr);
   }
 }
 
@@ -208,7 +292,7 @@ TEST_F(PellixPrescan, TheMessagesOfOneParseStopAtTheirLimitAndSaySo) {
   EXPECT_EQ(size_t(some.messages), someLines.size());
   for (const std::string& line : someLines) EXPECT_EQ(0u, line.rfind("Hiba: ", 0)) << line;
 
-  const std::string text = qeltest::pellixshapes::Siblings("jarmuvek", 8 << 20, false);
+  const std::string text = qeltest::pellixshapes::Siblings("jarmuvek", 256 << 10, false);
   const Outcome got = Parse(text);
   const std::vector<std::string> all = lines(got.text);
   ASSERT_EQ(size_t(limit) + 1, all.size()) << got.text.substr(0, 2000);

@@ -91,9 +91,11 @@ TEST_F(PellixSessionLock, ThreadsOfOneCallerTakeTurns) {
 // A long document is parsed before the lock is taken: another writer is answered meanwhile, and
 // both calls are logged.
 TEST_F(PellixSessionLock, AnotherWriterIsServedWhileALongDocumentIsParsed) {
+  // At the pre-scan's limits: as deep, as many attributes and as many nodes as they allow.
   const PellixParser::Limits limits;
+  const std::string value((size_t(1) << 20) / limits.nodesPerMiB, '1');
   std::string element = "<e";
-  for (unsigned i = 0; i < limits.attributes; ++i) element += " a" + std::to_string(i) + "=\"1\"";
+  for (unsigned i = 0; i < limits.attributes; ++i) element += " a" + std::to_string(i) + "=\"" + value + "\"";
   element += "/>";
   std::string open, close;
   for (unsigned i = 2; i < limits.depth; ++i) open += "<m>", close += "</m>";

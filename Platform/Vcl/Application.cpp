@@ -43,10 +43,11 @@ Application& Application::Instance() {
 }
 
 void Application::InstallHooks() {
-  if (hooksInstalled_ || !QCoreApplication::instance()) return;
-  auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || hookedApplication_ == app) return;
+  auto* dispatcher = QAbstractEventDispatcher::instance(app->thread());
   if (!dispatcher) return;
-  hooksInstalled_ = true;
+  hookedApplication_ = app;
   InstallHungarianTranslations();
   connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
   QCoreApplication::instance()->installEventFilter(this);

@@ -22,7 +22,7 @@ class Application : public QObject {
   Q_OBJECT
 public:
   // The first call after the QApplication exists hooks the idle moment and F1 help into it; a
-  // program calls it right after creating its QApplication.
+  // program calls it right after creating its QApplication (and again after making a new one).
   static Application& Instance();
 
   // Test mode of every outside effect: message boxes are recorded and scripted, help pages and
@@ -82,7 +82,7 @@ private:
   std::string title_;
   int busyDepth_ = 0;
   bool inIdle_ = false;
-  bool hooksInstalled_ = false;
+  QPointer<QObject> hookedApplication_;
   std::vector<TAction*> actions_;
   std::vector<std::string> openedUrls_;
 };

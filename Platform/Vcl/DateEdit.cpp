@@ -28,9 +28,9 @@ constexpr const char* kDateMask = "9999.99.99;1; ";
 constexpr int kMonthAt = 5;
 constexpr int kDayAt = 8;
 
-// "yyyy.mm.dd": every digit of the year; a month or day of one digit ("5 ") only where `oneDigit`
-// allows it for that group (0 the month, 1 the day).
-bool ParseDate(const std::string& text, const bool oneDigit[2], TDateTime& date) {
+// "yyyy.mm.dd": every digit; a day of one digit ("5 ") only where `oneDigitDay` allows it. A month
+// of one digit is half-typed: the point typed after it completes it.
+bool ParseDate(const std::string& text, bool oneDigitDay, TDateTime& date) {
   if (text.size() != 10 || text[4] != '.' || text[7] != '.') return false;
   int parts[3] = {0, 0, 0};
   const size_t starts[3] = {0, kMonthAt, kDayAt};
@@ -38,7 +38,7 @@ bool ParseDate(const std::string& text, const bool oneDigit[2], TDateTime& date)
   for (int p = 0; p < 3; ++p) {
     for (size_t i = 0; i < lengths[p]; ++i) {
       const char c = text[starts[p] + i];
-      if (p > 0 && i == 1 && c == ' ' && oneDigit[p - 1]) break;
+      if (p == 2 && i == 1 && c == ' ' && oneDigitDay) break;
       if (c < '0' || c > '9') return false;
       parts[p] = parts[p] * 10 + (c - '0');
     }
@@ -67,6 +67,8 @@ TDateEdit::TDateEdit(QWidget* parent, const std::string& name) : QWidget(parent)
   layout->setSpacing(0);
   edit_ = new TMaskEdit(this, name.empty() ? std::string() : name + "_edit");
   edit_->SetEditMask(kDateMask);
+  // A key the date cannot take is refused here, with the date's own box.
+  edit_->SetValidateOnExit(false);
   button_ = new QToolButton(this);
   button_->setText(QStringLiteral("..."));
   button_->setFocusPolicy(Qt::NoFocus);
@@ -75,10 +77,8 @@ TDateEdit::TDateEdit(QWidget* parent, const std::string& name) : QWidget(parent)
   setFocusProxy(edit_);
   connect(button_, &QToolButton::clicked, this, &TDateEdit::ShowCalendar);
   edit_->OnChange = [this] {
-    // A one-digit group stays one only while it is what its start key left.
-    const QString text = edit_->text();
-    for (int g = 0; g < 2; ++g)
-      if (!oneDigit_[g].isEmpty() && text.mid(g == 0 ? kMonthAt : kDayAt, 2) != oneDigit_[g]) oneDigit_[g].clear();
+    // A one-digit day stays one only while it is what its start key left.
+    if (!oneDigitDay_.isEmpty() && edit_->text().mid(kDayAt, 2) != oneDigitDay_) oneDigitDay_.clear();
   };
   edit_->installEventFilter(this);
 }
@@ -88,10 +88,9 @@ bool TDateEdit::IsEmpty() const { return Trimmed(edit_->Text()).find_first_not_o
 bool TDateEdit::Read(TDateTime& date) const {
   if (IsEmpty()) {
     date = TDateTime(0.0);
-    return true;
+    return !required_;
   }
-  const bool oneDigit[2] = {!oneDigit_[0].isEmpty(), !oneDigit_[1].isEmpty()};
-  return ParseDate(edit_->Text(), oneDigit, date);
+  return ParseDate(edit_->Text(), !oneDigitDay_.isEmpty(), date);
 }
 
 bool TDateEdit::IsValid() const {
@@ -106,8 +105,8 @@ TDateTime TDateEdit::Date() const {
 }
 
 bool TDateEdit::Show(TDateTime date) {
-  oneDigit_[0].clear();
-  oneDigit_[1].clear();
+  oneDigitDay_.clear();
+  typed_.clear();
   const std::string before = edit_->EditText();
   int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   if (std::fabs(date.Val) < 1.0 || !DecodeDateTime(date, y, m, d, h, mi, s, ms)) {
@@ -159,7 +158,8 @@ void TDateEdit::ShowCalendar() {
 }
 
 // A digit typed where the month or the day begins is a new month or day: the old one's second
-// digit goes, so "5" over "10" is the fifth and not the fiftieth.
+// digit goes, so "5" over "10" is the fifth and not the fiftieth (a month so typed wants its
+// point, or its second digit).
 bool TDateEdit::TypeGroupStart(QKeyEvent* key) {
   if (edit_->isReadOnly() || edit_->hasSelectedText() || key->text().size() != 1) return false;
   const QChar digit = key->text().at(0);
@@ -170,16 +170,45 @@ bool TDateEdit::TypeGroupStart(QKeyEvent* key) {
   if ((at != kMonthAt && at != kDayAt) || text.size() != 10) return false;
   text[at] = digit;
   text[at + 1] = QLatin1Char(' ');
-  oneDigit_[at == kMonthAt ? 0 : 1] = text.mid(at, 2);
   edit_->setText(text);
+  if (at == kDayAt) oneDigitDay_ = text.mid(at, 2);
   edit_->SetModified(true);
   edit_->setCursorPosition(at + 1);
+  return true;
+}
+
+// The point Hungarians close a date with: after a day of one digit it completes the day, after
+// a full day it is the point the form shows.
+bool TDateEdit::TypeClosingPoint(QKeyEvent* key) {
+  if (edit_->isReadOnly() || edit_->hasSelectedText() || key->text() != QStringLiteral(".")) return false;
+  QString text = edit_->text();
+  const int at = edit_->cursorPosition();
+  if (text.size() != 10 || at < kDayAt + 1 || !text.at(kDayAt).isDigit()) return false;
+  if (at == kDayAt + 1) {
+    text[kDayAt + 1] = text[kDayAt];
+    text[kDayAt] = QLatin1Char('0');
+    oneDigitDay_.clear();
+    edit_->setText(text);
+    edit_->SetModified(true);
+  } else if (!text.at(kDayAt + 1).isDigit()) {
+    return false;
+  }
+  edit_->setCursorPosition(10);
   return true;
 }
 
 bool TDateEdit::Commit() {
   TDateTime date;
   const bool modified = edit_->Modified();
+  // A key the form could not take (a letter, a dash, a digit beyond the day): what stands was not
+  // typed, so the date held before comes back.
+  if (edit_->KeyRefused()) {
+    const std::string typed = typed_;
+    Show(held_);
+    edit_->SetModified(modified);
+    Application::Instance().ShowException(EConvertError::NotADate(typed).Message());
+    return false;
+  }
   if (!Read(date)) {
     const std::string refused = Text();
     // The field gets its date back before the box shows: what stands is always a date.
@@ -191,6 +220,7 @@ bool TDateEdit::Commit() {
   // A day typed as one digit shows as two once the clerk commits it.
   if (!IsEmpty() && edit_->Text().find(' ') != std::string::npos) Show(date);
   edit_->SetModified(modified);
+  typed_.clear();
   if (date.Val != held_.Val) {
     held_ = date;
     if (OnChange) GuardedRun(OnChange);
@@ -201,7 +231,8 @@ bool TDateEdit::Commit() {
 bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (TypeGroupStart(key)) return true;
+    if (!edit_->isReadOnly() && key->text().size() == 1 && key->text().at(0).isPrint()) typed_ += FromQt(key->text());
+    if (TypeClosingPoint(key) || TypeGroupStart(key)) return true;
     // Return commits the text where it is typed; a refused one goes no further (no default button).
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !edit_->isReadOnly() && !Commit()) return true;
   }
@@ -210,6 +241,23 @@ bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Commit();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+TDateTimePicker::TDateTimePicker(QWidget* parent, const std::string& name) : TDateEdit(parent, name) {
+  SetRequired(true);
+}
+
+QDate TDateTimePicker::date() const {
+  TDateTime day = Held();
+  if (IsValid()) day = Date();
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  if (day.Val < 1.0 || !DecodeDateTime(day, y, m, d, h, mi, s, ms)) return {};
+  return QDate(y, m, d);
+}
+
+void TDateTimePicker::setDate(const QDate& day) {
+  TDateTime date;
+  if (day.isValid() && TryEncodeDateTime(day.year(), day.month(), day.day(), 0, 0, 0, 0, date)) SetDate(date);
 }
 
 }  // namespace vcl

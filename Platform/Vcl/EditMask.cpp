@@ -26,6 +26,8 @@ bool IsMaskLetter(char ch) {
   }
 }
 
+bool IsDigitLetter(char ch) { return ch == '0' || ch == '9' || ch == '#'; }
+
 bool IsRequiredLetter(char ch) { return ch == 'L' || ch == 'A' || ch == 'C' || ch == '0'; }
 
 }  // namespace
@@ -222,7 +224,8 @@ void EditMask::BlankRange(std::string& editText, size_t from, size_t count) cons
   }
 }
 
-bool EditMask::Type(std::string& editText, size_t& cursor, size_t selStart, size_t selLength, char ch) const {
+EditMask::Typed EditMask::Type(std::string& editText, size_t& cursor, size_t selStart, size_t selLength,
+                               char ch) const {
   if (editText.size() != slots_.size()) editText = EditTextFromValue(ValueFromEditText(editText));
   const size_t from = selLength > 0 ? selStart : cursor;
   const size_t pos = NextInput(from);
@@ -230,17 +233,69 @@ bool EditMask::Type(std::string& editText, size_t& cursor, size_t selStart, size
     if (const auto stored = Accept(pos, ch)) {
       BlankRange(editText, selStart, selLength);
       editText[pos] = *stored;
+      // A digit typed where a part of two digits begins (a month, a day) is a new part: the old
+      // second digit goes, so that "1" over "12" is not read as 12.
+      if (IsDigit(ch) && TwoDigitPartAt(pos)) editText[pos + 1] = blank_;
       cursor = NextInput(pos + 1);
-      return true;
+      return Typed::Stored;
     }
   }
-  for (size_t k = from; k < slots_.size(); ++k) {
-    if (slots_[k].literal && slots_[k].ch == ch) {
-      cursor = NextInput(k + 1);
-      return true;
-    }
+  // The part the cursor is in: from the input after the literals before it to the next literal.
+  size_t start = pos;
+  while (start > 0 && !slots_[start - 1].literal) --start;
+  size_t end = pos;
+  while (end < slots_.size() && !slots_[end].literal) ++end;
+  const bool partStart = pos == start;
+  // Right behind a full part, the literal that ends it is the one the clerk types there.
+  if (partStart && pos > 0 && selLength == 0) {
+    size_t before = pos;
+    while (before > 0 && slots_[before - 1].literal) --before;
+    bool literalThere = false;
+    for (size_t k = before; k < pos; ++k) literalThere = literalThere || slots_[k].ch == ch;
+    size_t prevStart = before;
+    while (prevStart > 0 && !slots_[prevStart - 1].literal) --prevStart;
+    bool full = before > prevStart;
+    for (size_t k = prevStart; k < before; ++k) full = full && editText[k] != blank_;
+    if (literalThere && full) return Typed::Moved;
   }
-  return false;
+  // The literal that ends the part being typed completes it.
+  if (end < slots_.size() && slots_[end].ch == ch && end > start) {
+    BlankRange(editText, selStart, selLength);
+    const size_t typed = pos - start;
+    const bool digits = end - start == 2 && IsDigitLetter(slots_[start].ch) && IsDigitLetter(slots_[start + 1].ch);
+    BlankRange(editText, pos, end - pos);
+    if (digits && typed == 1 && IsDigit(editText[start]) && Accept(start, '0')) {
+      editText[start + 1] = editText[start];
+      editText[start] = '0';
+    }
+    cursor = NextInput(end + 1);
+    return Typed::Moved;
+  }
+  const bool code =
+      std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.literal && !IsDigitLetter(s.ch); });
+  if (code && (ch == ' ' || ch == '-')) return Typed::Ignored;
+  return Typed::Refused;
+}
+
+bool EditMask::TwoDigitPartAt(size_t pos) const {
+  return pos > 0 && pos + 1 < slots_.size() && slots_[pos - 1].literal && !slots_[pos].literal &&
+         IsDigitLetter(slots_[pos].ch) && !slots_[pos + 1].literal && IsDigitLetter(slots_[pos + 1].ch) &&
+         (pos + 2 == slots_.size() || slots_[pos + 2].literal);
+}
+
+std::string EditMask::Form() const {
+  std::string form;
+  for (const Slot& s : slots_) {
+    if (s.literal)
+      form += s.ch;
+    else if (IsDigitLetter(s.ch))
+      form += '0';
+    else if (s.ch == 'L' || s.ch == 'l')
+      form += 'A';
+    else
+      form += 'X';
+  }
+  return form;
 }
 
 void EditMask::Backspace(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const {

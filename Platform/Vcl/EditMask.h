@@ -69,11 +69,23 @@ public:
   size_t NextInput(size_t pos) const;
   std::optional<size_t> PrevInput(size_t pos) const;
 
+  // What typing one character did.
+  enum class Typed {
+    Stored,   // into the next input position
+    Moved,    // a literal of the form: the part before it completed, the cursor behind it
+    Ignored,  // a blank or hyphen in a code of letters and digits, read as printed
+    Refused,  // no place of the form takes it (nor one left): the text is no value of the form
+  };
   // Typing into an edit text: the selection [selStart, selStart + selLength) is blanked first, the
   // character goes to the next input position and the cursor moves past it and past the literals
-  // that follow; a character the position refuses but that equals a later literal moves the
-  // cursor behind that literal. False (text unchanged) when the character is refused.
-  bool Type(std::string& editText, size_t& cursor, size_t selStart, size_t selLength, char ch) const;
+  // that follow. A literal of the form typed where a part ends completes that part (a part of two
+  // digits typed as one gets its leading zero, what was left of the old text in it goes) and moves
+  // behind the literal; typed right behind a part that is full, it is the literal the clerk types
+  // there and the cursor stays. The text is unchanged unless Stored or Moved.
+  Typed Type(std::string& editText, size_t& cursor, size_t selStart, size_t selLength, char ch) const;
+  // The form a clerk reads of the mask: digits as 0, letters as A, any other input place as X,
+  // the literals as they are ("L-00-0000000" is "A-00-0000000").
+  std::string Form() const;
   // Backspace and Delete: blank the selection, or the input position before / at the cursor.
   void Backspace(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const;
   void Delete(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const;
@@ -104,6 +116,8 @@ private:
   };
 
   void BlankRange(std::string& editText, size_t from, size_t count) const;
+  // A part of exactly two digit places begins at `pos`, behind a literal.
+  bool TwoDigitPartAt(size_t pos) const;
 
   std::string mask_;
   std::vector<Slot> slots_;

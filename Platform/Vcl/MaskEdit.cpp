@@ -39,6 +39,17 @@ private:
 };
 
 constexpr const char* kMaskError = "Érvénytelen bevitt érték. Az Esc billentyűvel a változtatás elvethető.";
+constexpr int kNoLimit = 32767;
+
+bool Printable(const QKeyEvent* event) {
+  const QString text = event->text();
+  return !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+// Only leaving for another control of the window counts; a box or menu taking the focus does not.
+bool Leaves(const QFocusEvent* event) {
+  return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
 
 }  // namespace
 
@@ -61,9 +72,50 @@ std::string TEdit::Text() const { return FromQt(text()); }
 void TEdit::SetText(const std::string& text) {
   setText(ToQt(text));
   modified_ = false;
+  refused_ = false;
+  entered_ = text;
 }
 
-void TEdit::SetMaxLength(int length) { setMaxLength(length > 0 ? length : 32767); }
+void TEdit::SetMaxLength(int length) { setMaxLength(length > 0 ? length : kNoLimit); }
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (!isReadOnly() && maxLength() < kNoLimit) {
+    const qsizetype kept = text().size() - selectedText().size();
+    if (event->matches(QKeySequence::Paste)) {
+      const QClipboard* clipboard = QGuiApplication::clipboard();
+      // A paste that does not fit goes in as nothing: a cut one would be another value.
+      if (clipboard != nullptr && kept + clipboard->text().size() > maxLength()) {
+        refused_ = true;
+        event->accept();
+        return;
+      }
+    } else if (Printable(event) && kept + event->text().size() > maxLength()) {
+      refused_ = true;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (!modified_ && !refused_) entered_ = FromQt(text());
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (!Leaves(event)) return;
+  if (refused_) RefuseTyped();
+  // What the clerk leaves standing is the text a later refusal gives back.
+  if (!refused_) entered_ = FromQt(text());
+}
+
+void TEdit::RefuseTyped() {
+  refused_ = false;
+  setText(ToQt(entered_));
+  modified_ = false;
+  Application::Instance().ShowException("A megadott adat nem megfelelő! A mező formája: legfeljebb " +
+                                        std::to_string(maxLength()) + " karakter.");
+}
 
 void TEdit::SetCharCase(TEditCharCase charCase) { charCase_ = charCase; }
 
@@ -98,8 +150,11 @@ void TMaskEdit::SetText(const std::string& text) {
     setCursorPosition(static_cast<int>(mask_.NextInput(0)));
   }
   resetText_ = EditText();
+  ForgetTyping();
   ShowAsValue();
 }
+
+void TMaskEdit::ForgetTyping() { refused_ = false; }
 
 std::string TMaskEdit::EditText() const {
   const std::string shown = FromQt(text());
@@ -110,6 +165,7 @@ void TMaskEdit::SetEditText(const std::string& editText) {
   SetShownText(editText);
   modified_ = false;
   resetText_ = EditText();
+  ForgetTyping();
   ShowAsValue();
 }
 
@@ -160,10 +216,40 @@ bool TMaskEdit::Validate(const std::string& editText, int& pos) {
   return ok;
 }
 
-void TMaskEdit::ValidateError() { throw EDBEditError(kMaskError); }
+std::string TMaskEdit::WithForm(const std::string& text) const { return text + " A mező formája: " + Form() + "."; }
+
+void TMaskEdit::ValidateError() { throw EDBEditError(WithForm(kMaskError)); }
+
+void TMaskEdit::RefuseTyped() {
+  if (!mask_.IsMasked()) {
+    TEdit::RefuseTyped();
+    return;
+  }
+  // The grid's and the date edit's editors leave the refusal to their owner.
+  if (!validateOnExit_) return;
+  try {
+    RaiseKeyRefusal();
+  } catch (const std::exception& e) {
+    Application::Instance().HandleException(e);
+  }
+}
+
+void TMaskEdit::RaiseKeyRefusal() {
+  Reset();
+  struct Refusing {
+    bool& on;
+    ~Refusing() { on = false; }
+  } refusing{refusingKey_};
+  refusingKey_ = true;
+  ValidateError();
+}
 
 void TMaskEdit::ValidateEdit() {
-  if (!mask_.IsMasked() || !modified_) return;
+  if (!mask_.IsMasked() || (!modified_ && !refused_)) return;
+  if (refused_) {
+    RaiseKeyRefusal();
+    return;
+  }
   int pos = 0;
   if (Validate(EditText(), pos)) return;
   // The user comes back to the edit, whatever the report does.
@@ -178,6 +264,7 @@ void TMaskEdit::ValidateEdit() {
 void TMaskEdit::Reset() {
   SetShownText(resetText_);
   modified_ = false;
+  ForgetTyping();
   ShowAsValue();
 }
 
@@ -189,8 +276,9 @@ char TMaskEdit::CaseOf(char ch) const {
 
 void TMaskEdit::Apply(const std::string& editText, size_t cursor) {
   if (editText != EditText()) {
-    setText(ToQt(editText));
+    // Before the change is reported: a handler that sets the text itself leaves it unmodified.
     modified_ = true;
+    setText(ToQt(editText));
   }
   setCursorPosition(static_cast<int>(cursor));
 }
@@ -200,9 +288,12 @@ void TMaskEdit::TypeText(const QString& text) {
   size_t cursor = static_cast<size_t>(cursorPosition());
   size_t selStart = hasSelectedText() ? static_cast<size_t>(selectionStart()) : cursor;
   size_t selLength = hasSelectedText() ? static_cast<size_t>(selectedText().size()) : 0;
+  // Typing over the whole text starts afresh: what was refused before is gone with it.
+  if (selStart == 0 && selLength >= mask_.Length()) ForgetTyping();
   for (QChar c : text) {
     const auto byte = CharFromQt(c);
-    if (byte) mask_.Type(edit, cursor, selStart, selLength, CaseOf(*byte));
+    if (!byte || mask_.Type(edit, cursor, selStart, selLength, CaseOf(*byte)) == EditMask::Typed::Refused)
+      refused_ = true;
     selLength = 0;
     selStart = cursor;
   }
@@ -237,12 +328,14 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Delete) {
     if (event->matches(QKeySequence::Cut)) copy();
     mask_.Delete(edit, cursor, selStart, selLength);
+    if (edit == mask_.EmptyEditText()) ForgetTyping();
     Apply(edit, cursor);
     event->accept();
     return;
   }
   if (event->key() == Qt::Key_Backspace) {
     mask_.Backspace(edit, cursor, selStart, selLength);
+    if (edit == mask_.EmptyEditText()) ForgetTyping();
     Apply(edit, cursor);
     event->accept();
     return;
@@ -253,11 +346,8 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const QString text = event->text();
-  const bool printable =
-      !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-  if (printable) {
-    TypeText(text);
+  if (Printable(event)) {
+    TypeText(event->text());
     event->accept();
     return;
   }
@@ -276,7 +366,7 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void TMaskEdit::focusInEvent(QFocusEvent* event) {
   ShowForTyping();
-  if (!modified_) resetText_ = EditText();
+  if (!modified_ && !refused_) resetText_ = EditText();
   TEdit::focusInEvent(event);
   // Entered by keyboard or by the program the whole text is selected, as the VCL's AutoSelect does.
   const Qt::FocusReason reason = event->reason();
@@ -300,10 +390,9 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TMaskEdit::focusOutEvent(QFocusEvent* event) {
+  // A refused key is refused first, giving back the value held before.
   TEdit::focusOutEvent(event);
-  // Only leaving for another control of the window counts; a box or menu taking the focus does not.
-  const Qt::FocusReason reason = event->reason();
-  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  if (!Leaves(event)) return;
   if (validateOnExit_ && mask_.IsMasked() && modified_) {
     int pos = 0;
     if (!Validate(EditText(), pos)) {
@@ -317,6 +406,8 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event) {
       }
     }
   }
+  // What the clerk leaves standing is the value a later refusal gives back.
+  if (validateOnExit_ && !refused_) resetText_ = EditText();
   ShowAsValue();
 }
 

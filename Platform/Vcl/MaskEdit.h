@@ -31,13 +31,27 @@ public:
   // Set by the user's typing, cleared by SetText.
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
+  // A key was typed since the clerk came into the field that the field could not take (beyond
+  // its length, or a character its mask refuses): what stands is not what was typed.
+  bool KeyRefused() const { return refused_; }
 
   // Every change of the text, typed or set by the program.
   std::function<void()> OnChange;
 
 protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // The clerk leaves the field after a refused key: the text it held when he came in comes back,
+  // then the refusal is reported, naming the field's form.
+  virtual void RefuseTyped();
+
   bool modified_ = false;
+  bool refused_ = false;
   TEditCharCase charCase_ = ecNormal;
+
+private:
+  std::string entered_;  // the text when the clerk came into the field
 };
 
 class TMaskEdit : public TEdit {
@@ -64,9 +78,12 @@ public:
   void ValidateEdit();
   // Restores the text the edit had before the user changed it.
   void Reset();
-  // Off for a grid's cell editor: moving between cells keeps what was typed, as the grid's own
-  // editor never loses the focus there; the page checks the values.
+  // Off for a grid's cell editor and the date edit's: moving between cells keeps what was typed,
+  // as the grid's own editor never loses the focus there; the page (or the date edit) checks the
+  // values and refuses a refused key itself.
   void SetValidateOnExit(bool on) { validateOnExit_ = on; }
+  // The form of the mask as the refusals name it ("0000.00.00").
+  std::string Form() const { return mask_.Form(); }
 
 protected:
   // The check of the edit text; `pos` is where the cursor goes on failure.
@@ -79,8 +96,17 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void RefuseTyped() override;
+  // The error's text with the form of the mask: "<text> A mező formája: 0000."
+  std::string WithForm(const std::string& text) const;
+  // While the error of a refused key is raised.
+  bool RefusingKey() const { return refusingKey_; }
 
 private:
+  // The value held before comes back, then the mask's error is raised for the refused key.
+  void RaiseKeyRefusal();
+  // Nothing refused since the text was set or typed over whole.
+  void ForgetTyping();
   void TypeText(const QString& text);
   void Apply(const std::string& editText, size_t cursor);
   char CaseOf(char ch) const;
@@ -94,6 +120,7 @@ private:
 
   vcl::EditMask mask_;
   std::string resetText_;  // edit text before the user's changes
+  bool refusingKey_ = false;
   bool validateOnExit_ = true;
   // While the value's look is shown: the edit text it stands for, and the look itself (a text set
   // from outside meanwhile ends the swap).

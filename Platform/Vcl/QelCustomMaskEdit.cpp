@@ -9,12 +9,18 @@ QelCustomMaskEdit::QelCustomMaskEdit(QWidget* owner, const std::string& name)
 bool QelCustomMaskEdit::Validate(const std::string& value, int& pos) {
   if (QelOnValidate) {
     const std::string copy = value;
-    return QelOnValidate(copy, pos);
+    const bool ok = QelOnValidate(copy, pos);
+    checkRefused_ = !ok;
+    return ok;
   }
+  checkRefused_ = false;
   return vcl::TMaskEdit::Validate(value, pos);
 }
 
 void QelCustomMaskEdit::ValidateError() {
+  // A key refused is the mask's refusal, whatever the form's check said of the text before.
+  const bool formsCheck = checkRefused_ && !RefusingKey();
+  checkRefused_ = false;
   if (QelOnValidateError) {
     QelOnValidateError(this);
     return;
@@ -23,5 +29,6 @@ void QelCustomMaskEdit::ValidateError() {
     vcl::TMaskEdit::ValidateError();
     return;
   }
-  throw vcl::EDBEditError(QelErrorText);
+  if (formsCheck && QelFormText.empty()) throw vcl::EDBEditError(QelErrorText);
+  throw vcl::EDBEditError(QelErrorText + " A mező formája: " + (QelFormText.empty() ? Form() : QelFormText) + ".");
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "QelCliStl/CliNotifier.h"
+#include "QelDbApi/UserBlock.h"
 
 #include "Vcl/ComboBox.h"
 #include "Vcl/MaskEdit.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kValueLimit = 15;
+constexpr int kValueLimit = static_cast<int>(qeldbapi::UserBlock::kDialogMax);
 constexpr size_t kReadLimit = 99;
 
 // Database names are upper-cased in the letters a to z only.

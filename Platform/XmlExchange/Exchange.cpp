@@ -20,18 +20,21 @@
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -82,13 +85,16 @@ public:
 };
 
 // The scan before the parse: no tree, no grammar; it stops at the first element nested too deep,
-// carrying too many attributes or bringing the names over their bound, and at the first fault.
+// carrying too many attributes or bringing the names or the nodes of a document of `size` bytes
+// over their bound, and at the first fault.
 class Bounds : public x::DefaultHandler {
 public:
+  explicit Bounds(size_t size) : nodeLimit(uint64_t{kMaxNodesPerMiB} * std::max<uint64_t>(size, kMiB) / kMiB) {}
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const x::Attributes& attributes) override {
     ++depth;
     const XMLSize_t count = attributes.getLength();
+    Nodes(1 + count);
     if (depth > kMaxDepth || count > kMaxAttributes) over = true;
     Name(qname);
     for (XMLSize_t i = 0; i < count && !over; ++i) {
@@ -101,7 +107,20 @@ public:
   }
   void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
     if (depth > 0) --depth;
+    inText = false;
   }
+  // A run of characters is one text node, however the scanner hands it over.
+  void characters(const XMLCh* const, const XMLSize_t) override {
+    if (!inText) Nodes(1);
+    inText = true;
+  }
+  void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override { characters(chars, length); }
+  void processingInstruction(const XMLCh* const, const XMLCh* const) override { Nodes(1); }
+  void startCDATA() override {
+    Nodes(1);
+    inText = true;
+  }
+  void endCDATA() override { inText = false; }
   // As the parse: a reference to another entity reads as empty.
   x::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override {
     static const XMLByte nothing[] = {0};
@@ -120,6 +139,15 @@ private:
     if (names.size() <= kMaxNames) names.emplace(name);
     if (names.size() > kMaxNames) over = true;
   }
+  void Nodes(uint64_t count) {
+    inText = false;
+    nodes += count;
+    if (nodes > nodeLimit) over = true;
+  }
+  static constexpr uint64_t kMiB = uint64_t{1} << 20;
+  const uint64_t nodeLimit;
+  uint64_t nodes = 0;
+  bool inText = false;
   unsigned depth = 0;
   std::unordered_set<std::u16string> names;
 };
@@ -244,9 +272,10 @@ bool WithinBounds(std::string_view bytes) {
   scanner->setFeature(x::XMLUni::fgXercesLoadSchema, false);
   scanner->setFeature(x::XMLUni::fgXercesDisableDefaultEntityResolution, true);
   scanner->setProperty(x::XMLUni::fgXercesSecurityManager, &security);
-  Bounds bounds;
+  Bounds bounds(bytes.size());
   scanner->setEntityResolver(&bounds);
   scanner->setContentHandler(&bounds);
+  scanner->setLexicalHandler(&bounds);
   scanner->setErrorHandler(&bounds);
   x::MemBufInputSource input(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), "document", false);
   try {
@@ -258,6 +287,10 @@ bool WithinBounds(std::string_view bytes) {
       bounds.malformed = true;
     }
     scanner->parseReset(token);
+  } catch (const x::OutOfMemoryException&) {
+    throw std::bad_alloc();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     bounds.malformed = true;
   }
@@ -283,6 +316,8 @@ uint32_t Parse(std::string_view bytes, Document& doc) {
     return XMLEXCHANGE_INVALID_XML;
   } catch (const x::DOMException&) {
     return XMLEXCHANGE_INVALID_XML;
+  } catch (const x::OutOfMemoryException&) {
+    throw std::bad_alloc();
   }
   x::DOMDocument* dom = parser.getDocument();
   if (faults.malformed || dom == nullptr || dom->getDocumentElement() == nullptr) return XMLEXCHANGE_INVALID_XML;

@@ -22,6 +22,10 @@ inline constexpr size_t kMaxDocumentBytes = 2 * 1024 * 1024;
 inline constexpr unsigned kMaxDepth = 64;
 inline constexpr unsigned kMaxAttributes = 128;
 inline constexpr unsigned kMaxNames = 1000;
+// And the nodes of its tree (elements, attributes, texts, processing instructions) for each MiB
+// of it, one under 1 MiB counted as 1 MiB: a node costs a few hundred bytes, so that a tree costs
+// at most some 25 times its document. A full measurement message holds about 1 100.
+inline constexpr unsigned kMaxNodesPerMiB = 100000;
 
 // Texts are UTF-8. `number` is the element's "number" attribute (slots), empty when absent.
 struct Element {

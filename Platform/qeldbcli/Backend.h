@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,6 +69,10 @@ struct StoreSettings {
   std::string path;
   int busyTimeoutMs = 30000;
   int connectWaitSeconds = 5;
+  // The most bytes a joined list answers (JoinedListBytes), and how long a server works on its
+  // statement before it cuts it off.
+  size_t joinedListBytes = size_t{128} << 20;
+  int joinedStatementMs = 60000;
 };
 
 // A record lock by its place.
@@ -108,8 +113,25 @@ public:
   }
   // A new connection in place of a lost one; the old one's statements, snapshot and transaction
   // are gone with it. Throws StoreError: 10015 with the server library's reason when none can be
-  // made, 10070 when the store holds no station now.
+  // made, 10070 when the store holds no station now or is not the database first connected to
+  // (one restored or made anew under its name, or another server's); the lost connection then
+  // stays, so nothing is written into that database.
   virtual void Reconnect() {}
+
+  // What became of a write transaction whose commit the lost connection cut.
+  enum class CutCommit { Saved, NotSaved, Unknown };
+  // Before the commit of a write transaction: what a cut commit is asked by later is taken.
+  // Throws 10015, committing nothing, when the connection is found gone already.
+  virtual void PrepareCommit() {}
+  // After the prepared commit threw 10015: whether the transaction committed, asked of the server
+  // on a new connection (Reconnect, tried again within the connect wait so that a server that
+  // restarts is waited for); Unknown where it could not be asked or could not tell. `why` says
+  // what was found. Throws 10070 as Reconnect does. The caller checks a new connection as after
+  // Reconnect.
+  virtual CutCommit SettleCutCommit(std::string& why) {
+    why = "the store lost no connection";
+    return CutCommit::NotSaved;
+  }
   // Refuses (10070) a database whose tables or columns differ from its dictionary.
   virtual void CheckTables(const std::string& dbName, const Dictionary& dict) = 0;
 
@@ -157,7 +179,8 @@ public:
   // Appends the rows of a list of the first member's table (Equal, AtLeast or AtMost on `key`
   // from `value`), each joined to every combination of the later members' linked rows, as
   // FindJoined lays them out (JoinedRowWidth bytes each), in the list's order and then each later
-  // member's insertion order.
+  // member's insertion order. Rows beyond the settings' joinedListBytes are not read: StoreError
+  // 10016 once the answer would pass them.
   virtual void ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op,
                           const std::vector<Value>& value, RecordBlock& out) = 0;
 
@@ -198,6 +221,9 @@ public:
 // The wait for a server to answer a new connection, in seconds: the installation setting
 // STAVELO_CONNECT_TIMEOUT / ConnectTimeout (1-3600), else 5.
 int ConnectWaitSeconds();
+// The most bytes one joined list answers: the installation setting STAVELO_JOINED_LIST_MIB /
+// JoinedListMiB (MiB, 1-2047), else 128 MiB.
+size_t JoinedListBytes();
 
 // Opens an existing station file (10015 when it cannot be opened).
 std::unique_ptr<Backend> OpenSqliteBackend(const StoreSettings& settings);

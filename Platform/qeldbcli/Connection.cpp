@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +118,18 @@ private:
 
 }  // namespace
 
+size_t JoinedListBytes() {
+  constexpr size_t kDefaultMiB = 128, kMostMiB = 2047;
+  const std::optional<std::string> text = win::InstallationSetting("STAVELO_JOINED_LIST_MIB", "JoinedListMiB");
+  size_t mib = 0;
+  if (text) {
+    const char* end = text->data() + text->size();
+    const auto [last, ec] = std::from_chars(text->data(), end, mib);
+    if (ec != std::errc() || last != end) mib = 0;
+  }
+  return (mib >= 1 && mib <= kMostMiB ? mib : kDefaultMiB) << 20;
+}
+
 int32_t Connection::InitUser(const uint8_t* block) {
   if (backend_) return kParameterFixed;
   qeldbapi::UserBlock b;
@@ -124,7 +137,11 @@ int32_t Connection::InitUser(const uint8_t* block) {
   if (b.size != qeldbapi::UserBlock::kSize || b.version != qeldbapi::UserBlock::kVersion) return kBadVersion;
   const auto bytes = [](const char* field) { return reinterpret_cast<const uint8_t*>(field); };
   // Cut to 31 bytes, a full server or user name would name another station or user.
-  if (!HasTerminator(bytes(b.server)) || !HasTerminator(bytes(b.user))) return kTooLong;
+  if (!HasTerminator(bytes(b.server)) || !HasTerminator(bytes(b.user))) {
+    reason_ = std::string("the ") + (HasTerminator(bytes(b.server)) ? "user" : "server") +
+              " name of the user block fills its 32 bytes: it may have 31 at most";
+    return kTooLong;
+  }
   // A scrambler key or access code that cannot work would only show later as an unknown user.
   if (!win::UnusableInstallationCode().empty()) return kRegistryReadError;
   std::string server = Field32(bytes(b.server));
@@ -149,6 +166,12 @@ int32_t Connection::InitUser(const uint8_t* block) {
   settings.busyTimeoutMs =
       timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
   settings.connectWaitSeconds = ConnectWaitSeconds();
+  settings.joinedListBytes = JoinedListBytes();
+#ifdef QELDB_FAILURE_SWITCH
+  // Test builds cut a joined statement off sooner, so that a test need not wait a minute for it.
+  if (const char* ms = std::getenv("QELDB_JOINED_STATEMENT_MS"); ms != nullptr && std::atoi(ms) > 0)
+    settings.joinedStatementMs = std::atoi(ms);
+#endif
 
   const std::string user = Field32(bytes(b.user));
   std::unique_ptr<Backend> backend = onServer ? OpenPgBackend(settings) : OpenSqliteBackend(settings);
@@ -210,7 +233,10 @@ bool Connection::StoreLost(bool look) {
 }
 
 int32_t Connection::Revive() {
-  if (closedCode_ != kOk) return closedCode_;
+  if (closedCode_ != kOk) {
+    reason_ = closedReason_;
+    return closedCode_;
+  }
 #ifdef QELDB_FAILURE_SWITCH
   if (cut_) {
     reason_ = "the connection was cut (test switch)";
@@ -275,6 +301,7 @@ int32_t Connection::Reattach() {
 
 int32_t Connection::Close(int32_t code, const std::string& why) {
   closedCode_ = code;
+  closedReason_ = why;
   reason_ = why;
   std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
   return code;
@@ -809,13 +836,49 @@ int32_t Connection::EndTransaction(bool commit) {
     return rc;
   }
   try {
+    backend_->PrepareCommit();
     backend_->Commit();
+  } catch (const StoreError& e) {
+    if (e.Code() == kBadConnection) return SettleCutCommit(e.what());
+    backend_->Rollback();
+    throw;
   } catch (...) {
     backend_->Rollback();
     throw;
   }
   CheckInvariants();
   return kOk;
+}
+
+int32_t Connection::SettleCutCommit(const std::string& cut) {
+  std::string found;
+  Backend::CutCommit outcome = Backend::CutCommit::Unknown;
+  try {
+    outcome = backend_->SettleCutCommit(found);
+  } catch (const StoreError& e) {
+    // Not the station any more: neither asked nor written into.
+    Close(e.Code(), e.what());
+    reason_ = "the connection was lost at the commit, and it is not known whether it committed: " + reason_;
+    return kCommitUnknown;
+  }
+  std::string lost;
+  if (!StoreLost(false)) {
+    // Connected again: the checks of every new connection, whose findings stand beside the answer.
+    Reattach();
+    lost = reason_;
+  }
+  const char* said = outcome == Backend::CutCommit::Saved      ? "it committed"
+                     : outcome == Backend::CutCommit::NotSaved ? "it did not commit"
+                                                               : "it is not known whether it committed";
+  std::string at = cut;
+  while (!at.empty() && (at.back() == '\n' || at.back() == ' ')) at.pop_back();
+  reason_ = "the connection was lost at the commit (" + at + "): " + said + " (" + found + ")";
+  if (!lost.empty()) reason_ += "; " + lost;
+  std::fprintf(stderr, "qeldbcli: %s\n", reason_.c_str());
+  CheckInvariants();
+  return outcome == Backend::CutCommit::Saved      ? kOk
+         : outcome == Backend::CutCommit::NotSaved ? kBadConnection
+                                                   : kCommitUnknown;
 }
 
 int32_t Connection::SetRollbackOnly() {

@@ -167,8 +167,11 @@ private:
   bool StoreLost(bool look);
   // Revive's steps after a new store connection: the catalogue unchanged, the locks, the login.
   int32_t Reattach();
-  // Ends the connection's use for good: every later call answers `code`.
+  // Ends the connection's use for good: every later call answers `code`, with `why`.
   int32_t Close(int32_t code, const std::string& why);
+  // The answer of a commit the lost connection cut (the store threw 10015 with `cut`): 0 when the
+  // server says it committed, 10015 when it did not, 10073 when that is not known.
+  int32_t SettleCutCommit(const std::string& cut);
 
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<RecordLocks> locks_;
@@ -176,6 +179,7 @@ private:
   std::string lostReason_;                         // why the store connection went, until it is made anew
   std::chrono::steady_clock::time_point retryAt_;  // no new attempt before this
   int32_t closedCode_ = 0;                         // Close's code; 0 while the connection serves
+  std::string closedReason_;                       // and its reason
   std::string loginHash_;                          // the password hash the login was checked against
   std::vector<Database> databases_;
   std::string userName_;

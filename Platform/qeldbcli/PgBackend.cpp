@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "Backend.h"
@@ -87,6 +90,8 @@ public:
   void CheckTables(const std::string& dbName, const Dictionary& dict) override;
   bool Lost(bool look) override;
   void Reconnect() override;
+  void PrepareCommit() override;
+  CutCommit SettleCutCommit(std::string& why) override;
 
   // A read snapshot is no write transaction.
   bool InTransaction() const override { return !reading_ && ServerInTransaction(); }
@@ -162,6 +167,10 @@ private:
   // Runs the named statement with params_; prepares it first when new (`sql`: its text, or
   // nullptr for a table statement, whose text waits in pendingSql_).
   Result Execute(const std::string& name, const char* sql, bool writing);
+  // Runs a read as Execute does, cut off by the server after the settings' joinedStatementMs
+  // whoever waits for it, and in the join order its text gives: both settings hold only for
+  // this statement.
+  Result ExecuteCutOff(const std::string& name, const char* sql);
   // Binds values; key values in the form their key expression compares.
   void Bind(const std::vector<Value>& values, bool asKey);
   bool ReadOne(const Result& r, const TableRef& t, int64_t* rowid, uint8_t* record);
@@ -172,15 +181,31 @@ private:
   // Opens a connection to the station of the settings and hears its notices.
   Conn Open();
   static void Notice(void* self, const char* message);
+  // What a restore changes: the database's own number on its cluster and the cluster's system
+  // identifier, read through catalogue and control functions every role may call.
+  struct Identity {
+    std::string database, cluster;
+  };
+  static Identity IdentityOf(PGconn* conn);
+  // What the server says of the transaction `cutXid_` on the current connection; nullopt while
+  // it is still under way.
+  std::optional<CutCommit> AskCommitted(std::string& why);
 
   StoreSettings settings_;
   Conn conn_;
+  Identity identity_;              // of the first connection; every new one must show the same
+  std::optional<int64_t> cutXid_;  // the transaction of the commit under way (PrepareCommit)
   // The server's last notice, its last words when it ends the session ("terminating connection
   // ..."): part of the reason a lost connection gives.
   std::string notice_;
   bool broken_ = false;  // a call found the connection gone
   std::unordered_map<StmtKey, std::string, StmtKeyHash> cache_;
-  std::unordered_map<std::string, std::string> joined_;  // statement names by stmt::JoinedKey
+  // The joined statements by stmt::JoinedKey: the name and the text, prepared again on a new
+  // connection.
+  struct Joined {
+    std::string name, sql;
+  };
+  std::unordered_map<std::string, Joined> joined_;
   std::unordered_map<const char*, std::string> private_;
   std::unordered_map<std::string, std::string> pendingSql_;
   std::set<std::string> prepared_;
@@ -190,7 +215,17 @@ private:
   bool reading_ = false;  // a read snapshot is open (BeginRead)
 };
 
-PgBackend::PgBackend(const StoreSettings& settings) : settings_(settings), conn_(Open()) {}
+PgBackend::PgBackend(const StoreSettings& settings)
+    : settings_(settings), conn_(Open()), identity_(IdentityOf(conn_.get())) {}
+
+PgBackend::Identity PgBackend::IdentityOf(PGconn* conn) {
+  Result r(PQexec(conn,
+                  "SELECT d.oid::pg_catalog.text, s.system_identifier::pg_catalog.text"
+                  " FROM pg_catalog.pg_database d, pg_catalog.pg_control_system() s"
+                  " WHERE d.datname = pg_catalog.current_database()"));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) Throw(conn, r.get(), false);
+  return Identity{PQgetvalue(r.get(), 0, 0), PQgetvalue(r.get(), 0, 1)};
+}
 
 Conn PgBackend::Open() {
   Conn conn = Connect(settings_.path, settings_.busyTimeoutMs, settings_.connectWaitSeconds);
@@ -227,7 +262,21 @@ bool PgBackend::Lost(bool look) {
 }
 
 void PgBackend::Reconnect() {
-  conn_ = Open();
+  Conn conn = Open();
+  // A database restored or made under the station's name, or another server behind the same
+  // address, holds what the station held once or nothing of it: never written into as the station.
+  const Identity now = IdentityOf(conn.get());
+  const auto refuse = [](const std::string& what, const std::string& was, const std::string& is) {
+    throw StoreError(kStructureDamaged,
+                     what + " (" + was + ", now " + is + "): not this station, nothing is written into it");
+  };
+  if (now.cluster != identity_.cluster)
+    refuse("the server is another cluster than the one this workplace connected to",
+           "system identifier " + identity_.cluster, now.cluster);
+  if (now.database != identity_.database)
+    refuse("the station's database was made anew or restored under its name since this workplace connected",
+           "database " + identity_.database, now.database);
+  conn_ = std::move(conn);
   broken_ = false;
   notice_.clear();
   // Prepared statements and the snapshot lived in the old session.
@@ -263,6 +312,76 @@ void PgBackend::Command(const char* sql) {
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) Fail(r.get(), true);
 }
 
+void PgBackend::PrepareCommit() {
+  cutXid_.reset();
+  // A failed transaction's commit rolls back (Commit); it has nothing to ask about.
+  if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) return;
+  // The server's going away ended the transaction there: nothing to ask about.
+  if (Lost(true)) {
+    broken_ = true;
+    throw StoreError(kBadConnection, notice_.empty() ? std::string("the connection was lost") : notice_);
+  }
+  // A transaction that wrote nothing has no id, and nothing to save.
+  P();
+  Result r = Run("SELECT pg_catalog.pg_current_xact_id_if_assigned()", true);
+  if (PQgetisnull(r.get(), 0, 0) == 0) cutXid_ = GetInt(r.get(), 0, 0);
+}
+
+PgBackend::CutCommit PgBackend::SettleCutCommit(std::string& why) {
+  if (!cutXid_) {
+    why = "the transaction wrote nothing, or its commit was never sent";
+    return CutCommit::NotSaved;
+  }
+  // A server that restarts is given the connect wait to come back; the old session may still be
+  // ending the commit (the network cut, the server up), which is asked again meanwhile.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(std::max(1, settings_.connectWaitSeconds));
+  constexpr auto kPause = std::chrono::milliseconds(100);
+  std::optional<CutCommit> outcome;
+  while (!outcome) {
+    try {
+      if (Lost(false)) Reconnect();
+      outcome = AskCommitted(why);
+    } catch (const StoreError& e) {
+      if (e.Code() == kStructureDamaged) throw;
+      why = e.what();
+      if (e.Code() != kBadConnection) outcome = CutCommit::Unknown;
+    }
+    if (!outcome && std::chrono::steady_clock::now() + kPause >= deadline) {
+      why = "the server could not tell in time: " + why;
+      outcome = CutCommit::Unknown;
+    }
+    if (!outcome) std::this_thread::sleep_for(kPause);
+  }
+  cutXid_.reset();
+  return *outcome;
+}
+
+std::optional<PgBackend::CutCommit> PgBackend::AskCommitted(std::string& why) {
+  params_.Clear();
+  params_.Untyped(std::to_string(*cutXid_));
+  const int* lengths = nullptr;
+  const int* formats = nullptr;
+  params_.Arrays(values_, lengths, formats);
+  Result r(PQexecParams(conn_.get(), "SELECT pg_catalog.pg_xact_status($1::pg_catalog.xid8)", 1, nullptr,
+                        values_.data(), lengths, formats, 0));
+  if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
+    why = PQgetisnull(r.get(), 0, 0) ? "the server no longer knows the transaction" : PQgetvalue(r.get(), 0, 0);
+    if (why == "committed") return CutCommit::Saved;
+    if (why == "aborted") return CutCommit::NotSaved;
+    if (why == "in progress") return std::nullopt;
+    return CutCommit::Unknown;
+  }
+  // A transaction id past every one the server gave out since: its work never reached the
+  // server's log, so neither did its commit (on the server of the same identity, checked before).
+  const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+  if (state != nullptr && std::strcmp(state, "22023") == 0) {
+    why = "the server lost the transaction with its log";
+    return CutCommit::NotSaved;
+  }
+  Fail(r.get(), false);
+}
+
 void PgBackend::Commit() {
   // A transaction the server has failed answers its COMMIT with a rollback, not an error.
   if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) {
@@ -270,6 +389,7 @@ void PgBackend::Commit() {
     throw StoreError(kSaveFailed, "the transaction failed");
   }
   Command("COMMIT");
+  cutXid_.reset();
 }
 
 void PgBackend::EndRead() {
@@ -458,6 +578,88 @@ Result PgBackend::Execute(const std::string& name, const char* sql, bool writing
   return r;
 }
 
+Result PgBackend::ExecuteCutOff(const std::string& name, const char* sql) {
+  static const char* const kCut =
+      "SELECT pg_catalog.set_config('statement_timeout', $1, true), pg_catalog.set_config('join_collapse_limit', '1', "
+      "true)";
+  auto cutName = private_.find(kCut);
+  if (cutName == private_.end()) cutName = private_.emplace(kCut, "p" + std::to_string(++next_)).first;
+  const bool prepareCut = prepared_.count(cutName->second) == 0, prepare = prepared_.count(name) == 0;
+  // Inside the caller's transaction the settings are put back after the statement; otherwise the
+  // pipeline's own transaction ends them.
+  const bool inside = ServerInTransaction();
+  const int* lengths = nullptr;
+  const int* formats = nullptr;
+  params_.Arrays(values_, lengths, formats);
+  PGconn* c = conn_.get();
+  const std::string ms = std::to_string(settings_.joinedStatementMs);
+  const char* cut[] = {ms.c_str()};
+  // One round trip: the settings, the statement (prepared under them as well: its tables are
+  // locked then) and, inside a transaction, the settings as the session has them. A transaction
+  // that fails undoes its local settings.
+  bool sent = PQenterPipelineMode(c) == 1;
+  size_t expected = 0;
+  const auto queue = [&](auto&& send) {
+    if (sent) sent = send() == 1;
+    return expected++;
+  };
+  const size_t cutPrepared =
+      queue([&] { return prepareCut ? PQsendPrepare(c, cutName->second.c_str(), kCut, 1, nullptr) : 1; });
+  queue([&] { return PQsendQueryPrepared(c, cutName->second.c_str(), 1, cut, nullptr, nullptr, 0); });
+  const size_t prepared = queue([&] {
+    return prepare ? PQsendPrepare(c, name.c_str(), sql, static_cast<int>(params_.Size()), params_.Types().data()) : 1;
+  });
+  const size_t ran = queue([&] {
+    return PQsendQueryPrepared(c, name.c_str(), static_cast<int>(params_.Size()), values_.data(), lengths, formats, 1);
+  });
+  if (inside) {
+    queue([&] {
+      return PQsendQueryParams(c, "SET LOCAL statement_timeout TO DEFAULT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    });
+    queue([&] {
+      return PQsendQueryParams(c, "SET LOCAL join_collapse_limit TO DEFAULT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    });
+  }
+  sent = sent && PQpipelineSync(c) == 1;
+  // Each statement's result, then a null; the sync last. A preparation not asked for has no
+  // result: its place stays empty. A connection that breaks off ends it.
+  std::vector<Result> answers(expected);
+  size_t got = 0;
+  const auto nextAsked = [&] {
+    while (got < expected && ((got == cutPrepared && !prepareCut) || (got == prepared && !prepare))) ++got;
+  };
+  nextAsked();
+  bool synced = false;
+  for (int nulls = 0; sent && nulls < 2;) {
+    Result r(PQgetResult(c));
+    if (!r) {
+      if (PQstatus(c) == CONNECTION_BAD) break;
+      ++nulls;
+      continue;
+    }
+    nulls = 0;
+    if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) {
+      synced = true;
+      break;
+    }
+    if (got < expected) answers[got++] = std::move(r);
+    nextAsked();
+  }
+  if (PQexitPipelineMode(c) != 1 || !synced || got < expected) {
+    if (PQstatus(c) == CONNECTION_BAD) Fail(nullptr, false);
+    // A pipeline left half read serves no other call: the connection is made anew.
+    broken_ = true;
+    throw StoreError(kBadConnection, std::string("the server's answers broke off: ") + PQerrorMessage(c));
+  }
+  // A statement prepared stays so when a later one fails: prepared statements outlive transactions.
+  const auto made = [&](size_t at) { return answers[at] && PQresultStatus(answers[at].get()) == PGRES_COMMAND_OK; };
+  if (prepareCut && made(cutPrepared)) prepared_.insert(cutName->second);
+  if (prepare && made(prepared)) prepared_.insert(name);
+  for (const Result& r : answers)
+    if (r && PQresultStatus(r.get()) == PGRES_FATAL_ERROR) Fail(r.get(), false);
+  return std::move(answers[ran]);
+}
+
 Result PgBackend::Run(const char* sql, bool writing) {
   auto it = private_.find(sql);
   if (it == private_.end()) it = private_.emplace(sql, "p" + std::to_string(++next_)).first;
@@ -588,25 +790,87 @@ void PgBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std:
   for (int i = 0; i < rows; ++i) DecodeRecord(*t.table, ResultRow(r.get(), i, 1), out.Grow(recSize));
 }
 
+// "SELECT <each member's row id and listed columns> FROM (<the first member's rows, numbered in
+// the list's order>) "j0" LEFT JOIN LATERAL (<a later member's rows of its master's value, in
+// insertion order>) "j1" ON true ... LIMIT <the bound's rows and one>": nested loops in member
+// order, each member read from its index in the order the join answers, so nothing is sorted but
+// the first member's list (when its field has no key) and the server stops at the bound.
+std::string JoinedSql(const std::vector<JoinMember>& members, const stmt::JoinedColumns& read, const KeyRef& key,
+                      ListOp op, size_t limit) {
+  const auto alias = [](size_t m) { return "\"j" + std::to_string(m) + "\""; };
+  const auto named = [](size_t i) { return "\"c" + std::to_string(i) + "\""; };
+  const std::string row = Quote(kRowColumn);
+  std::string outer = alias(0) + ".\"n\"", from;
+  for (size_t m = 0; m < members.size(); ++m) {
+    const TableDesc& td = *members[m].table.table;
+    std::string inner = row + " AS \"r\"";
+    for (size_t i = 0; i < read.read[m].size(); ++i)
+      inner += "," + Quote(td.Column(read.read[m][i]).name) + " AS " + named(i);
+    outer += "," + alias(m) + ".\"r\"";
+    for (size_t i = 0; i < members[m].columns.size(); ++i) outer += "," + alias(m) + "." + named(i);
+    const std::string table = TableName(*members[m].table.dbName, td);
+    if (m == 0) {
+      std::string lhs, rhs, order;
+      for (size_t i = 0; i < key.columns->size(); ++i) {
+        const FieldDesc& f = td.Column((*key.columns)[i]);
+        const std::string expr = KeyExpr(f, Quote(f.name));
+        lhs += (i ? "," : "") + expr;
+        rhs += (i ? ",$" : "$") + std::to_string(i + 1);
+        order += expr + ",";
+      }
+      const char* cmp = op == ListOp::Equal ? "=" : op == ListOp::AtLeast ? ">=" : "<=";
+      // Equal keys list in insertion order; a range in the key's order first.
+      from = "(SELECT pg_catalog.row_number() OVER (ORDER BY " + (op == ListOp::Equal ? std::string() : order) + row +
+             ") AS \"n\"," + inner + " FROM " + table + " WHERE (" + lhs + ")" + cmp + "(" + rhs + ")) " + alias(0);
+      continue;
+    }
+    const JoinMember& j = members[m];
+    const FieldDesc& link = td.Column(j.linkColumn);
+    const FieldDesc& master = members[static_cast<size_t>(j.master)].table.table->Column(j.masterColumn);
+    // A key's index holds its key expression; equal values are equal texts either way, so a
+    // field without a key compares the texts themselves (once per row of each master row).
+    const std::string value = alias(static_cast<size_t>(j.master)) + "." + named(static_cast<size_t>(read.masterAt[m]));
+    const std::string equal =
+        link.IsKey() ? KeyExpr(link, Quote(link.name)) + "=" + KeyExpr(master, value) : Quote(link.name) + "=" + value;
+    from += " LEFT JOIN LATERAL (SELECT " + inner + " FROM " + table + " WHERE " + equal + " ORDER BY " + row + ") " +
+            alias(m) + " ON true";
+  }
+  return "SELECT " + outer + " FROM " + from + (limit == SIZE_MAX ? "" : " LIMIT " + std::to_string(limit + 1));
+}
+
 void PgBackend::ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op,
                            const std::vector<Value>& value, RecordBlock& out) {
+  const size_t width = stmt::JoinedRowWidth(members);
+  const size_t most = stmt::JoinedRowsWithin(settings_.joinedListBytes, width);
   const std::string k = stmt::JoinedKey(members, key.id, op);
   auto it = joined_.find(k);
-  if (it == joined_.end()) {
-    const stmt::JoinDialect dialect{[](const TableRef& t) { return TableName(*t.dbName, *t.table); }, KeyExpr,
-                                    [](size_t p) { return "$" + std::to_string(p); }};
-    it = joined_.emplace(k, "q" + std::to_string(++next_)).first;
-    pendingSql_[it->second] = stmt::JoinedSql(members, key, op, kRowColumn, dialect);
-  }
+  if (it == joined_.end())
+    it = joined_
+             .emplace(k, Joined{"q" + std::to_string(++next_),
+                                JoinedSql(members, stmt::ReadColumns(members), key, op, most)})
+             .first;
   params_.Clear();
   Bind(value, true);
-  Result r = Execute(it->second, nullptr, false);
-  const size_t width = stmt::JoinedRowWidth(members);
+  Result r = ExecuteCutOff(it->second.name, it->second.sql.c_str());
   const int rows = PQntuples(r.get());
+  if (static_cast<size_t>(rows) > most) throw StoreError(kNoMemory, "the joined list is larger than its bound");
   out.Reserve(static_cast<size_t>(rows) * width);
+  // The order the plan gave, checked: the list's place of the first member's row, then each
+  // later member's row id (0 standing on none) must rise from row to row.
+  std::vector<int64_t> last, place(members.size());
   for (int i = 0; i < rows; ++i) {
-    const auto present = [&r, i](int column) { return PQgetisnull(r.get(), i, column) == 0; };
-    stmt::WriteJoinedRow(members, ResultRow(r.get(), i, 0), present, out.Grow(width));
+    place[0] = GetInt(r.get(), i, 0);
+    uint8_t* at = out.Grow(width);
+    int column = 1;
+    for (size_t m = 0; m < members.size(); ++m) {
+      const bool here = PQgetisnull(r.get(), i, column) == 0;
+      if (m > 0) place[m] = here ? GetInt(r.get(), i, column) : 0;
+      at = stmt::WriteJoinedMember(members[m], m == 0, here, ResultRow(r.get(), i, column + 1), 0, at);
+      column += 1 + static_cast<int>(members[m].columns.size());
+    }
+    if (!last.empty() && !(last < place))
+      throw StoreError(kServerError, "the server answered the joined rows out of order");
+    last = place;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <unordered_map>
 
 #include "Backend.h"
@@ -181,7 +182,14 @@ private:
   sqlite3* db_ = nullptr;
   bool reading_ = false;  // a read transaction is open (BeginRead)
   std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> cache_;
-  std::unordered_map<std::string, sqlite3_stmt*> joined_;  // by stmt::JoinedKey
+  // The statements of a joined list: one, or one per member (`walk`) with the columns each reads.
+  struct JoinedPlan {
+    std::vector<sqlite3_stmt*> statements;
+    stmt::JoinedColumns columns;
+    bool walk = false;
+  };
+  JoinedPlan PrepareJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op);
+  std::unordered_map<std::string, JoinedPlan> joined_;  // by stmt::JoinedKey
   std::unordered_map<const char*, sqlite3_stmt*> private_;
 };
 
@@ -223,7 +231,8 @@ SqliteBackend::SqliteBackend(const StoreSettings& settings) : settings_(settings
 
 SqliteBackend::~SqliteBackend() {
   for (auto& [key, s] : cache_) sqlite3_finalize(s);
-  for (auto& [key, s] : joined_) sqlite3_finalize(s);
+  for (auto& [key, plan] : joined_)
+    for (sqlite3_stmt* s : plan.statements) sqlite3_finalize(s);
   for (auto& [key, s] : private_) sqlite3_finalize(s);
   if (db_) {
     if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -588,23 +597,155 @@ void SqliteBackend::ListAnyOf(const TableRef& t, const KeyRef& key, const std::v
   }
 }
 
+// A joined list reads each member's rows in the order the answer takes them, so nothing sorts
+// the joined rows and the read stops at the bound. Where the first member's list comes in its
+// order from a scan (a key's index, or insertion order for an equal value), it is one statement
+// of nested loops in member order, each table read by the index of its link field (rows of one
+// value in insertion order, as the index holds them) or, for a field without a key, scanned in
+// insertion order: the plan is pinned (INDEXED BY, NOT INDEXED), and the order checked as it
+// comes. A range over a field without a key is a statement per member instead, stepped under
+// each row of its master: its list alone is sorted. A link over a field without a key reads the
+// member's table once per master row. Either is one read of one snapshot.
+SqliteBackend::JoinedPlan SqliteBackend::PrepareJoined(const std::vector<JoinMember>& members, const KeyRef& key,
+                                                       ListOp op) {
+  const auto index = [](const TableRef& t, const FieldDesc& f) {
+    return f.IsKey() ? " INDEXED BY " + Quote(TableName(*t.dbName, *t.table) + "$" + f.name) : " NOT INDEXED";
+  };
+  const TableDesc& first = *members[0].table.table;
+  const FieldDesc& listed = first.fields[static_cast<size_t>(key.id % 1000)];  // checked by the connection
+  std::string columns, params;
+  for (size_t i = 0; i < key.columns->size(); ++i) {
+    columns += std::string(i ? "," : "") + "\"j0\"." + Quote(first.Column((*key.columns)[i]).name);
+    params += (i ? ",?" : "?") + std::to_string(i + 1);
+  }
+  const char* cmp = op == ListOp::Equal ? "=" : op == ListOp::AtLeast ? ">=" : "<=";
+  // Equal keys list in insertion order; a range in the key's order first.
+  const std::string where = "(" + columns + ")" + cmp + "(" + params + ") ORDER BY " +
+                            (op == ListOp::Equal ? "" : columns + ",") + "\"j0\"." + Quote(kRowColumn);
+  JoinedPlan plan;
+  plan.columns = stmt::ReadColumns(members);
+  const auto alias = [](size_t m) { return "\"j" + std::to_string(m) + "\""; };
+  const auto table = [&](size_t m) {
+    return Quote(TableName(*members[m].table.dbName, *members[m].table.table)) + " AS " + alias(m);
+  };
+  if (listed.IsKey() || op == ListOp::Equal) {
+    const size_t most = stmt::JoinedRowsWithin(settings_.joinedListBytes, stmt::JoinedRowWidth(members));
+    std::string cols, from = table(0) + index(members[0].table, listed);
+    for (size_t m = 0; m < members.size(); ++m) {
+      const TableDesc& td = *members[m].table.table;
+      cols += std::string(m ? "," : "") + alias(m) + "." + Quote(kRowColumn);
+      for (const int c : members[m].columns) cols += "," + alias(m) + "." + Quote(td.Column(c).name);
+      if (m == 0) continue;
+      const JoinMember& j = members[m];
+      const FieldDesc& link = td.Column(j.linkColumn);
+      from += " LEFT JOIN " + table(m) + index(j.table, link) + " ON " + alias(m) + "." + Quote(link.name) + "=" +
+              alias(static_cast<size_t>(j.master)) + "." +
+              Quote(members[static_cast<size_t>(j.master)].table.table->Column(j.masterColumn).name);
+    }
+    plan.statements.push_back(Prepare("SELECT " + cols + " FROM " + from + " WHERE " + where +
+                                      (most == SIZE_MAX ? "" : " LIMIT " + std::to_string(most + 1))));
+    return plan;
+  }
+  plan.walk = true;
+  try {
+    for (size_t m = 0; m < members.size(); ++m) {
+      const TableDesc& td = *members[m].table.table;
+      std::string sql = "SELECT " + alias(0) + "." + Quote(kRowColumn);
+      for (const int c : plan.columns.read[m]) sql += "," + alias(0) + "." + Quote(td.Column(c).name);
+      // Each member's statement names its table "j0", as the first one's order does.
+      sql += " FROM " + Quote(TableName(*members[m].table.dbName, td)) + " AS " + alias(0);
+      if (m > 0) {
+        const FieldDesc& link = td.Column(members[m].linkColumn);
+        sql += index(members[m].table, link) + " WHERE " + alias(0) + "." + Quote(link.name) + "=?1 ORDER BY " +
+               alias(0) + "." + Quote(kRowColumn);
+      } else {
+        sql += " WHERE " + where;
+      }
+      plan.statements.push_back(Prepare(sql));
+    }
+  } catch (...) {
+    for (sqlite3_stmt* s : plan.statements) sqlite3_finalize(s);
+    throw;
+  }
+  return plan;
+}
+
 void SqliteBackend::ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op,
                                const std::vector<Value>& value, RecordBlock& out) {
   const std::string k = stmt::JoinedKey(members, key.id, op);
   auto it = joined_.find(k);
-  if (it == joined_.end()) {
-    const stmt::JoinDialect dialect{[](const TableRef& t) { return Quote(TableName(*t.dbName, *t.table)); },
-                                    [](const FieldDesc&, const std::string& operand) { return operand; },
-                                    [](size_t p) { return "?" + std::to_string(p); }};
-    it = joined_.emplace(k, Prepare(stmt::JoinedSql(members, key, op, kRowColumn, dialect))).first;
-  }
-  sqlite3_stmt* s = it->second;
-  Use use(s);
-  Bind(s, 1, value);
+  if (it == joined_.end()) it = joined_.emplace(k, PrepareJoined(members, key, op)).first;
+  const JoinedPlan& plan = it->second;
   const size_t width = stmt::JoinedRowWidth(members);
-  const StmtRow row(s, 0);
-  const auto present = [s](int column) { return sqlite3_column_type(s, column) != SQLITE_NULL; };
-  while (StepRow(s, false)) stmt::WriteJoinedRow(members, row, present, out.Grow(width));
+  const size_t most = stmt::JoinedRowsWithin(settings_.joinedListBytes, width);
+  size_t rows = 0;
+  const auto counted = [&] {
+    if (++rows > most) throw StoreError(kNoMemory, "the joined list is larger than its bound");
+    return out.Grow(width);
+  };
+  sqlite3_stmt* first = plan.statements[0];
+  Use use(first);
+  Bind(first, 1, value);
+  if (!plan.walk) {
+    // Under one row of the first member, the later members' row ids (0 standing on none) rise
+    // from row to row.
+    std::vector<int64_t> last, place(members.size());
+    const StmtRow row(first, 0);
+    while (StepRow(first, false)) {
+      uint8_t* at = counted();
+      int column = 0;
+      for (size_t m = 0; m < members.size(); ++m) {
+        const bool here = sqlite3_column_type(first, column) != SQLITE_NULL;
+        place[m] = here ? sqlite3_column_int64(first, column) : 0;
+        at = stmt::WriteJoinedMember(members[m], m == 0, here, row, column + 1, at);
+        column += 1 + static_cast<int>(members[m].columns.size());
+      }
+      if (!last.empty() && last[0] == place[0] && !(last < place))
+        throw StoreError(kServerError, "the joined rows came out of order");
+      last = place;
+    }
+    return;
+  }
+  // The row being joined, each member's part written when it steps to a row of its own.
+  std::vector<uint8_t> row(width);
+  std::vector<size_t> at(members.size(), 0);
+  size_t offset = 0;
+  for (size_t m = 0; m < members.size(); ++m) {
+    at[m] = offset;
+    offset += (m > 0 ? 1 : 0);
+    for (const int c : members[m].columns) offset += static_cast<size_t>(members[m].table.table->Column(c).length);
+  }
+  std::vector<bool> on(members.size(), false);
+  std::function<void(size_t)> walk = [&](size_t m) {
+    if (m == members.size()) {
+      std::memcpy(counted(), row.data(), width);
+      return;
+    }
+    const JoinMember& j = members[m];
+    sqlite3_stmt* s = plan.statements[m];
+    on[m] = false;
+    if (on[static_cast<size_t>(j.master)]) {
+      Use use(s);
+      sqlite3_stmt* master = plan.statements[static_cast<size_t>(j.master)];
+      const int rc = sqlite3_bind_value(s, 1, sqlite3_column_value(master, 1 + plan.columns.masterAt[m]));
+      if (rc != SQLITE_OK) Throw(db_, rc, false);
+      const StmtRow fields(s, 1);
+      while (StepRow(s, false)) {
+        on[m] = true;
+        stmt::WriteJoinedMember(j, false, true, fields, 0, row.data() + at[m]);
+        walk(m + 1);
+      }
+      if (on[m]) return;
+    }
+    stmt::WriteJoinedMember(j, false, false, StmtRow(s, 1), 0, row.data() + at[m]);
+    walk(m + 1);
+  };
+  const StmtRow fields(first, 1);
+  while (StepRow(first, false)) {
+    on[0] = true;
+    stmt::WriteJoinedMember(members[0], true, true, fields, 0, row.data());
+    walk(1);
+  }
 }
 
 sqlite3_stmt* SqliteBackend::Private(const char* sql) {

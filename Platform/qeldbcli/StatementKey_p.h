@@ -3,10 +3,10 @@
 // same way for a call, and read a table's rows by the same column list.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,72 +94,46 @@ inline std::string JoinedKey(const std::vector<JoinMember>& members, int32_t key
   return k;
 }
 
-// How a store spells a joined statement: its quoted table name, the value a column compares and
-// orders by, and its parameter marks.
-struct JoinDialect {
-  std::function<std::string(const TableRef&)> table;
-  std::function<std::string(const FieldDesc&, const std::string& operand)> keyExpr;
-  std::function<std::string(size_t)> param;
+// The columns each member of a joined list reads of its rows after the row id: its listed ones,
+// then the fields later members link to, each once. `masterAt[m]` is where member m's master
+// value stands among its master's columns (unused for the first member).
+struct JoinedColumns {
+  std::vector<std::vector<int>> read;
+  std::vector<int> masterAt;
 };
 
-// "SELECT <first member's row id and columns>, <each later member's row id and columns> FROM <first> LEFT
-// JOIN <each later one on its link> WHERE <the key against the parameters> ORDER BY <the key>,
-// <each member's row id>": nested in member order, so the list's order comes first and each
-// member's rows follow in insertion order.
-inline std::string JoinedSql(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op,
-                             const char* rowColumn, const JoinDialect& d) {
-  const auto alias = [](size_t m) { return "\"j" + std::to_string(m) + "\"."; };
-  const auto column = [&](size_t m, int c) { return alias(m) + Quote(members[m].table.table->Column(c).name); };
-  std::string cols = alias(0) + Quote(rowColumn), from = d.table(members[0].table) + " \"j0\"", order;
-  for (size_t m = 0; m < members.size(); ++m) {
-    const JoinMember& j = members[m];
-    if (m > 0) {
-      cols += "," + alias(m) + Quote(rowColumn);
-      const FieldDesc& link = j.table.table->Column(j.linkColumn);
-      const FieldDesc& master = members[static_cast<size_t>(j.master)].table.table->Column(j.masterColumn);
-      from += " LEFT JOIN " + d.table(j.table) + " \"j" + std::to_string(m) + "\" ON " +
-              d.keyExpr(link, column(m, j.linkColumn)) + "=" +
-              d.keyExpr(master, column(static_cast<size_t>(j.master), j.masterColumn));
-    }
-    for (const int c : j.columns) cols += "," + column(m, c);
-    order += std::string(m ? "," : "") + alias(m) + Quote(rowColumn);
+inline JoinedColumns ReadColumns(const std::vector<JoinMember>& members) {
+  JoinedColumns j;
+  j.masterAt.assign(members.size(), -1);
+  for (const JoinMember& m : members) j.read.push_back(m.columns);
+  for (size_t m = 1; m < members.size(); ++m) {
+    std::vector<int>& read = j.read[static_cast<size_t>(members[m].master)];
+    const size_t listed = members[static_cast<size_t>(members[m].master)].columns.size();
+    auto at = std::find(read.begin() + static_cast<long>(listed), read.end(), members[m].masterColumn);
+    if (at == read.end()) at = read.insert(read.end(), members[m].masterColumn);
+    j.masterAt[m] = static_cast<int>(at - read.begin());
   }
-  const TableDesc& first = *members[0].table.table;
-  std::string lhs = "(", rhs = "(", keys;
-  for (size_t i = 0; i < key.columns->size(); ++i) {
-    const FieldDesc& f = first.Column((*key.columns)[i]);
-    const std::string expr = d.keyExpr(f, column(0, (*key.columns)[i]));
-    lhs += (i ? "," : "") + expr;
-    rhs += (i ? "," : "") + d.param(i + 1);
-    keys += expr + ",";
-  }
-  const char* cmp = op == ListOp::Equal ? "=" : op == ListOp::AtLeast ? ">=" : "<=";
-  // Equal keys list in insertion order; a range in the key's order first.
-  return "SELECT " + cols + " FROM " + from + " WHERE " + lhs + ")" + cmp + rhs + ") ORDER BY " +
-         (op == ListOp::Equal ? std::string() : keys) + order;
+  return j;
 }
 
-// Writes one joined row at `at`: `present(column)` tells whether the member whose row id lies in
-// that result column stands on a row, `row` reads the result's columns.
-template <class Present>
-void WriteJoinedRow(const std::vector<JoinMember>& members, const RowReader& row, Present&& present, uint8_t* at) {
-  int column = 1;  // after the first member's row id
-  for (size_t m = 0; m < members.size(); ++m) {
-    bool here = true;
-    if (m > 0) {
-      here = present(column++);
-      *at++ = here ? 1 : 0;
-    }
-    for (const int c : members[m].columns) {
-      const FieldDesc& f = members[m].table.table->Column(c);
-      if (here)
-        DecodeFieldAt(f, row, column, at);
-      else
-        std::memset(at, 0, static_cast<size_t>(f.length));
-      at += f.length;
-      ++column;
-    }
+// The most rows a joined list of `width` bytes a row answers within `bytes`.
+inline size_t JoinedRowsWithin(size_t bytes, size_t width) { return width == 0 ? SIZE_MAX : bytes / width; }
+
+// Writes one member's part of a joined row at `at` and answers the place after it: a presence
+// byte (not for the first member), then its listed fields, read from `row` from `column` on, or
+// zeros when it stands on no row.
+inline uint8_t* WriteJoinedMember(const JoinMember& member, bool first, bool here, const RowReader& row, int column,
+                                  uint8_t* at) {
+  if (!first) *at++ = here ? 1 : 0;
+  for (const int c : member.columns) {
+    const FieldDesc& f = member.table.table->Column(c);
+    if (here)
+      DecodeFieldAt(f, row, column++, at);
+    else
+      std::memset(at, 0, static_cast<size_t>(f.length));
+    at += f.length;
   }
+  return at;
 }
 
 }  // namespace qeldb::stmt

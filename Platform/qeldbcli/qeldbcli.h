@@ -1,5 +1,5 @@
 // The C interface of libqeldbcli.so, the database client library the client layer loads with
-// dlopen and binds by these plain names. Every function returns 0 or a result code 10000-10072;
+// dlopen and binds by these plain names. Every function returns 0 or a result code 10000-10073;
 // buffers the library hands out are released with FreePtr, caller buffers stay the caller's.
 // Each export is declared with its type from QelDbFunctions.h, the types the client layer binds.
 #pragma once

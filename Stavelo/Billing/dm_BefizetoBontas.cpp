@@ -131,8 +131,9 @@ void TdmBefizetoBontas::Init(bool first) {
 
 void TdmBefizetoBontas::aSelectExecute() {
   const DbDescMap::ReadSnapshot snapshot(naplo_.GetConnection());
-  const double start = DayStartNumber(dtmBegin_->Date());
-  const double end = DayStartNumber(dtmEnd_->Date(), 1);
+  const TDateTime begin = dtmBegin_->Date(), last = dtmEnd_->Date();
+  const double start = DayStartNumber(begin);
+  const double end = DayStartNumber(last, 1);
   for (auto& entry : counts_) entry.second = 0;
   shared_->ShowBusy(true);
   try {
@@ -153,6 +154,8 @@ void TdmBefizetoBontas::aSelectExecute() {
   }
   for (size_t i = 0; i < ids_.size(); ++i)
     sgResult_->SetCells(1, static_cast<int>(i) + 1, std::to_string(counts_[ids_[i]]));
+  selectedBegin_ = begin;
+  selectedEnd_ = last;
   shared_->ShowBusy(false);
 }
 
@@ -211,8 +214,8 @@ void TdmBefizetoBontas::FillReport(TfrmBefizPrint& form) {
     form.cds.SetValue("count", sgResult_->Cells(1, row));
     form.cds.Post();
   }
-  form.qrlBegin->SetCaption(DayText(dtmBegin_->Date()));
-  form.qrlEnd->SetCaption(DayText(dtmEnd_->Date()));
+  form.qrlBegin->SetCaption(DayText(selectedBegin_));
+  form.qrlEnd->SetCaption(DayText(selectedEnd_));
 
   // The station's header; a row that is missing leaves its value empty.
   RdmTable partner(alap_, "PARTNER");

@@ -45,7 +45,8 @@ public:
   void aPreviewExecute();
   void aPreviewUpdate();
 
-  // Fills the report's table from the grid, the period from the dates and the station's header.
+  // Fills the report's table from the grid, the period the counts were selected for and the
+  // station's header.
   void FillReport(TfrmBefizPrint& form);
 
   // The local day's start as the stored UTC number yyyymmddhhmmss; days + 1 gives the next day.
@@ -71,6 +72,9 @@ private:
   std::vector<std::string> ids_;
   QPointer<vcl::TDateEdit> dtmBegin_;
   QPointer<vcl::TDateEdit> dtmEnd_;
+  // The period of the last selection: the dates may change afterwards, the counts do not.
+  TDateTime selectedBegin_{0.0};
+  TDateTime selectedEnd_{0.0};
   QPointer<vcl::TStringGrid> sgResult_;
 };
 

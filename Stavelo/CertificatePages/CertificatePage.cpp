@@ -415,6 +415,8 @@ void WarnPlaquesUsedUp(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::
 }
 
 std::string FailedSaveText(int status) {
+  // Not a failure: nobody knows whether it happened.
+  if (status == dbcode::kCommitUnknown) return DbHandler::UnknownCommitText();
   char text[64];
   std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
   // A lost connection says what became of the save.

@@ -89,6 +89,11 @@ TfrGepjarmu::TfrGepjarmu(QWidget* owner, TdmShared* shared) : QWidget(owner), sh
     combo->OnChange = [this] { PushInput(); };
   for (QelCustomMaskEdit* edit : {meLbbTomeg, meVol, mePower})
     edit->QelOnValidate = [edit](const std::string&, int&) { return IsEmptyOrNonZero(edit); };
+  // An impossible or half-typed first registration is refused where it is typed, as the
+  // library's vehicle frame refuses it.
+  eForgalombahelyez->QelOnValidate = [this](const std::string&, int&) {
+    return registry::CheckDateText(eForgalombahelyez->Text());
+  };
 
   // The searches are dialogs of this frame; the module only asks for their answers.
   dm->SetSearchOpener([this](int key, std::string& selectedId) {

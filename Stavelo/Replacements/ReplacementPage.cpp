@@ -263,7 +263,8 @@ void TdmPotlasBase::SetOldSheetMask() {
 void TdmPotlasBase::meRegIglSzamChange() {
   TfraPotlasBase* f = frame_;
   const std::string shown = plaintext::TrimWhitespace(f->meRegIglSzam->EditText());
-  if (shown.find('_') != std::string::npos) {
+  // A text a key was refused in is not what the clerk typed: leaving the field refuses it whole.
+  if (shown.find('_') != std::string::npos || f->meRegIglSzam->KeyRefused()) {
     UpdateActions(true);
     return;
   }

@@ -193,6 +193,8 @@ public:
   void ApplyRights();
   // Whether every module an action reaches is built; the others stay hidden.
   bool ActionReady(const std::string& name) const;
+  // The module table's row of the frame the action switches to; empty when it switches to none.
+  std::string ActionFrame(const std::string& name) const;
   std::string OwnerLine() const;
   std::string WebPage() const;
   void SetHelpFile(const std::string& path) { helpFile_ = path; }

@@ -312,6 +312,11 @@ bool TdmShared::ActionReady(const std::string& name) const {
   return false;
 }
 
+std::string TdmShared::ActionFrame(const std::string& name) const {
+  const ActionSpec* s = Spec(name);
+  return s != nullptr && s->frame != nullptr ? s->frame : "";
+}
+
 std::string TdmShared::OwnerLine() const {
   return Setting(kOwnerLineVariable, kOwnerLineSetting, "Környezetvédelmi nyilvántartás");
 }

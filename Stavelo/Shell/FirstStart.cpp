@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 
+#include "QelCliStl/PlvConn.h"
 #include "QelUtils/IniHandler.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/MessageBox.h"
@@ -134,15 +135,24 @@ bool FirstStart::AcceptablePassword(const std::string& password) {
   return std::all_of(password.begin(), password.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
-bool FirstStart::IsServerAddress(const std::string& server) {
-  for (const char* prefix : {"postgresql://", "postgres://", "service="})
-    if (server.rfind(prefix, 0) == 0) return true;
-  return false;
-}
-
 std::string FirstStart::MakePassword() { return RandomText(kPasswordDigits, kPasswordLength); }
 
 FirstStart::Outcome FirstStart::Run(const Sources& sources) {
+  // A value of the client section that its field cannot hold would be dropped, and a workplace
+  // without its server taken for a new one: the start stops before anything is made or changed.
+  const std::string clients = win::ClientConfigPath();
+  win::ClientConfig config;
+  try {
+    config = win::ClientConfig::Read(clients);
+  } catch (const std::system_error& e) {
+    Fail("A kliens beállításai nem olvashatók: " + win1250::FromUtf8(e.what(), win1250::OnUnmapped::QuestionMark));
+    return Outcome::Failed;
+  }
+  if (const std::string overlong = TPlvLogin::OverlongSetting(config, kClientName, clients); !overlong.empty()) {
+    std::fprintf(stderr, "%s\n", Utf8(overlong).c_str());
+    vcl::MessageBox(nullptr, overlong, "Inicializációs hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+    return Outcome::Failed;
+  }
   std::string folder;
   try {
     folder = win::DataFolder();
@@ -158,9 +168,9 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
     Fail("Az adatmappa nem hozható létre: " + win1250::FromUtf8(e.what(), win1250::OnUnmapped::QuestionMark));
     return Outcome::Failed;
   }
-  // A workplace of a station on a server: its client section names the server, and no file station
-  // is ever made in its place.
-  if (const auto server = win::RegistryValue(kClientName, "server"); server && IsServerAddress(*server))
+  // A workplace whose client section names its station, on a server or in a file other than the
+  // first start's own: no station is ever made in its place, nor the section changed.
+  if (const auto server = config.Value(kClientName, "server"); server && !server->empty() && *server != kStationFile)
     return Outcome::Found;
   // The client section names the station by its file name; the library finds it here.
   ::setenv("QELDB_SERVER_DIR", folder.c_str(), 1);
@@ -183,7 +193,6 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
     }
     made = !given.has_value();
     password = made ? MakePassword() : *given;
-    const std::string clients = win::ClientConfigPath();
     win::SetClientConfigValues(clients, "Installation", MissingKeys());
     win::SetClientConfigValues(clients, kClientName, {{"server", kStationFile}, {"timeout", "30"}});
   } catch (const std::system_error& e) {

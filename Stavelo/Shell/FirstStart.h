@@ -1,10 +1,13 @@
 // The first start of the station program on a data folder without a station database: the
 // installation settings of the client configuration file, the administrator's password, the
 // demo station made by the creation tool with its coded settings files; a later start finds the
-// database and creates nothing.
+// database and creates nothing, as does a start whose client section names another station. A
+// client section that the user block cannot hold stops every start.
 #pragma once
 
 #include <string>
+
+#include "QelDbApi/UserBlock.h"
 
 class FirstStart {
 public:
@@ -37,7 +40,7 @@ public:
   };
   static constexpr const char* kSenderAddress = "allomas@edi.invalid";
   // What the login dialog lets a user type: at most 15 characters.
-  static constexpr size_t kPasswordLength = 15;
+  static constexpr size_t kPasswordLength = qeldbapi::UserBlock::kDialogMax;
 
   // Where the creation tool, the demo seed files and the settings templates lie.
   struct Sources {
@@ -56,6 +59,4 @@ public:
   static bool AcceptablePassword(const std::string& password);
   // 15 random characters of 2-9, A-Z without I and O, and ".".
   static std::string MakePassword();
-  // Whether the client section's server names a station on a server (a libpq address or service).
-  static bool IsServerAddress(const std::string& server);
 };

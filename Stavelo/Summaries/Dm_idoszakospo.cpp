@@ -6,13 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include <QDateEdit>
-
 #include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "SummaryFrame.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
+#include "Vcl/DateEdit.h"
 #include "qr_IdoszakosPO.h"
 #include "QelCliStl/DbDescMap.h"
 

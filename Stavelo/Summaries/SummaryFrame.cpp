@@ -1,7 +1,6 @@
 // Building the summary pages' tool bars, parameter boxes and date pickers.
 #include "SummaryFrame.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +11,7 @@
 
 #include "SummaryKit.h"
 #include "Vcl/Actions.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/Text.h"
 
 namespace summaries {
@@ -97,17 +97,15 @@ QLabel* AddRow(const SummaryPageParts& parts, const char* labelName, const char*
   return label;
 }
 
-QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
-                      const char* pickerName) {
-  auto* picker = new QDateEdit(parts.GroupBox1);
-  picker->setObjectName(pickerName);
-  picker->setCalendarPopup(true);
-  picker->setDisplayFormat("yyyy.MM.dd.");
+vcl::TDateTimePicker* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
+                                 const char* pickerName) {
+  // Typed as every date field of the station is, or picked from its calendar.
+  auto* picker = new vcl::TDateTimePicker(parts.GroupBox1, pickerName);
   picker->setMinimumWidth(120);
   AddRow(parts, labelName, caption, picker);
   return picker;
 }
 
-QDate PickerDay(const QDateEdit* picker) { return picker != nullptr ? picker->date() : WorkstationToday(); }
+QDate PickerDay(const vcl::TDateTimePicker* picker) { return picker != nullptr ? picker->date() : WorkstationToday(); }
 
 }  // namespace summaries

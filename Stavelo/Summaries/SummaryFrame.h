@@ -6,7 +6,6 @@
 
 #include <QDate>
 
-class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -16,6 +15,7 @@ class QWidget;
 
 namespace vcl {
 class TAction;
+class TDateTimePicker;
 }
 
 namespace summaries {
@@ -41,11 +41,12 @@ SummaryPageParts AddSummaryTab(QWidget* page, const char* barName, vcl::TAction*
                                bool groupFills);
 // A labelled control in the next row of the parameters; answers the label.
 QLabel* AddRow(const SummaryPageParts& parts, const char* labelName, const char* caption, QWidget* control);
-// A labelled date picker in the next row of the parameters (short date format, drop-down calendar).
-QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
-                      const char* pickerName);
+// A labelled date picker in the next row of the parameters (typed as yyyy.mm.dd, or picked from
+// its calendar).
+vcl::TDateTimePicker* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
+                                 const char* pickerName);
 
 // The picker's day; the workstation's date without a picker.
-QDate PickerDay(const QDateEdit* picker);
+QDate PickerDay(const vcl::TDateTimePicker* picker);
 
 }  // namespace summaries

@@ -1,9 +1,8 @@
 // The summaries' module base: its actions, its start-up and the period summaries' run.
 #include "SummaryModule.h"
 
-#include <QDateEdit>
-
 #include "SummaryFrame.h"
+#include "Vcl/DateEdit.h"
 
 namespace summaries {
 
@@ -19,7 +18,7 @@ vcl::TAction* SummaryModule::MakeActions(std::function<void()> start, const std:
 
 void SummaryModule::OpenDatabases() { OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel); }
 
-void PeriodSummaryModule::SetPickers(QDateEdit* first, QDateEdit* last) {
+void PeriodSummaryModule::SetPickers(vcl::TDateTimePicker* first, vcl::TDateTimePicker* last) {
   first_ = first;
   last_ = last;
 }

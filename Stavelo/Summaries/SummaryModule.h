@@ -17,7 +17,9 @@
 #include "SummaryKit.h"
 #include "SummaryRows.h"
 
-class QDateEdit;
+namespace vcl {
+class TDateTimePicker;
+}
 
 namespace summaries {
 
@@ -49,7 +51,7 @@ class PeriodSummaryModule : public SummaryModule {
   Q_OBJECT
 public:
   // The frame's two date pickers (first and last day of the period).
-  void SetPickers(QDateEdit* first, QDateEdit* last);
+  void SetPickers(vcl::TDateTimePicker* first, vcl::TDateTimePicker* last);
   // true once at start-up: pickers to the workstation's date, the log and stock databases bound
   // over the shared connection, aCancel hidden; false does nothing.
   int Init(bool first);
@@ -96,8 +98,8 @@ private:
   // The run's steps before the preview; false when it ends there.
   bool Gather(SummaryRun& run, const char* title, const Collect& collect, SummaryRowMap& rows);
 
-  QPointer<QDateEdit> first_;
-  QPointer<QDateEdit> last_;
+  QPointer<vcl::TDateTimePicker> first_;
+  QPointer<vcl::TDateTimePicker> last_;
 };
 
 }  // namespace summaries

@@ -7,12 +7,12 @@
 
 #include "SummaryFrame.h"
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QToolButton;
 
 namespace vcl {
+class TDateTimePicker;
 class TAction;
 }
 
@@ -41,9 +41,9 @@ class PeriodPageFrame : public SummaryPageFrame {
   Q_OBJECT
 public:
   QLabel* Label1;
-  QDateEdit* DateTimePicker1;
+  vcl::TDateTimePicker* DateTimePicker1;
   QLabel* Label2;
-  QDateEdit* DateTimePicker2;
+  vcl::TDateTimePicker* DateTimePicker2;
 
 protected:
   PeriodPageFrame(QWidget* owner, const char* name, int helpContext, PeriodSummaryModule* module);

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include <QDateEdit>
 #include <QTimer>
 
 #include "PlainText.h"
@@ -16,6 +15,7 @@
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/ListView.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/TQelActionList.h"
@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kPrintImage = 10;
 
-qelDate::QelDate DayOf(const QDateEdit* picker) {
+qelDate::QelDate DayOf(const vcl::TDateTimePicker* picker) {
   const QDate day = summaries::PickerDay(picker);
   return qelDate::QelDate(static_cast<short>(day.year()), static_cast<short>(day.month()),
                           static_cast<short>(day.day()));

@@ -8,14 +8,13 @@
 #include <set>
 #include <vector>
 
-#include <QDateEdit>
-
 #include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "SummaryFrame.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
+#include "Vcl/DateEdit.h"
 #include "qr_LezartNaplokOSSZ.h"
 #include "QelCliStl/DbDescMap.h"
 

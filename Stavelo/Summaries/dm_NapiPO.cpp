@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include <QDateEdit>
-
 #include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
+#include "Vcl/DateEdit.h"
 #include "qr_NapiPO.h"
 #include "QelCliStl/DbDescMap.h"
 
@@ -27,7 +26,7 @@ TdmNapiPO::~TdmNapiPO() {
   if (dmNapiPO == this) dmNapiPO = nullptr;
 }
 
-void TdmNapiPO::SetPicker(QDateEdit* day) { day_ = day; }
+void TdmNapiPO::SetPicker(vcl::TDateTimePicker* day) { day_ = day; }
 
 int TdmNapiPO::Init(bool first) {
   if (!first) return 0;

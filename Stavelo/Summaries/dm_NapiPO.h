@@ -11,7 +11,10 @@
 #include "SummaryModule.h"
 #include "SummaryRows.h"
 
-class QDateEdit;
+namespace vcl {
+class TDateTimePicker;
+}
+
 class RdmTable;
 
 class TdmNapiPO : public summaries::SummaryModule {
@@ -25,7 +28,7 @@ public:
   explicit TdmNapiPO(QObject* owner = nullptr);
   ~TdmNapiPO() override;
 
-  void SetPicker(QDateEdit* day);
+  void SetPicker(vcl::TDateTimePicker* day);
   // true once at start-up: the picker to the workstation's date, the databases bound, aCancel
   // hidden; false does nothing.
   int Init(bool first);
@@ -45,7 +48,7 @@ public:
   vcl::TAction* aSearchPartner;
 
 private:
-  QPointer<QDateEdit> day_;
+  QPointer<vcl::TDateTimePicker> day_;
 };
 
 extern TdmNapiPO* dmNapiPO;

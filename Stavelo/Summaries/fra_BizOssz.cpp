@@ -2,7 +2,6 @@
 // typing, the page change and double clicks on to it.
 #include "fra_BizOssz.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "SummaryFrame.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/ListView.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/Text.h"

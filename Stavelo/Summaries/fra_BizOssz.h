@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QTabWidget;
@@ -14,6 +13,7 @@ class QelCustomMaskEdit;
 class TdmBizOssz;
 
 namespace vcl {
+class TDateTimePicker;
 class TComboBox;
 class TListView;
 }  // namespace vcl
@@ -33,8 +33,8 @@ public:
   QWidget* tbBizOsszType;
   QToolButton* tbStartType;
   QGroupBox* gbParameters;
-  QDateEdit* dtpFrom;
-  QDateEdit* dtpTo;
+  vcl::TDateTimePicker* dtpFrom;
+  vcl::TDateTimePicker* dtpTo;
   vcl::TComboBox* cbNaplo;
   QWidget* tsBizOsszNap;
   QWidget* tbBizOsszNap;

@@ -4,6 +4,10 @@
 
 #include "SummaryPageFrame.h"
 
+namespace vcl {
+class TDateTimePicker;
+}
+
 class TdmNapiPO;
 
 class TfraNapiPO : public summaries::SummaryPageFrame {
@@ -13,7 +17,7 @@ public:
   ~TfraNapiPO() override;
 
   QLabel* Label1;
-  QDateEdit* DateTimePicker1;
+  vcl::TDateTimePicker* DateTimePicker1;
 };
 
 extern TfraNapiPO* fraNapiPO;

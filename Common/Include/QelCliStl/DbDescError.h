@@ -1,4 +1,4 @@
-// The exception of the database client layer: a result code of the client library (10000-10072),
+// The exception of the database client layer: a result code of the client library (10000-10073),
 // of the layer itself (2000-2045) or a socket error (below -20000), with its Hungarian text.
 #pragma once
 
@@ -22,7 +22,7 @@ public:
   // until the next socket-error text is built on the same thread.
   const char* GetText() const override;
 
-  // The text of a client library result code 10000-10072; nullptr for any other code. The one
+  // The text of a client library result code 10000-10073; nullptr for any other code. The one
   // table of these texts, shared with the station's database handler.
   static const char* DatabaseText(int code);
   // Whether a code stops the work: every code outside the library's table, and the table's fatal ones.

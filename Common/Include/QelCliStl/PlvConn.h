@@ -67,6 +67,13 @@ public:
   static constexpr size_t kUserBlockSize = qeldbapi::UserBlock::kSize;
   using UserBlock = std::array<uint8_t, kUserBlockSize>;
 
+  // Why the client section `database` of `config` (read from the file at `path`, UTF-8) cannot
+  // make a user block: a text value longer than its field holds, named with the file and the
+  // limit (Windows-1250); empty when every value fits. Such a value is refused, never cut or
+  // left out: the server's would name another station, or none.
+  static std::string OverlongSetting(const win::ClientConfig& config, const std::string& database,
+                                     const std::string& path);
+
   TPlvLogin();
   TPlvLogin(const TPlvLogin&) = delete;
   TPlvLogin& operator=(const TPlvLogin&) = delete;
@@ -104,7 +111,8 @@ public:
   std::string GetText(t_lngSrcType key) const;
 
 private:
-  // The user block from the client's settings; 10039 when the client has no section.
+  // The user block from the client's settings; 10039 when the client has no section, 10049
+  // naming a value too long for its field.
   void BuildUserBlock();
   bool Interactive(bool interactive) const;
 

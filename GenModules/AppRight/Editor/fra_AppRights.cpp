@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "QelUtils/QelBuf.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
+#include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/MessageBox.h"
@@ -37,6 +39,7 @@ namespace {
 constexpr int kPicture = 16;  // side of a state picture and of a menu icon
 constexpr char kBackspace = 8;
 constexpr char kEscape = 27;
+constexpr char kPaste = 22;  // Ctrl+V
 
 // Collapses the node and every node below it.
 void CollapseBranch(QTreeWidgetItem* node) {
@@ -779,13 +782,37 @@ bool TfraAppRights::EditKeyPress(QKeyEvent* event, AppRightsEditor::Box box, QLi
   }
   const AppRightsEditor::KeyResult result = editor_.FilterKey(key, box);
   if (result.cancel) aCancel->Execute();
+  // A character (or a paste) the box drops would leave another text than the one typed; a blank
+  // or a hyphen is read as printed, as in every code of letters and digits.
+  if (result.key == 0 && key != kEscape && key != ' ' && key != '-' && (text.at(0).isPrint() || key == kPaste))
+    typed_[edit].refused = true;
   if (result.key == 0) return true;
   if (result.key == kBackspace) return false;
   edit->insert(vcl::ToQt(std::string(1, result.key)));
   return true;
 }
 
+void TfraAppRights::EditFocus(QLineEdit* edit, const QFocusEvent* event) {
+  // A box or menu taking the focus for a while is no coming in or leaving.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  TypedBox& box = typed_[edit];
+  if (event->type() == QEvent::FocusIn) {
+    if (!box.refused) box.entered = edit->text();
+    return;
+  }
+  if (!box.refused) return;
+  box.refused = false;
+  edit->setText(box.entered);
+  vcl::Application::Instance().ShowException(
+      "A megadott adat nem megfelelő! A mező formája: ékezet nélküli betűk, számjegyek és pont.");
+}
+
 bool TfraAppRights::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    const auto* focus = static_cast<QFocusEvent*>(event);
+    if (watched == cbNev || watched == cbNev->lineEdit()) EditFocus(cbNev->lineEdit(), focus);
+    if (watched == ePsw || watched == eConfirm) EditFocus(static_cast<QLineEdit*>(watched), focus);
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == cbNev || watched == cbNev->lineEdit())

@@ -235,6 +235,9 @@ private:
   void cbNevSelect(int index);
   void ExpandSelected(bool full, bool expand);
   bool EditKeyPress(QKeyEvent* event, AppRightsEditor::Box box, QLineEdit* edit);
+  // Coming into a name or password box and leaving it: a key the box dropped refuses what was
+  // typed there, and the text it held when the clerk came in comes back.
+  void EditFocus(QLineEdit* edit, const QFocusEvent* event);
   bool tvItemsKeyDown(QKeyEvent* event);
   bool tvItemsMouseDown(QMouseEvent* event);
 
@@ -251,4 +254,9 @@ private:
   bool loading_ = false;
   std::function<bool(long)> rightCheck_;
   std::unique_ptr<AppRightClass> ownRights_;
+  struct TypedBox {
+    QString entered;
+    bool refused = false;
+  };
+  std::map<const QLineEdit*, TypedBox> typed_;
 };

@@ -89,6 +89,7 @@ TEST(DbDescCodes, EveryCodeHasItsTextAndSeverity) {
       {10070, "Az adatbázis szerkezete megsérült, vagy részek hiányoznak!", true},
       {10071, "Adatbázis átalakítás hiba történt - szintaktikai hiba az utasításban!", false},
       {10072, "Adatbázis átalakítási hiba történt - az adatok nem tölthetőek át az új szerkezetbe!", false},
+      {10073, "Nem tudható, hogy a mentés megtörtént-e! Újabb mentés előtt keresse meg a mentett adatokat.", true},
       {2000, "Táblatér nem elérhető!", true},
       {2001, "Adat fájl nem elérhető!", true},
       {2002, "Tábla nem elérhető!", true},
@@ -136,7 +137,7 @@ TEST(DbDescCodes, EveryCodeHasItsTextAndSeverity) {
       {2044, "Hibás tömörítési mód!", true},
       {2045, "Üres FROM utasítás!", true},
   };
-  ASSERT_EQ(73u + 46u, cases.size());
+  ASSERT_EQ(74u + 46u, cases.size());
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.code);
     const DbDescError e(c.code, QelErrPos("GenModules/QelCliStl/DbDesc", "DbDescription::Go", 1), StrVector());

@@ -37,7 +37,12 @@ TEST(DbDescError, TextsWithArgumentsAndSeverity) {
       {"-20000 is no socket error", -20000, {}, "Ismeretlen hibakód!", true},
       {"below the client codes", 1999, {}, "Ismeretlen hibakód!", true},
       {"above the client codes", 2046, {}, "Ismeretlen hibakód!", true},
-      {"above the database codes", 10073, {}, "Ismeretlen hibakód!", true},
+      {"our own code of a cut commit nobody can tell",
+       10073,
+       {},
+       "Nem tudható, hogy a mentés megtörtént-e! Újabb mentés előtt keresse meg a mentett adatokat.",
+       true},
+      {"above the database codes", 10074, {}, "Ismeretlen hibakód!", true},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -108,8 +108,8 @@ TEST_F(PlvLogin, TheUserBlockCarriesTheClientsSettings) {
       "[MASIK]\nserver=mas.db\n"
       "[Stavelo]\nserver=station.db\nservice=qeldb\nuseblob=1\nuselock=1\nenableevents=0\n"
       "timeout=7\nregdbpages=300\nregowlpages=4\ndefaultuser=VENDEG\n"
-      "; a text of 32 characters does not fit its field and is left out\n"
-      "openmode=01234567890123456789012345678901\n");
+      "; a text of 31 characters fills its field\n"
+      "openmode=0123456789012345678901234567890\n");
   TPlvLogin login;
   ASSERT_TRUE(login.Login("stavelo", "kiss", "alma1", false, ""));
 
@@ -126,6 +126,7 @@ TEST_F(PlvLogin, TheUserBlockCarriesTheClientsSettings) {
   put(40, std::string(host, strnlen(host, 15)));
   put(72, "station.db");
   put(104, "qeldb");
+  put(168, "0123456789012345678901234567890");
   expected[200] = 1;
   expected[201] = 1;
   expected[202] = 0;
@@ -135,6 +136,23 @@ TEST_F(PlvLogin, TheUserBlockCarriesTheClientsSettings) {
   number(243, 300 & 0xFF);
   number(247, 4);
   EXPECT_EQ(expected, login.GetUserBlock());
+}
+
+// A text of 32 characters does not fit its field: cut, or left out, it would name another
+// station or none, so the login is refused, naming the value, the file and the limit.
+TEST_F(PlvLogin, AValueLongerThanItsFieldIsRefusedNamingItTheFileAndTheLimit) {
+  station.WriteClients(
+      "[Installation]\nSecurityCode=31415926\n"
+      "[STAVELO]\nserver=station.db\nopenmode=01234567890123456789012345678901\n");
+  TPlvLogin login;
+  const auto r = Catch([&] { login.Login("STAVELO", "kiss", "alma1", false, ""); });
+  EXPECT_EQ(10049, r.code);
+  ASSERT_EQ(1u, r.args.size());
+  for (const std::string& said : {std::string("openmode"), win::ClientConfigPath(), std::string("[STAVELO]"),
+                                  std::string("32 bájt"), std::string("legfeljebb 31 bájt")})
+    EXPECT_NE(std::string::npos, r.args[0].find(said)) << said << " in " << r.args[0];
+  EXPECT_FALSE(login.IsLoggedIn());
+  EXPECT_EQ(TPlvLogin::kNoConnection, login.GetConnection());
 }
 
 TEST_F(PlvLogin, AClientWithoutSettingsIsRefusedByName) {

@@ -400,7 +400,7 @@ TEST(ResultCodes, EveryCodeHasItsTextAndFatalFlag) {
   };
   for (const Outside& o : std::vector<Outside>{{-1, "Ismeretlen hiba történt! Hibakod: -1"},
                                                {9999, "Ismeretlen hiba történt! Hibakod: 9999"},
-                                               {10073, "Ismeretlen hiba történt! Hibakod: 10073"},
+                                               {10074, "Ismeretlen hiba történt! Hibakod: 10074"},
                                                {2000, "Ismeretlen hiba történt! Hibakod: 2000"},
                                                {-30000, "Ismeretlen hiba történt! Hibakod: -30000"}}) {
     SCOPED_TRACE(o.code);
@@ -409,7 +409,26 @@ TEST(ResultCodes, EveryCodeHasItsTextAndFatalFlag) {
   }
   EXPECT_FALSE(DbHandler::IsFatalError(0));
   // Each keeps its own text for a code it does not know.
-  EXPECT_STREQ("Ismeretlen hibakód!", DbDescError(10073, QelErrPos(), StrVector()).what());
+  EXPECT_STREQ("Ismeretlen hibakód!", DbDescError(10074, QelErrPos(), StrVector()).what());
+}
+
+// Our own code beyond the table: a save's commit the lost connection cut, of which the server
+// could not say whether it happened. It ends the save as a lost connection does, and says what
+// to look for before saving again, never that nothing was saved.
+TEST(ResultCodes, ACutCommitNobodyCanTellIsRaisedAsNotKnownAndDisables) {
+  DbHandler h(0);
+  EXPECT_EQ(DbDescError(10073, QelErrPos(), StrVector()).what(), DbHandler::GetErrorText(10073));
+  try {
+    h.CheckResult(10073);
+    FAIL();
+  } catch (const DbHandlerError& e) {
+    EXPECT_EQ(10073, e.GetCode());
+    EXPECT_EQ(DbHandler::UnknownCommitText(), e.what());
+    for (const char* said : {"Nem tudható", "keresse meg", "Megszakadt a kapcsolat"})
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(said)) << said << " in " << e.what();
+    EXPECT_EQ(std::string::npos, std::string(e.what()).find("semmi nem lett mentve")) << e.what();
+  }
+  EXPECT_TRUE(h.IsDisabled());
 }
 
 TEST(ResultCodes, ACheckedUnknownCodeDisablesAndRaisesItsCode) {

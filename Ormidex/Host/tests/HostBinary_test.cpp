@@ -1,15 +1,27 @@
 // The built ormidex-host on the offscreen platform: a bad script ends it with code 2 naming its
 // line before anything is loaded; on a fresh demo station made by the station program's first
 // start it logs in with the password variable, shows the client frame and ends cleanly on SIGTERM.
+// On an X server of the program's own, with data typed into its frame by X events, a SIGTERM
+// asks the frame once and ends the host whatever the clerk answers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "HostWindow.h"
+#include "OrmidexTestHost.h"
 #include "ProgramEnvironment.h"
 #include "QelTest.h"
 #include "RunTool.h"
 #include "RunningTool.h"
+#include "SeededStation.h"
+#include "XServer.h"
 
 namespace {
 
@@ -116,6 +128,79 @@ TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigtermA
   EXPECT_NE(std::string::npos, written.find("KVQ_CloseConnection() = 0\nthe host logged out")) << written;
   EXPECT_EQ(std::string::npos, written.find(kPassword)) << "the password is never written";
   EXPECT_TRUE(IsUtf8(written)) << written;
+}
+
+// Where the host's window, at the size the program gives it, has each control of the frame: the
+// same window laid out here offscreen on the same library and station (the test server's X11
+// lays it out alike), in the window's coordinates.
+std::map<std::string, QPoint> ControlsOfTheHostsFrame(const ormidexhost::HostOptions& options,
+                                                      const OrmidexFunctions& library,
+                                                      const std::vector<std::string>& names) {
+  ormidexhost::HostScript script;
+  ormidexhost::HostWindow window(options, script, library);
+  window.show();
+  std::map<std::string, QPoint> at;
+  if (!window.Start()) return at;
+  QApplication::processEvents();
+  for (const std::string& name : names)
+    if (auto* control = window.Panel()->findChild<QWidget*>(QString::fromStdString(name)))
+      at[name] = control->mapTo(&window, control->rect().center());
+  window.Shutdown();
+  return at;
+}
+
+// A running host whose frame holds data the clerk typed: SIGTERM asks the frame once, "Nem" keeps
+// the data, and the host ends all the same, at once and by itself (no second signal).
+TEST(SignalledHost, EndsOnItsFirstSigtermWhenTheClerkAnswersTheFramesQuestionNo) {
+  const qeltest::XServer& x = qeltest::XServer::Instance();
+  ASSERT_TRUE(x.Started());
+  // The demo's rights and lists: the vehicle frame offers "Új adat".
+  ormidextest::OrmidexTestHost<qeltest::DemoStation> host;
+  qeltest::EnvGuard env;
+  env.Set(ormidexhost::kPasswordVariable, clitest::kAdminPassword);
+  ormidexhost::HostOptions options;
+  options.frame = KVQ_FRAME_CAR;
+  options.client = ormidextest::kClientName;
+  options.user = clitest::kAdminName;
+  const std::map<std::string, QPoint> at =
+      ControlsOfTheHostsFrame(options, host.Library(), {"tbDataSetInsert1", "meRendszam"});
+  ASSERT_EQ(2u, at.size());
+  env.Set(ormidexhost::kPasswordVariable, clitest::kAdminPassword);
+
+  qeltest::RunningTool running(ORMIDEX_HOST_PROGRAM, {"--frame", "2", "--client", ormidextest::kClientName},
+                               {"QT_QPA_PLATFORM=xcb", x.DisplayVariable()});
+  ASSERT_TRUE(running.WaitForOutput("KVQ_ShowFrame(2) = 0")) << running.Output();
+  ASSERT_TRUE(running.WaitUntilIdle());
+  // "Új adat", then a plate typed into its field, as a clerk clicks and types.
+  const auto click = [&](const char* name) {
+    const QPoint p = at.at(name);
+    return std::vector<std::string>{"mousemove", std::to_string(p.x()), std::to_string(p.y()), "click", "1"};
+  };
+  std::vector<std::string> typing = click("tbDataSetInsert1");
+  for (const std::string& word : click("meRendszam")) typing.push_back(word);
+  for (const char* word : {"type", "--delay", "20", "XYZ987"}) typing.emplace_back(word);
+  ASSERT_TRUE(x.Xdotool(typing));
+  ASSERT_TRUE(running.WaitUntilIdle());
+
+  ::kill(running.Pid(), SIGTERM);
+  // The frame's question comes up once; the clerk keeps the data ("Nem").
+  bool asked = false;
+  for (int i = 0; i < 250 && !asked; ++i) {
+    asked = x.Xdotool({"search", "--onlyvisible", "--name", "Ablak bez\xC3\xA1r\xC3\xA1s"});
+    if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(asked) << running.Output();
+  ASSERT_TRUE(x.Xdotool({"key", "n"}));
+  const auto answered = std::chrono::steady_clock::now();
+  EXPECT_EQ(0, running.WaitForEnd(std::chrono::seconds(10))) << running.Output();
+  RecordProperty(
+      "endMs",
+      static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answered).count()));
+  const std::string& out = running.Output();
+  EXPECT_NE(std::string::npos, out.find("KVQ_DeInit() = 40000")) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_CloseConnection() = 0")) << out;
+  EXPECT_NE(std::string::npos, out.find("the host ends on the signal all the same")) << out;
 }
 
 }  // namespace

@@ -196,9 +196,9 @@ TEST_F(Window, AFrameKeptOpenKeepsTheWindow) {
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(std::vector<std::string>{"HideFrame 0"}, Rec().calls);
-  const auto& boxes = vcl::MessageBoxService::Instance().Records();
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_NE(std::string::npos, boxes[0].text.find("a hiba sz\xF6vege"));
+  // The user answered the frame's own question: no failure box of the host's after it.
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  EXPECT_NE(std::string::npos, Status(window).find("= 40000: a hiba sz\xC3\xB6vege"));
   EXPECT_NE(std::string::npos, Status(window).find("the window stays"));
   Rec().answers.clear();
   EXPECT_TRUE(window.close());
@@ -206,10 +206,10 @@ TEST_F(Window, AFrameKeptOpenKeepsTheWindow) {
 }
 
 // A termination signal ends the host whatever the library answers: the shown frame is asked to
-// close once (its question, when it has data typed in, comes once), and the host lets go of the
-// library even when the frame would stay.
+// close once (its question, when it has data typed in, comes once), the host lets go of the
+// library even when the frame would stay, and no box of the host's holds the end.
 TEST_F(Window, ATerminationAsksTheFrameOnceAndEndsWhateverItAnswers) {
-  for (const int32_t answer : {KVQ_OK, KVQ_KEPT_OPEN}) {
+  for (const int32_t answer : {KVQ_OK, KVQ_KEPT_OPEN, KVQ_FAILED}) {
     SCOPED_TRACE(answer);
     hosttest::ResetRecording();
     HostWindow window(HostOptions{}, script, table);
@@ -220,6 +220,7 @@ TEST_F(Window, ATerminationAsksTheFrameOnceAndEndsWhateverItAnswers) {
     Rec().calls.clear();
     window.Terminate();
     EXPECT_EQ((std::vector<std::string>{"DeInit", "CloseConnection"}), WithoutResizes());
+    EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
     Rec().answers.clear();
     Rec().calls.clear();
     EXPECT_TRUE(window.close());
@@ -270,8 +271,10 @@ TEST_F(Window, AFailingFrameIsReportedAndTheHostGoesOn) {
   // From the menu: a frame the library refuses to show leaves the shown one.
   Rec().answers.clear();
   Rec().answers["ShowFrame"] = KVQ_KEPT_OPEN;
+  const size_t boxes = vcl::MessageBoxService::Instance().Records().size();
   window.findChild<QAction*>("frame4")->trigger();
   EXPECT_EQ(99u, window.CurrentFrame());
+  EXPECT_EQ(boxes, vcl::MessageBoxService::Instance().Records().size()) << "the frame's answer, not a failure";
   Rec().answers.clear();
   window.findChild<QAction*>("frame4")->trigger();
   EXPECT_EQ(4u, window.CurrentFrame());

@@ -14,7 +14,9 @@
 #include <memory>
 #include <set>
 
+#include <QDate>
 #include <QLabel>
+#include <QTest>
 #include <QMenu>
 #include <QToolButton>
 
@@ -40,6 +42,7 @@
 #include "Vcl/Actions.h"
 #include "Win/DataFolder.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/MaskEdit.h"
 #include "Vcl/DateEdit.h"
 #include "Vcl/EditMask.h"
 #include "Vcl/MessageBox.h"
@@ -525,6 +528,21 @@ TEST_P(SheetFrames, ATypedOldNumberIsJudgedByItsValidator) {
   EXPECT_TRUE(frame->meSheetNum->Validate(frame->meSheetNum->EditText(), pos));
   EXPECT_TRUE(Core().IsMaskEmpty(Control::SheetNum));
   EXPECT_EQ("A megadott adat nem megfelelő!", frame->meKm->QelErrorText);
+}
+
+// The old number typed as it is printed on the sheet is no number of the field's form: leaving
+// refuses it once, saying the form, and the field is empty again.
+TEST_P(SheetFrames, AnOldNumberTypedAsPrintedIsRefusedNamingTheForm) {
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  Boxes();
+  QTest::mouseClick(frame->meOldNum, Qt::LeftButton);
+  QTest::keyClick(frame->meOldNum, Qt::Key_Home);
+  QTest::keyClicks(frame->meOldNum, "B0000010");
+  QTest::keyClick(frame->meOldNum, Qt::Key_Tab);
+  EXPECT_EQ(std::vector<std::string>{"A megadott adat nem megfelelő! A mező formája: B-00-0000000."}, Boxes());
+  EXPECT_TRUE(Core().IsOldNumEmpty());
 }
 
 TEST_P(SheetFrames, TheGridIsLaidOutFromTheMap) {
@@ -1076,7 +1094,7 @@ using sheettest::OtherWorkplace;
 
 class SheetSaveFailures : public SheetSave {
 protected:
-  // Validity changed: the clerk edits the grid again to have the save offered.
+  // Validity changed, the grid filled.
   void Validity(int days) {
     SetValidity(days);
     FillRows();
@@ -1137,6 +1155,31 @@ TEST_P(SheetGridEditing, TheOfferedValidityIsTheServersDayAndIsRefusedUntouched)
                                      "lehet egyenlő az aktuális dátummal."},
             Boxes());
   EXPECT_EQ(headers, Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"));
+}
+
+// The offered validity must be replaced, so the clerk types it after the grid: committing it
+// decides again whether the sheet can be saved, as a grid edit does, and the save is offered
+// without the grid being touched again.
+TEST_P(SheetGridEditing, TheValidityTypedAfterTheGridOffersTheSave) {
+  frame->resize(1280, 800);
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  FillRows();
+  ASSERT_TRUE(frame->aSavePrint->Enabled());
+  double now = dmSharedModule->GetServerDateTime();
+  int mode = 1;
+  const double tomorrow = std::floor(static_cast<double>(dmSharedModule->SetDayTime(now, mode))) + 1;
+  const std::string keys =
+      QDate(1899, 12, 30).addDays(static_cast<qint64>(tomorrow)).toString("yyyy.MM.dd").toStdString();
+  vcl::TMaskEdit* valid = frame->dtpValid->Edit();
+  QTest::mouseClick(valid, Qt::LeftButton);
+  QTest::keyClick(valid, Qt::Key_Home);
+  QTest::keyClicks(valid, QString::fromStdString(keys));
+  QTest::keyClick(valid, Qt::Key_Tab);
+  EXPECT_EQ(tomorrow, std::floor(static_cast<double>(Core().form.valid))) << keys;
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_P(SheetSaveFailures, NoKeepsEverything) {

@@ -45,7 +45,8 @@ typedef int32_t (*KvqSaveCallback)(const char* certificateId, void* userData);
 typedef int32_t (*KvqMeasureCallback)(const char* meresId, void* userData);
 typedef void (*KvqFrameClosedCallback)(void);
 
-/* The exports. Handles and frame types are 32-bit numbers (window handles of the kit's table). */
+/* The exports. Handles and frame types are 32-bit numbers (window handles of the kit's table, or
+   for parentWindow the id of an X window of the host's display). */
 typedef int32_t KvqFn_KVQ_Init(int32_t applicationHandle, int32_t parentWindow, KvqFrameType frameType);
 typedef int32_t KvqFn_KVQ_ShowFrame(KvqFrameType frameType);
 typedef int32_t KvqFn_KVQ_HideFrame(KvqFrameType frameType);

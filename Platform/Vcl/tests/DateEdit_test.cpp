@@ -101,6 +101,7 @@ TEST_F(DateEditTest, AHalfTypedOrImpossibleDateIsRefusedOnceAndTheFieldGetsItsDa
       {"a digit of the year deleted", 10, "\x7f", " 026.12.30", false, Date(2026, 12, 30)},
       {"an impossible day", 2, "31", "2026.11.31", true, Date(2026, 11, 10)},
       {"one BackSpace committed with Return", 0, "\b", "2026.12.3 ", true, Date(2026, 12, 30)},
+      {"a month of one digit left without its point", 5, "3", "2026.3 .30", false, Date(2026, 12, 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,7 +153,7 @@ TEST_F(DateEditTest, ADigitTypedWhereTheMonthOrDayBeginsReplacesTheOldOne) {
   const Case cases[] = {
       {"one digit over a day of two", 2, "5", "2024.10.5 ", Date(2024, 10, 5)},
       {"two digits over a day of two", 2, "28", "2024.10.28", Date(2024, 10, 28)},
-      {"one digit over a month", 5, "3", "2024.3 .15", Date(2024, 3, 15)},
+      {"one digit over a month and its point", 5, "3.", "2024.03.15", Date(2024, 3, 15)},
       {"the day's last digit only", 1, "7", "2024.10.17", Date(2024, 10, 17)},
   };
   for (const Case& c : cases) {
@@ -171,6 +172,51 @@ TEST_F(DateEditTest, ADigitTypedWhereTheMonthOrDayBeginsReplacesTheOldOne) {
     EXPECT_EQ(c.date.Val, edit->Date().Val);
     EXPECT_EQ(10u, edit->Text().size());
     EXPECT_EQ(std::string::npos, edit->Text().find(' ')) << "shown with two digits once left: " << edit->Text();
+  }
+}
+
+// Dates typed as Hungarians write them: the point completes the part before it (a month or day of
+// one digit gets its zero, the closing point is the form's own); any other separator, a day-first
+// date or a letter is refused once when the field is left, and the date held before comes back.
+TEST_F(DateEditTest, ThePointCompletesAPartAndAKeyTheFormCannotTakeIsRefused) {
+  struct Case {
+    const char* name;
+    const char* keys;  // typed over the held date from its start
+    TDateTime date;    // 0: refused
+  };
+  const Case cases[] = {
+      {"with points", "2028.12.30", Date(2028, 12, 30)},
+      {"with the closing point", "2028.12.30.", Date(2028, 12, 30)},
+      {"a month and a day of one digit", "2028.1.5.", Date(2028, 1, 5)},
+      {"a day of one digit left", "2028.1.5", Date(2028, 1, 5)},
+      {"the first of the month", "2026.11.01", Date(2026, 11, 1)},
+      {"digits only", "20281230", Date(2028, 12, 30)},
+      {"dashes", "2028-12-30", TDateTime(0.0)},
+      {"slashes", "2028/12/30", TDateTime(0.0)},
+      {"day first", "30.12.2028", TDateTime(0.0)},
+      {"a letter O for a zero", "2O28.12.30", TDateTime(0.0)},
+  };
+  const TDateTime held = Date(2026, 11, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    edit->SetDate(held);
+    edit->Edit()->setFocus(Qt::MouseFocusReason);
+    edit->Edit()->deselect();
+    QTest::keyClick(edit->Edit(), Qt::Key_Home);
+    QTest::keyClicks(edit->Edit(), c.keys);
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const auto& boxes = vcl::MessageBoxService::Instance().Records();
+    if (c.date.Val != 0.0) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(c.date.Val, edit->Date().Val);
+    } else {
+      ASSERT_EQ(1u, boxes.size()) << "refused once";
+      EXPECT_EQ("'" + std::string(c.keys) + "' nem érvényes dátum", boxes[0].text);
+      EXPECT_EQ(held.Val, edit->Date().Val) << "the date it held before";
+    }
+    EXPECT_TRUE(other->hasFocus());
   }
 }
 

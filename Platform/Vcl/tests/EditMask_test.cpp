@@ -15,52 +15,65 @@ struct TypingCase {
   const char* editText;  // what the edit shows afterwards
   const char* value;     // Text
   bool valid;            // passes the check on leaving
+  bool refused;          // a key the form cannot take was typed: the text is no value of it
 };
 
-std::string TypeAll(const vcl::EditMask& mask, const std::string& typed) {
+std::string TypeAll(const vcl::EditMask& mask, const std::string& typed, bool& refused) {
   std::string edit = mask.EmptyEditText();
   size_t cursor = 0;
-  for (char c : typed) mask.Type(edit, cursor, cursor, 0, c);
+  refused = false;
+  for (char c : typed) refused = mask.Type(edit, cursor, cursor, 0, c) == vcl::EditMask::Typed::Refused || refused;
   return edit;
 }
 
 TEST(EditMask, TypingFollowsTheMaskLetters) {
   const std::vector<TypingCase> cases = {
-      {"required digits filled", "0000;1;_", "2024", "2024", "2024", true},
-      {"letters refused by digits", "0000;1;_", "2a0b2c4", "2024", "2024", true},
-      {"required digits left short", "0000;1;_", "20", "20__", "20  ", false},
-      {"optional digits may stay empty", "99999;1;_", "12", "12___", "12   ", true},
-      {"no digit at all in optional mask", "99999;1;_", "", "_____", "     ", true},
-      {"zeros only are digits too", "99999;1;_", "0", "0____", "0    ", true},
-      {"plate letters and digits", "aaaaaaa;1;_", "ABC-123", "ABC123_", "ABC123 ", true},
-      {"required letter refuses digits", "LL;1;_", "1a2b", "ab", "ab", true},
-      {"accented letters are letters", "LLL;1;_", "\xC1rv", "\xC1rv", "\xC1rv", true},
-      {"upper-case directive", ">LLL;1;_", "abc", "ABC", "ABC", true},
-      {"upper then lower", ">L<lll;1;_", "hUNG", "Hung", "Hung", true},
-      {"accented letter upper-cased", ">L;1;_", "\xE9", "\xC9", "\xC9", true},
-      {"<> switches case off", "<>LL;1;_", "aB", "aB", "aB", true},
-      {"any character", "CCC;1;_", "a1 ", "a1 ", "a1 ", true},
-      {"sign position", "#99;1;_", "-12", "-12", "-12", true},
-      {"sign refused by digit position", "999;1;_", "-12", "12_", "12 ", true},
-      {"literals skipped while typing", "0000.00.00;1;_", "20240115", "2024.01.15", "2024.01.15", true},
-      {"literals left out of the value", "!0000.00.00;0;_", "20240115", "2024.01.15", "20240115", true},
-      {"comma typed jumps to the literal", "0,00;1;_", ",5", "_,5_", " ,5 ", false},
-      {"comma typed after the digit is refused", "0,00;1;_", "1,5", "1,5_", "1,5 ", false},
-      {"interval mask", "0,00-0,00;1;_", "150250", "1,50-2,50", "1,50-2,50", true},
-      {"fixed letter before digits", "B-00-0000000;0;_", "123456789", "B-12-3456789", "123456789", true},
-      {"dash typed moves to the next part", "0000-0000;1;_", "800-900", "800_-900_", "800 -900 ", false},
-      {"literal only mask takes nothing", "---;1;_", "12", "---", "---", true},
-      {"escaped mask letter is a literal", "\\L00;1;_", "12", "L12", "L12", true},
-      {"time separators are literals", "00:00;1;_", "1230", "12:30", "12:30", true},
-      {"blank character of the mask", "9999;1; ", "12", "12  ", "12  ", true},
-      {"optional letter then digits", "l9999999999999;0;_", "D123", "D123__________", "D123", true},
-      {"optional letter skipped by a digit is refused", "l999;0;_", "1", "____", "", true},
+      {"required digits filled", "0000;1;_", "2024", "2024", "2024", true, false},
+      {"letters refused by digits", "0000;1;_", "2a0b2c4", "2024", "2024", true, true},
+      {"required digits left short", "0000;1;_", "20", "20__", "20  ", false, false},
+      {"optional digits may stay empty", "99999;1;_", "12", "12___", "12   ", true, false},
+      {"no digit at all in optional mask", "99999;1;_", "", "_____", "     ", true, false},
+      {"zeros only are digits too", "99999;1;_", "0", "0____", "0    ", true, false},
+      {"plate letters and digits", "aaaaaaa;1;_", "ABC-123", "ABC123_", "ABC123 ", true, false},
+      {"a plate's blank as printed", "aaaaaaa;1;_", "ABC 123", "ABC123_", "ABC123 ", true, false},
+      {"required letter refuses digits", "LL;1;_", "1a2b", "ab", "ab", true, true},
+      {"accented letters are letters", "LLL;1;_", "\xC1rv", "\xC1rv", "\xC1rv", true, false},
+      {"upper-case directive", ">LLL;1;_", "abc", "ABC", "ABC", true, false},
+      {"upper then lower", ">L<lll;1;_", "hUNG", "Hung", "Hung", true, false},
+      {"accented letter upper-cased", ">L;1;_", "\xE9", "\xC9", "\xC9", true, false},
+      {"<> switches case off", "<>LL;1;_", "aB", "aB", "aB", true, false},
+      {"any character", "CCC;1;_", "a1 ", "a1 ", "a1 ", true, false},
+      {"sign position", "#99;1;_", "-12", "-12", "-12", true, false},
+      {"sign refused by digit position", "999;1;_", "-12", "12_", "12 ", true, true},
+      {"a blank in a number is refused", "9999;1;_", "1 020", "1020", "1020", true, true},
+      {"a digit beyond the last place is refused", "9999;1;_", "10205", "1020", "1020", true, true},
+      {"literals skipped while typing", "0000.00.00;1;_", "20240115", "2024.01.15", "2024.01.15", true, false},
+      {"literals left out of the value", "!0000.00.00;0;_", "20240115", "2024.01.15", "20240115", true, false},
+      {"the point behind a full year is the year's", "0000.00.00;1;_", "2028.12.30", "2028.12.30", "2028.12.30", true,
+       false},
+      {"a point completes a month of one digit", "0000.00.00;1;_", "2028.1.5", "2028.01.5_", "2028.01.5 ", false,
+       false},
+      {"a dash in a date of points is refused", "0000.00.00;1;_", "2028-12-30", "2028.12.30", "2028.12.30", true, true},
+      {"a day-first date is refused", "0000.00.00;1;_", "30.12.2028", "30__.12.20", "30  .12.20", false, true},
+      {"comma typed jumps to the literal", "0,00;1;_", ",5", "_,5_", " ,5 ", false, false},
+      {"the comma typed behind a full whole part is its comma", "0,00;1;_", "1,5", "1,5_", "1,5 ", false, false},
+      {"interval mask", "0,00-0,00;1;_", "150250", "1,50-2,50", "1,50-2,50", true, false},
+      {"fixed letter before digits", "B-00-0000000;0;_", "123456789", "B-12-3456789", "123456789", true, false},
+      {"dash typed moves to the next part", "0000-0000;1;_", "800-900", "800_-900_", "800 -900 ", false, false},
+      {"literal only mask takes nothing", "---;1;_", "12", "---", "---", true, true},
+      {"escaped mask letter is a literal", "\\L00;1;_", "12", "L12", "L12", true, false},
+      {"time separators are literals", "00:00;1;_", "1230", "12:30", "12:30", true, false},
+      {"blank character of the mask", "9999;1; ", "12", "12  ", "12  ", true, false},
+      {"optional letter then digits", "l9999999999999;0;_", "D123", "D123__________", "D123", true, false},
+      {"optional letter skipped by a digit is refused", "l999;0;_", "1", "____", "", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const vcl::EditMask mask(c.mask);
-    const std::string edit = TypeAll(mask, c.typed);
+    bool refused = false;
+    const std::string edit = TypeAll(mask, c.typed, refused);
     EXPECT_EQ(c.editText, edit);
+    EXPECT_EQ(c.refused, refused);
     EXPECT_EQ(c.value, mask.ValueFromEditText(edit));
     size_t pos = 0;
     EXPECT_EQ(c.valid, mask.Validate(edit, pos));
@@ -135,18 +148,33 @@ TEST(EditMask, TypingOverASelectionReplacesIt) {
   const vcl::EditMask mask("0000;1;_");
   std::string edit = "1234";
   size_t cursor = 4;
-  EXPECT_TRUE(mask.Type(edit, cursor, 0, 4, '9'));
+  EXPECT_EQ(vcl::EditMask::Typed::Stored, mask.Type(edit, cursor, 0, 4, '9'));
   EXPECT_EQ("9___", edit);
   EXPECT_EQ(1u, cursor);
   // A refused character leaves the selection as it was.
   edit = "1234";
-  EXPECT_FALSE(mask.Type(edit, cursor, 0, 4, 'x'));
+  EXPECT_EQ(vcl::EditMask::Typed::Refused, mask.Type(edit, cursor, 0, 4, 'x'));
   EXPECT_EQ("1234", edit);
 }
 
 }  // namespace
 
 namespace {
+
+// Typing over a value: a digit where a part of two digits begins starts the part anew, so its old
+// second digit is not read with it, and the point typed then completes the part.
+TEST(EditMask, ADigitWhereAPartOfTwoDigitsBeginsStartsItAnew) {
+  const vcl::EditMask mask("!0000.00.00;0;_");
+  std::string edit = "2028.12.30";
+  size_t cursor = 5;
+  EXPECT_EQ(vcl::EditMask::Typed::Stored, mask.Type(edit, cursor, cursor, 0, '1'));
+  EXPECT_EQ("2028.1_.30", edit);
+  EXPECT_EQ(vcl::EditMask::Typed::Moved, mask.Type(edit, cursor, cursor, 0, '.'));
+  EXPECT_EQ("2028.01.30", edit);
+  EXPECT_EQ(8u, cursor);
+  EXPECT_EQ("0000.00.00", mask.Form());
+  EXPECT_EQ("A-00-0000000", vcl::EditMask("L-00-0000000;0;_").Form());
+}
 
 struct NumberCase {
   const char* name;

@@ -1,9 +1,14 @@
 // The validating masked edit, typed into with real keys: the form's check replacing the mask's,
-// the error text, the platform's own error and a suppressed error.
+// the error text with the field's form, the platform's own error and a suppressed error; a key the
+// form cannot take refused on leaving, in a masked field and beyond a plain field's length.
 #include "Vcl/QelCustomMaskEdit.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -11,7 +16,9 @@
 
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
+#include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/Text.h"
 
 namespace {
 
@@ -35,10 +42,112 @@ protected:
   }
   const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }
 
+  // Each character as a key press with its text, accented ones too.
+  static void Keys(QLineEdit* field, const std::string& keys) {
+    for (const QChar ch : vcl::ToQt(keys)) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(field, &press);
+    }
+  }
+  // The clerk clicks into the field, goes to its start and types.
+  static void TypeFromTheStart(QLineEdit* field, const std::string& keys) {
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_Home);
+    Keys(field, keys);
+  }
+
   QWidget form;
   QelCustomMaskEdit* edit = nullptr;
   QLineEdit* next = nullptr;
 };
+
+// What a clerk types that the field's form cannot hold is never read as another value: leaving
+// refuses it once, naming the form, and the value held before comes back; a separator typed where
+// the form has one, and a plate's hyphen as printed, are read.
+TEST_F(MaskEditTest, AKeyTheFormCannotTakeIsRefusedOnLeavingAndTheValueHeldComesBack) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    const char* form;  // the form the page names, "" for the mask's own
+    const char* held;
+    const char* keys;   // typed from the field's start
+    const char* value;  // what stands then; nullptr: refused, the value held back
+    const char* box;
+  };
+  const char* const whole = "A megadott adat nem megfelelő! A mező formája: 00000.";
+  const Case cases[] = {
+      {"a letter among digits", "99999;1;_", "", "1020", "1o20", nullptr, whole},
+      {"a point in a whole number", "99999;1;_", "", "1020", "1.020", nullptr, whole},
+      {"a decimal comma in a whole number", "99999;1;_", "", "1020", "110,5", nullptr, whole},
+      {"a sign", "99999;1;_", "", "1020", "-5", nullptr, whole},
+      {"a digit beyond the field", "9999;1;_", "", "", "10205", nullptr,
+       "A megadott adat nem megfelelő! A mező formája: 0000."},
+      {"digits", "99999;1;_", "", "", "1020", "1020 ", nullptr},
+      {"a plate typed as printed", "aaaaaaa;1;_", "", "ABC123", "XYZ-987", "XYZ987 ", nullptr},
+      {"a date typed with its points", "!0000.00.00;0;_", "", "20190315", "2023.02.16", "20230216", nullptr},
+      {"an old sheet number typed as printed", "L-00-0000000;0;_", "B-00-0000000", "", "B0000010", nullptr,
+       "A megadott adat nem megfelelő! A mező formája: B-00-0000000."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    edit->SetEditMask(c.mask);
+    edit->QelFormText = c.form;
+    edit->SetText(c.held);
+    const std::string held = edit->Text();
+    TypeFromTheStart(edit, c.keys);
+    LeaveWithTab();
+    EXPECT_TRUE(next->hasFocus()) << "the clerk goes where he went";
+    if (c.value != nullptr) {
+      EXPECT_EQ(c.value, edit->Text());
+      EXPECT_TRUE(Boxes().empty());
+    } else {
+      EXPECT_EQ(held, edit->Text()) << "the value held before";
+      ASSERT_EQ(1u, Boxes().size());
+      EXPECT_EQ(c.box, Boxes()[0].text);
+    }
+  }
+}
+
+// A plain field takes what fits its length; a key or a paste beyond it would leave a shortened
+// text, so leaving refuses it once and the text held before comes back.
+TEST_F(MaskEditTest, APlainFieldRefusesWhatGoesBeyondItsLength) {
+  auto* name = new vcl::TEdit(&form, "eName");
+  form.layout()->addWidget(name);
+  name->SetMaxLength(10);
+  const std::string refused = "A megadott adat nem megfelelő! A mező formája: legfeljebb 10 karakter.";
+  const struct {
+    const char* name;
+    const char* text;
+    bool paste;
+    bool stands;
+  } cases[] = {
+      {"typed within the length", "ÁRVÍZTŰRŐ", false, true},
+      {"typed beyond it", "ÁRVÍZTŰRŐ TÜKÖR", false, false},
+      {"pasted within it", "Kis Béla", true, true},
+      {"pasted beyond it", "Árvíztűrő tükörfúrógép", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    name->SetText("Fehér");
+    name->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    if (c.paste) {
+      QGuiApplication::clipboard()->setText(vcl::ToQt(c.text));
+      QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      Keys(name, c.text);
+    }
+    QTest::keyClick(name, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.stands ? c.text : "Fehér", name->Text());
+    ASSERT_EQ(c.stands ? 0u : 1u, Boxes().size());
+    if (!c.stands) {
+      EXPECT_EQ(refused, Boxes()[0].text);
+    }
+  }
+}
 
 TEST_F(MaskEditTest, TypedKeysFollowTheMaskAndTheValueKeepsBlanks) {
   edit->SetEditMask("99999;1;_");
@@ -139,7 +248,7 @@ TEST_F(MaskEditTest, AnUnfilledMaskIsRefusedWithTheFormsErrorTextAndTheValueHeld
   ASSERT_EQ("12___", edit->EditText());
   LeaveWithTab();
   ASSERT_EQ(1u, Boxes().size());
-  EXPECT_EQ("A megadott adat nem megfelelő!", Boxes()[0].text);
+  EXPECT_EQ("A megadott adat nem megfelelő! A mező formája: 00000.", Boxes()[0].text);
   EXPECT_TRUE(next->hasFocus());
   EXPECT_EQ("54321", edit->Text());
   EXPECT_FALSE(edit->Modified());
@@ -174,6 +283,7 @@ TEST_F(MaskEditTest, TheFormsCheckRefusesZerosAndTheEmptyFieldComesBack) {
   QTest::keyClicks(edit, "000");
   LeaveWithTab();
   ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ("A megadott adat nem megfelelő!", Boxes()[0].text) << "the form's own check says its text alone";
   EXPECT_EQ("_____", edit->EditText());
   EXPECT_TRUE(next->hasFocus());
 }

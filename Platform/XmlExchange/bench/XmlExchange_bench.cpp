@@ -45,10 +45,11 @@ std::string Deep(size_t levels) {
   for (size_t i = 1; i < levels; ++i) t += "</a>";
   return t + kClose;
 }
-// Elements at the attribute bound, each refused by the schema, up to `bytes`.
+// Elements at the attribute bound, and as many nodes as the bound allows for the size, each
+// refused by the schema, up to `bytes`.
 std::string Wide(size_t bytes) {
   std::string element = "<a";
-  for (unsigned i = 0; i < xmlexchange::kMaxAttributes; ++i) element += " b" + std::to_string(i) + "=\"1\"";
+  for (unsigned i = 0; i < xmlexchange::kMaxAttributes; ++i) element += " b" + std::to_string(i) + "=\"1234\"";
   element += "/>";
   std::string t = kOpen;
   while (t.size() + element.size() + kClose.size() < bytes) t += element;

@@ -677,6 +677,25 @@ TEST_F(XmlExchangeTest, EveryCodeTheServiceGivesReachesTheCaller) {
     }
 }
 
+// A service holding all the connections it may (one here, that sends nothing) answers another
+// busy at once, which the caller gets as the exchange broken off; once it is free, the call
+// goes through.
+TEST_F(XmlExchangeTest, ABusyServiceIsAnExchangeBrokenOff) {
+  MakeCopies();
+  ServiceProcess service(data_, {"--connections", "1"});
+  const int32_t session = Init(service.Url());
+  Slots slots;
+  slots.text[0] = "ABC-123";
+  const int held = service.Connect();
+  ASSERT_GE(held, 0);
+  const auto asked = Clock::now();
+  EXPECT_FALSE(X().post(session, slots.Table(), 1, LocalName(copies_, 1).c_str()));
+  EXPECT_EQ(XMLEXCHANGE_SEND_ERROR, X().lastError());
+  EXPECT_LT(Clock::now() - asked, std::chrono::seconds(5)) << "at once, not after a time-out";
+  ::close(held);
+  EXPECT_TRUE(X().post(session, slots.Table(), 1, LocalName(copies_, 1).c_str())) << std::hex << X().lastError();
+}
+
 TEST_F(XmlExchangeTest, ARuleCanStartAfterTheFirstRequestsOfItsKind) {
   MakeCopies();
   ServiceProcess service(data_, {"--refuse", "message=0x200001F9:1@2"});
@@ -727,7 +746,8 @@ TEST_F(XmlExchangeTest, TheTrafficLogHoldsNoCredentials) {
 }
 
 // Requests that would cost the service more than their size: refused unread with "not XML"
-// (one of 120 000 levels used to overflow its stack), and the service goes on serving.
+// (one of 120 000 levels used to overflow its stack; a tree of 2 MiB of empty elements took some
+// 60 times their size), and the service goes on serving.
 TEST_F(XmlExchangeTest, AHostileRequestIsRefusedUnreadAndTheServiceGoesOnServing) {
   ServiceProcess service(data_);
   const std::string open = "<?xml version=\"1.0\"?><session xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"";
@@ -745,6 +765,9 @@ TEST_F(XmlExchangeTest, AHostileRequestIsRefusedUnreadAndTheServiceGoesOnServing
   std::string names = open + ">";
   for (unsigned i = 0; i <= xmlexchange::kMaxNames; ++i) names += "<n" + std::to_string(i) + "/>";
   names += "</session>";
+  std::string empties = open + ">";
+  while (empties.size() + 20 < xmlexchange::kMaxDocumentBytes) empties += "<a/>";
+  empties += "</session>";
   const struct {
     const char* name;
     std::string body;
@@ -757,6 +780,7 @@ TEST_F(XmlExchangeTest, AHostileRequestIsRefusedUnreadAndTheServiceGoesOnServing
       {"129 namespace declarations", attributes("xmlns:p", xmlexchange::kMaxAttributes + 1 - 2),
        XMLEXCHANGE_INVALID_XML},
       {"1001 distinct names", names, XMLEXCHANGE_INVALID_XML},
+      {"more nodes than its size allows", empties, XMLEXCHANGE_INVALID_XML},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -773,9 +797,10 @@ TEST_F(XmlExchangeTest, AHostileRequestIsRefusedUnreadAndTheServiceGoesOnServing
 TEST_F(XmlExchangeTest, TheServiceAnswersOthersWhileItReadsALongRequest) {
   ServiceProcess service(data_);
   const std::string open = "<?xml version=\"1.0\"?><session xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"";
-  // Within the bounds, and refused by the schema at every element: the most a parse costs.
+  // Within the bounds (as many nodes as they allow), and refused by the schema at every element:
+  // the most a parse costs.
   std::string element = "<a";
-  for (unsigned i = 0; i < xmlexchange::kMaxAttributes; ++i) element += " b" + std::to_string(i) + "=\"1\"";
+  for (unsigned i = 0; i < xmlexchange::kMaxAttributes; ++i) element += " b" + std::to_string(i) + "=\"1234\"";
   element += "/>";
   std::string slow = open + ">";
   while (slow.size() + element.size() + 20 < xmlexchange::kMaxDocumentBytes) slow += element;

@@ -3,6 +3,7 @@
 // credentials at registration; "list" and "show" read what it kept (FORMAT.md).
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,9 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -34,12 +39,14 @@ using xmlexchange::Element;
 
 const char* const kHelp =
     "Használat:\n"
-    "  xmlexchange-service serve --data KÖNYVTÁR [--port N] [--refuse FAJTA=KÓD[:DARAB][@KIHAGY]]...\n"
-    "                            [--hang FAJTA[:DARAB][@KIHAGY]]...\n"
+    "  xmlexchange-service serve --data KÖNYVTÁR [--port N] [--requests N] [--connections N]\n"
+    "                            [--refuse FAJTA=KÓD[:DARAB][@KIHAGY]]... [--hang FAJTA[:DARAB][@KIHAGY]]...\n"
     "      A mérési üzenetek fogadó szolgáltatása a 127.0.0.1 címen (alapértelmezett port 18470; a 0\n"
     "      szabad portot választ és kiírja). Az elfogadott üzenetek a KÖNYVTÁR/messages, a műszerek a\n"
     "      KÖNYVTÁR/instruments mappába kerülnek; minden kérés egy sor a szabványos kimeneten és a\n"
-    "      KÖNYVTÁR/service.log fájlban. Tesztekhez: --refuse a FAJTA (session, message,\n"
+    "      KÖNYVTÁR/service.log fájlban. Egyszerre legfeljebb --requests (4) kérést olvas, és legfeljebb\n"
+    "      --connections (32) kapcsolatot tart (a többi vár); ezen túl minden kapcsolatra azonnal\n"
+    "      \"foglalt\" (503) a válasz. Tesztekhez: --refuse a FAJTA (session, message,\n"
     "      registration) következő kéréseire a KÓD-dal (pl. 0x200001F7) válaszol, --hang elfogadja\n"
     "      őket és nem válaszol; DARAB nélkül minden ilyen kérésre, KIHAGY-gyal az első KIHAGY\n"
     "      ilyen kérést még rendben kiszolgálja.\n"
@@ -55,6 +62,9 @@ const char* const kHelp =
 constexpr uint16_t kDefaultPort = 18470;
 constexpr size_t kMaxHeaderBytes = 16 * 1024;
 constexpr int kReadTimeoutSeconds = 60;
+// Requests read at once and connections held, by default: each request read costs its body
+// and a tree of some 25 times it at most (4 x 52 MB), a connection held a descriptor and its head.
+constexpr long kDefaultRequests = 4, kDefaultConnections = 32, kMostConnections = 1000;
 
 // Texts of the system are Windows-1250; the terminal gets UTF-8.
 std::string Out(const char* cp1250) { return win1250::ToUtf8(cp1250); }
@@ -365,28 +375,29 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// One request per connection: "POST <base>/<kind>" with a Content-Length body.
-void Serve(Service& service, int fd) {
-  timeval tv{kReadTimeoutSeconds, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  std::string in;
-  char chunk[65536];
-  size_t headerEnd = std::string::npos;
-  while ((headerEnd = in.find("\r\n\r\n")) == std::string::npos && in.size() < kMaxHeaderBytes) {
-    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-    if (n <= 0) break;
-    in.append(chunk, static_cast<size_t>(n));
-    // Not HTTP at all (a TLS greeting, say): closed at once rather than waited for.
-    if (in[0] < 'A' || in[0] > 'Z') break;
-  }
-  if (headerEnd == std::string::npos) {
-    ::close(fd);
-    return;
-  }
+// A connection beyond what the service holds, or a request it could not take in (its memory ran
+// out): answered "busy" and closed, never read.
+void Busy(int fd) {
+  // A literal: this needs no memory.
+  static const char busy[] = "HTTP/1.1 503 Busy\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  ::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(fd, SHUT_WR);
+  ::close(fd);
+}
+
+// One request per connection: "POST <base>/<kind>" with a Content-Length body; its head as it
+// arrived, and the body's bytes that came with it.
+struct Request {
+  int fd = -1;
+  std::string kind, token, body;
+  size_t length = 0;
+};
+
+// What a whole head says: false, with the answer to give (empty: none, only closed), for a head
+// the service refuses; a body beyond the document bound is refused unread.
+bool ReadHead(const std::string& in, size_t headerEnd, Request& r, std::string& refusal) {
   const std::string head = in.substr(0, headerEnd);
-  std::string body = in.substr(headerEnd + 4);
   const std::string requestLine = head.substr(0, head.find("\r\n"));
-  std::string token;
   long long length = -1;
   size_t pos = head.find("\r\n");
   while (pos != std::string::npos && pos < head.size()) {
@@ -401,7 +412,7 @@ void Serve(Service& service, int fd) {
         auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
         if (ec != std::errc() || p != value.data() + value.size()) length = -1;
       } else if (name == "x-exchange-session") {
-        token = value;
+        r.token = value;
       }
     }
     pos = next;
@@ -409,34 +420,158 @@ void Serve(Service& service, int fd) {
   const size_t sp1 = requestLine.find(' '), sp2 = requestLine.rfind(' ');
   const std::string method = requestLine.substr(0, sp1);
   const std::string target = sp1 == sp2 ? "" : requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
-  const std::string kind = target.substr(target.find_last_of('/') + 1);
-  const bool knownKind = kind == "session" || kind == "message" || kind == "registration" || kind == "logout";
+  r.kind = target.substr(target.find_last_of('/') + 1);
+  const bool knownKind = r.kind == "session" || r.kind == "message" || r.kind == "registration" || r.kind == "logout";
   if (method != "POST" || !knownKind || length < 0 || static_cast<size_t>(length) > xmlexchange::kMaxDocumentBytes) {
-    SendAll(fd, Reply(method != "POST" || !knownKind ? 404 : 413, "Refused", ""));
-    ::close(fd);
-    return;
+    refusal = Reply(method != "POST" || !knownKind ? 404 : 413, "Refused", "");
+    return false;
   }
-  while (body.size() < static_cast<size_t>(length)) {
-    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-    if (n <= 0) break;
-    body.append(chunk, static_cast<size_t>(n));
-  }
-  if (body.size() != static_cast<size_t>(length)) {
-    ::close(fd);
-    return;
-  }
-  bool hang = false;
-  const std::string answer = service.Handle(kind, token, body, hang);
-  if (hang) {
-    // Accepted and never answered: wait until the other side gives up.
-    pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, -1) >= 0 && !(p.revents & (POLLHUP | POLLERR)) && ::recv(fd, chunk, sizeof chunk, 0) > 0) {
-    }
-  } else {
-    SendAll(fd, Reply(200, "OK", answer));
-  }
-  ::close(fd);
+  r.length = static_cast<size_t>(length);
+  r.body = in.substr(headerEnd + 4, r.length);
+  return true;
 }
+
+// The connections the service holds, at most `connections`: those whose head is arriving, all
+// watched by the listening thread, and those waiting for one of the `requests` reading threads
+// or being read and answered by one. A connection beyond them is answered busy at once; an
+// idle one is closed after the read time-out. So the service's threads and memory are fixed:
+// a request costs its body and a tree of a fixed multiple of it.
+class Connections {
+public:
+  Connections(Service& service, long requests, long connections)
+      : service_(service), requests_(requests), connections_(connections) {}
+
+  // Listens on `listener` and serves; never returns.
+  [[noreturn]] void Run(int listener) {
+    for (long i = 0; i < requests_; ++i) std::thread([this] { ReadRequests(); }).detach();
+    std::vector<Arriving> arriving;
+    std::vector<pollfd> watched;
+    // Room for every connection held, so that watching them needs no memory a request may have
+    // taken meanwhile; a head that finds none is closed.
+    arriving.reserve(static_cast<size_t>(connections_));
+    watched.reserve(static_cast<size_t>(connections_) + 1);
+    for (;;) {
+      watched.assign(1, pollfd{listener, POLLIN, 0});
+      for (const Arriving& a : arriving) watched.push_back(pollfd{a.fd, POLLIN, 0});
+      ::poll(watched.data(), watched.size(), 1000);
+      const auto now = std::chrono::steady_clock::now();
+      size_t kept = 0;
+      for (size_t i = 0; i < arriving.size(); ++i) {
+        Arriving& a = arriving[i];
+        bool stays = false;
+        try {
+          stays = (watched[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 ? Arrived(a) : a.deadline > now;
+        } catch (...) {
+        }
+        if (stays)
+          std::swap(arriving[kept++], a);
+        else if (a.fd >= 0)
+          Close(a.fd);
+      }
+      arriving.resize(kept);
+      if ((watched[0].revents & POLLIN) == 0) continue;
+      for (int fd; (fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+        if (held_ >= connections_) {
+          Busy(fd);
+          continue;
+        }
+        ++held_;
+        arriving.push_back(Arriving{fd, {}, now + std::chrono::seconds(kReadTimeoutSeconds)});
+      }
+    }
+  }
+
+private:
+  struct Arriving {
+    int fd;
+    std::string in;
+    std::chrono::steady_clock::time_point deadline;
+  };
+
+  // Reads what came of a head; false once the connection is done with here: handed on to the
+  // reading threads (its descriptor then -1 here), or to be closed (refused, gone, not HTTP).
+  bool Arrived(Arriving& a) {
+    char chunk[4096];
+    const ssize_t n = ::recv(a.fd, chunk, sizeof chunk, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+    if (n > 0) a.in.append(chunk, static_cast<size_t>(n));
+    const size_t headerEnd = a.in.find("\r\n\r\n");
+    // Not HTTP at all (a TLS greeting, say), gone, or a head past its bound: closed at once.
+    if (n <= 0 || a.in[0] < 'A' || a.in[0] > 'Z' || (headerEnd == std::string::npos && a.in.size() >= kMaxHeaderBytes))
+      return false;
+    if (headerEnd == std::string::npos) return true;
+    Request r;
+    r.fd = a.fd;
+    std::string refusal;
+    if (!ReadHead(a.in, headerEnd, r, refusal)) {
+      SendAll(a.fd, refusal);
+      return false;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      waiting_.push_back(std::move(r));
+      a.fd = -1;  // the reading threads' now
+    }
+    ready_.notify_one();
+    return false;
+  }
+
+  // A reading thread: one request after another, each read whole, answered and closed. Whatever
+  // one request throws (its memory running out, say) ends that request only: it is answered busy.
+  void ReadRequests() {
+    for (;;) {
+      Request r;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return !waiting_.empty(); });
+        r = std::move(waiting_.front());
+        waiting_.pop_front();
+      }
+      try {
+        Answer(r);
+        Close(r.fd);
+      } catch (...) {
+        Busy(r.fd);
+        --held_;
+      }
+    }
+  }
+
+  void Answer(Request& r) {
+    ::fcntl(r.fd, F_SETFL, ::fcntl(r.fd, F_GETFL) & ~O_NONBLOCK);
+    timeval tv{kReadTimeoutSeconds, 0};
+    ::setsockopt(r.fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    r.body.reserve(r.length);
+    char chunk[65536];
+    while (r.body.size() < r.length) {
+      const ssize_t n = ::recv(r.fd, chunk, std::min(sizeof chunk, r.length - r.body.size()), 0);
+      if (n <= 0) return;
+      r.body.append(chunk, static_cast<size_t>(n));
+    }
+    bool hang = false;
+    const std::string answer = service_.Handle(r.kind, r.token, r.body, hang);
+    if (hang) {
+      // Accepted and never answered: wait until the other side gives up.
+      pollfd p{r.fd, POLLIN, 0};
+      while (::poll(&p, 1, -1) >= 0 && !(p.revents & (POLLHUP | POLLERR)) && ::recv(r.fd, chunk, sizeof chunk, 0) > 0) {
+      }
+    } else {
+      SendAll(r.fd, Reply(200, "OK", answer));
+    }
+  }
+
+  void Close(int fd) {
+    ::close(fd);
+    --held_;
+  }
+
+  Service& service_;
+  const long requests_, connections_;
+  std::atomic<long> held_{0};
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Request> waiting_;
+};
 
 bool ParseRule(const std::string& text, bool hang, std::string& kind, Rule& rule) {
   std::string rest = text;
@@ -470,6 +605,7 @@ bool ParseRule(const std::string& text, bool hang, std::string& kind, Rule& rule
 int ServeCommand(const std::vector<std::string>& args) {
   std::string data;
   long port = kDefaultPort;
+  long requests = kDefaultRequests, connections = kDefaultConnections;
   std::vector<std::pair<std::string, Rule>> rules;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -480,6 +616,11 @@ int ServeCommand(const std::vector<std::string>& args) {
     } else if (a == "--port") {
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
       if (ec != std::errc() || p != v.data() + v.size() || port < 0 || port > 65535) return Usage("hibás port: ", v);
+    } else if (a == "--requests" || a == "--connections") {
+      long& value = a == "--requests" ? requests : connections;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+      if (ec != std::errc() || p != v.data() + v.size() || value < 1 || value > kMostConnections)
+        return Usage("hibás szám: ", v);
     } else if (a == "--refuse" || a == "--hang") {
       std::string kind;
       Rule rule;
@@ -511,11 +652,8 @@ int ServeCommand(const std::vector<std::string>& args) {
     return 1;
   }
   std::cout << "xmlexchange-service: 127.0.0.1:" << ntohs(address.sin_port) << std::endl;
-  for (;;) {
-    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    std::thread([&service, fd] { Serve(service, fd); }).detach();
-  }
+  ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
+  Connections(service, requests, connections).Run(listener);
 }
 
 // The time of a kept message from its name: "20261218T004725Z_..." -> "2026-12-18 00:47:25".

@@ -1,19 +1,69 @@
 // The joined list: what it answers must be what the list of the first table and a FindList of
-// each later table's link would answer, row by row and byte by byte, on both stores; and what it
-// refuses, it refuses before reading.
+// each later table's link would answer, row by row and byte by byte, on both stores; what it
+// refuses, it refuses before reading; and an answer beyond the installation's bound is refused
+// after the bound's work, leaving nothing running on the server.
+#include <libpq-fe.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
+#include "QelTest.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
 using namespace qeldbtest;
+using qeltest::ChildProcess;
+using qeltest::RegisterChildRole;
 
 namespace {
+
+// The joins of the bound's test on the addresses of one postal code: each address with its
+// namesake by identifier (one row each), and four addresses each under the one before, every
+// combination of them (300 addresses make 8.1e9 rows).
+constexpr int kShared = 300;
+std::vector<QelDbJoinMember> PostalCodeJoin(int32_t members, const char* link, const std::vector<int32_t>& fields) {
+  const int32_t field = FieldNo(kCimtab, link), code = FieldNo(kCimtab, "C_IRSZAM");
+  std::vector<QelDbJoinMember> join;
+  for (int32_t m = 0; m < members; ++m)
+    join.push_back(
+        {kDb, kCimtab, m == 0 ? code : field, m - 1, field, static_cast<int32_t>(fields.size()), fields.data()});
+  return join;
+}
+
+// On the station args[0], once connected ('R' to the test): the join by identifier, which fits
+// the bound, and the four deep one, which does not. 'B' when the first answered every address
+// and the second the bound's code; otherwise 'X', and the failing code less 10000 as the status.
+int JoinPostalCodes(ChildProcess& parent, const std::vector<std::string>& args) {
+  int32_t c = 0;
+  if (Connect(args[0], &c) != 0) return 100;
+  const std::vector<int32_t> id = {FieldNo(kCimtab, "C_ID")};
+  Rec value(kCimtab);
+  value.Text("C_IRSZAM", "1111");
+  parent.Send('R');
+  const auto join = [&](int32_t members, const char* link, int32_t& bytes) {
+    const std::vector<QelDbJoinMember> in = PostalCodeJoin(members, link, id);
+    void* out = nullptr;
+    const int32_t rc = FindJoined(c, QELDB_JOIN_EQUAL, value.Size(), value.Data(), members, in.data(), &out, &bytes);
+    if (rc == 0) FreePtr(out);
+    return rc;
+  };
+  int32_t bytes = 0;
+  int32_t rc = join(2, "C_ID", bytes);
+  if (rc == 0 && bytes != kShared * (24 + 1 + 24)) rc = 10099;
+  if (rc == 0) rc = join(4, "C_IRSZAM", bytes);
+  parent.Send(rc == 10016 ? 'B' : 'X');
+  FreeDbHandler(c);
+  return rc == 10016 ? 0 : rc - 10000;
+}
+const bool kJoinPostalCodes = RegisterChildRole("JoinPostalCodes", JoinPostalCodes);
 
 using Rows = std::vector<std::string>;
 using ListFn = int32_t (*)(int32_t, int32_t*, void**, void**, int32_t, int32_t, int32_t);
@@ -197,6 +247,31 @@ protected:
     return rows;
   }
 
+  // `count` addresses of the postal code "1111".
+  void AddSharedPostalCode(int count = kShared) {
+    ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
+    for (int i = 0; i < count; ++i) {
+      Rec r(kCimtab);
+      r.Text("C_ID", "C" + std::to_string(i)).Text("C_IRSZAM", "1111").Text("C_TELEPULES", "Győr");
+      ASSERT_EQ(0, NewRec(conn, kDb, kCimtab, r.Size(), r.Ref()));
+    }
+    ASSERT_EQ(0, EndTransaction(conn, 1));
+  }
+
+  // The statements running on the station's server besides the asking one (none on a file),
+  // ended once counted, so that a test that failed leaves nothing behind.
+  int RunningStatements() {
+    if (GetParam() != Store::Server) return 0;
+    const std::string others =
+        " FROM pg_catalog.pg_stat_activity WHERE datname = pg_catalog.current_database() AND state = 'active'"
+        " AND pid <> pg_catalog.pg_backend_pid()";
+    int running = 0;
+    for (int i = 0; i < 40 && (running = std::stoi(StoreSql(station, "SELECT count(*)::text" + others))) > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    StoreSql(station, "SELECT count(pg_catalog.pg_terminate_backend(pid))::text" + others);
+    return running;
+  }
+
   int32_t conn = 0;
 };
 
@@ -338,6 +413,18 @@ TEST_P(Joins, AMalformedJoinIsRefusedBeforeAnyRead) {
 }
 
 #ifdef QELDB_FAILURE_SWITCH
+// A connection that came back prepares its joined statements anew, as every other.
+TEST_P(Joins, AJoinedListIsAnsweredAgainOnAConnectionThatCameBack) {
+  const std::vector<Member> chain = {{kSzoveg, "SZ_NEV", -1, nullptr, {"SZ_ID"}},
+                                     {kTetel, "T_NEV", 0, "SZ_NEV", {"T_MENNY"}}};
+  std::vector<uint8_t> before, after;
+  ASSERT_EQ(0, Joined(chain, QELDB_JOIN_AT_LEAST, Rec(kSzoveg), before));
+  ASSERT_EQ(0, QelDbCutConnection(conn, 1));
+  ASSERT_EQ(0, QelDbCutConnection(conn, 0));
+  EXPECT_EQ(0, Joined(chain, QELDB_JOIN_AT_LEAST, Rec(kSzoveg), after));
+  EXPECT_EQ(before, after);
+}
+
 // One joined list is one read of the read switch, however many tables it joins.
 TEST_P(Joins, AJoinedListIsOneRead) {
   const std::vector<Member> chain = {{kSzoveg, "SZ_NEV", -1, nullptr, {"SZ_ID"}},
@@ -351,3 +438,132 @@ TEST_P(Joins, AJoinedListIsOneRead) {
   EXPECT_EQ(0, Joined(chain, QELDB_JOIN_AT_LEAST, Rec(kSzoveg), bytes));
 }
 #endif
+
+// An answer beyond the installation's bound (1 MiB here) is refused with 10016 after about the
+// bound's work, whatever the whole join would hold; an answer within it is whole. The caller
+// ends right after, and no statement of it runs on on the server.
+TEST_P(Joins, AJoinBeyondTheBoundIsRefusedAtOnceAndLeavesNothingRunning) {
+  ASSERT_NO_FATAL_FAILURE(AddSharedPostalCode());
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_JOINED_LIST_MIB", "1");
+  ChildProcess child("JoinPostalCodes", {station.Path()});
+  ASSERT_EQ('R', child.ReceiveWithin(60000));
+  const auto asked = std::chrono::steady_clock::now();
+  const char answer = child.ReceiveWithin(5000);
+  const auto took = std::chrono::steady_clock::now() - asked;
+  if (answer == 0) child.Kill();
+  const int status = child.Wait();
+  EXPECT_EQ('B', answer) << "exit status " << status;
+  // About ten thousand rows: a second is many times their time, also on a loaded machine.
+  EXPECT_LT(took, std::chrono::seconds(1));
+  EXPECT_EQ(0, RunningStatements());
+}
+
+// The bound is the installation's setting in MiB; without one, or with one that cannot be meant,
+// it is 128 MiB. The join: each of 180 addresses with every address of its postal code, 1.6 MB,
+// listed by the postal code (an equal value) or from it on (a range over a field without a key).
+TEST_P(Joins, TheBoundIsAnInstallationSettingWithASafeDefault) {
+  constexpr int kAddresses = 180;
+  ASSERT_NO_FATAL_FAILURE(AddSharedPostalCode(kAddresses));
+  const std::vector<int32_t> id = {FieldNo(kCimtab, "C_ID")};
+  const std::vector<QelDbJoinMember> join = PostalCodeJoin(2, "C_IRSZAM", id);
+  Rec value(kCimtab);
+  value.Text("C_IRSZAM", "1111");
+  const struct {
+    const char* setting;
+    int32_t kind;
+    int32_t code;
+  } cases[] = {{"1", QELDB_JOIN_EQUAL, 10016},
+               {"1", QELDB_JOIN_AT_LEAST, 10016},
+               {nullptr, QELDB_JOIN_AT_LEAST, 0},
+               {"0", QELDB_JOIN_EQUAL, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setting ? c.setting : "not set") + (c.kind == QELDB_JOIN_EQUAL ? ", equal" : ", range"));
+    qeltest::EnvGuard env;
+    env.Set("STAVELO_JOINED_LIST_MIB", c.setting);
+    int32_t bounded = 0;
+    ASSERT_EQ(0, Connect(station.Path(), &bounded));
+    void* out = nullptr;
+    int32_t bytes = -1;
+    EXPECT_EQ(c.code, FindJoined(bounded, c.kind, value.Size(), value.Data(), 2, join.data(), &out, &bytes));
+    EXPECT_EQ(c.code == 0 ? kAddresses * kAddresses * (24 + 1 + 24) : -1, bytes);
+    if (out != nullptr) FreePtr(out);
+    FreeDbHandler(bounded);
+  }
+}
+
+// A joined statement the server cannot finish (here: it waits for a table another session
+// holds, while it is prepared or, prepared before, while it runs) is cut off by its own time-out
+// (shortened in test builds), not after the block's lock wait, and answers 10054; nothing of it
+// runs on, and the same join is answered once the table is free.
+TEST_P(Joins, TheServerCutsAJoinedStatementOffAtItsOwnTimeOut) {
+  if (GetParam() != Store::Server) GTEST_SKIP() << "a station file runs no statement apart from its caller";
+  qeltest::EnvGuard env;
+  env.Set("QELDB_JOINED_STATEMENT_MS", "300");
+  const std::vector<int32_t> id = {FieldNo(kSzoveg, "SZ_ID")};
+  const QelDbJoinMember first{kDb, kSzoveg, FieldNo(kSzoveg, "SZ_NEV"), -1, 0, 1, id.data()};
+  for (const bool preparedBefore : {false, true}) {
+    SCOPED_TRACE(preparedBefore ? "prepared before" : "the connection's first join");
+    int32_t joining = 0;
+    ASSERT_EQ(0, Connect(station.Path(), &joining));
+    const auto join = [&] {
+      Rec value(kSzoveg);
+      void* out = nullptr;
+      int32_t bytes = 0;
+      const int32_t rc = FindJoined(joining, QELDB_JOIN_AT_LEAST, value.Size(), value.Data(), 1, &first, &out, &bytes);
+      if (rc == 0) FreePtr(out);
+      return rc;
+    };
+    if (preparedBefore) {
+      ASSERT_EQ(0, join());
+    }
+    PGconn* holder = PQconnectdb(station.Path().c_str());
+    PQclear(PQexec(holder, "BEGIN; LOCK TABLE \"QDBTEST\".\"SZOVEG\" IN ACCESS EXCLUSIVE MODE"));
+    // Let go once the join answered, or after a while, so that a join that waits for it ends.
+    std::promise<void> answered;
+    std::thread release([holder, done = answered.get_future()] {
+      done.wait_for(std::chrono::seconds(3));
+      PQclear(PQexec(holder, "ROLLBACK"));
+    });
+    const auto asked = std::chrono::steady_clock::now();
+    const int32_t rc = join();
+    const auto took = std::chrono::steady_clock::now() - asked;
+    answered.set_value();
+    release.join();
+    PQfinish(holder);
+    EXPECT_EQ(10054, rc);
+    EXPECT_LT(took, std::chrono::milliseconds(2500)) << "cut at the block's lock wait, or never";
+    EXPECT_EQ(0, RunningStatements());
+    EXPECT_EQ(0, join()) << "once the table is free";
+    FreeDbHandler(joining);
+  }
+}
+
+// Inside a read snapshot the joined statement's time-out holds for it alone: a later read of the
+// snapshot that waits for a table longer (another session holds it for a while) waits as any.
+TEST_P(Joins, AJoinedStatementsTimeOutHoldsForItAloneInsideASnapshot) {
+  if (GetParam() != Store::Server) GTEST_SKIP() << "a station file runs no statement apart from its caller";
+  qeltest::EnvGuard env;
+  env.Set("QELDB_JOINED_STATEMENT_MS", "300");
+  int32_t reading = 0;
+  ASSERT_EQ(0, Connect(station.Path(), &reading));
+  ASSERT_EQ(0, BeginReadTransaction(reading));
+  const std::vector<Member> names = {{kSzoveg, "SZ_NEV", -1, nullptr, {"SZ_ID"}}};
+  std::vector<uint8_t> bytes;
+  std::swap(conn, reading);
+  EXPECT_EQ(0, Joined(names, QELDB_JOIN_AT_LEAST, Rec(kSzoveg), bytes));
+  std::swap(conn, reading);
+  PGconn* holder = PQconnectdb(station.Path().c_str());
+  PQclear(PQexec(holder, "BEGIN; LOCK TABLE \"QDBTEST\".\"TETEL\" IN ACCESS EXCLUSIVE MODE"));
+  std::thread release([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    PQclear(PQexec(holder, "ROLLBACK"));
+  });
+  int32_t count = 0;
+  EXPECT_EQ(0, GetCount(reading, kDb, kTetel, &count));
+  release.join();
+  PQfinish(holder);
+  EXPECT_EQ(8, count);
+  EXPECT_EQ(0, EndReadTransaction(reading));
+  FreeDbHandler(reading);
+}

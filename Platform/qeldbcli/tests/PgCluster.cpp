@@ -169,7 +169,10 @@ PgCluster PgCluster::Start(bool keepsCommits) {
          // it, so written is kept: a server stopped at once keeps each commit it answered only
          // when it writes the commit before the answer.
          << "fsync = off\nfull_page_writes = off\n"
-         << "synchronous_commit = " << (keepsCommits ? "on" : "off") << "\n";
+         << "synchronous_commit = " << (keepsCommits ? "local" : "off") << "\n";
+    // A standby that never comes: a transaction that asks to wait for it (synchronous_commit set
+    // to on within it) has committed once it waits, and its answer is never sent.
+    if (keepsCommits) conf << "synchronous_standby_names = 'nobody'\n";
     conf.close();
     // libpq of the test process (possibly root) reads it: private to this account.
     WriteFile(c.PasswordFile(),
@@ -301,8 +304,31 @@ std::string PgCluster::NewDatabase() {
 }
 
 void PgCluster::DropDatabase(const std::string& address) {
-  const std::string name = address.substr(address.rfind('/') + 1);
-  Admin("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+  Admin("DROP DATABASE IF EXISTS " + DatabaseOf(address) + " WITH (FORCE)");
+}
+
+std::string PgCluster::DatabaseOf(const std::string& address) { return address.substr(address.rfind('/') + 1); }
+
+void PgCluster::AtCommit(const std::string& database, const std::string& table, const std::string& statement) const {
+  if (statement.empty()) {
+    Admin("DROP TRIGGER IF EXISTS at_commit ON " + table + "; DROP FUNCTION IF EXISTS public.at_commit()", database);
+    return;
+  }
+  Admin("CREATE OR REPLACE FUNCTION public.at_commit() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN " + statement +
+            "; RETURN NULL; END$$; DROP TRIGGER IF EXISTS at_commit ON " + table +
+            "; CREATE CONSTRAINT TRIGGER at_commit AFTER INSERT OR UPDATE ON " + table +
+            " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION public.at_commit()",
+        database);
+}
+
+bool PgCluster::WaitInCommit(const std::string& database, const std::string& event) const {
+  for (int tries = 0; tries < 1500; ++tries) {
+    if (Admin("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = '" + database +
+              "' AND query = 'COMMIT' AND wait_event = '" + event + "'") != "0")
+      return true;
+    usleep(20 * 1000);
+  }
+  return false;
 }
 
 }  // namespace qeldbtest

@@ -17,7 +17,8 @@ class PgCluster {
 public:
   // Starts a new cluster in a new temporary folder; throws std::runtime_error saying why not.
   // A throw-away cluster may lose its last commits when its server stops at once; one that is
-  // to be stopped so (Halt) keeps every commit it answered (`keepsCommits`).
+  // to be stopped so (Halt) keeps every commit it answered (`keepsCommits`), and holds the answer
+  // of a commit whose transaction set synchronous_commit to on, for ever: committed, unanswered.
   static PgCluster Start(bool keepsCommits = false);
   // The cluster a state file names, when it answers; false otherwise.
   static bool Attach(const std::string& stateFile, PgCluster& out);
@@ -45,6 +46,15 @@ public:
   void DropDatabase(const std::string& address);
   // Runs SQL as the cluster's administrator in `database`; the first value of the first row.
   std::string Admin(const std::string& sql, const std::string& database = "postgres") const;
+  // The database a server address of NewDatabase names.
+  static std::string DatabaseOf(const std::string& address);
+  // Every later commit of a transaction that wrote a row of `table` ("SCHEMA"."TABLE") of the
+  // database runs the PL/pgSQL `statement` inside its COMMIT (a deferred trigger of the test's
+  // own); an empty statement drops it.
+  void AtCommit(const std::string& database, const std::string& table, const std::string& statement) const;
+  // Until a session of the database waits with `event` (pg_stat_activity's wait_event) inside its
+  // COMMIT; false when none did within 30 s.
+  bool WaitInCommit(const std::string& database, const std::string& event) const;
   // A name for a new database no other has taken, as NewDatabase gives it.
   std::string NewName();
 

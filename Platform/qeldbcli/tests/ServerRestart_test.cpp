@@ -1,12 +1,17 @@
 // A server station whose server stops at once and starts again (pg_ctl stop -m immediate, then
 // start) under connections that stay open: each connects again at its next call with its login,
-// its entry and its record locks; a transaction the restart cut saves nothing and says so; a lock
-// another workplace took meanwhile is reported, never assumed. Each test runs a cluster of its own.
+// its entry and its record locks; a transaction the restart cut saves nothing and says so, and a
+// commit it cut answers what the server made of it; a lock another workplace took meanwhile is
+// reported, never assumed; a database restored in the station's place is refused, never written
+// into. Each test runs a cluster of its own.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,91 @@ TEST_F(ServerRestart, ATransactionTheRestartCutSavesNothingAndTheNextCallWorks) 
   ASSERT_EQ(0, AddName(conn, "UJRA"));
   EXPECT_EQ(0, EndTransaction(conn, 1));
   EXPECT_EQ(1, Count());
+}
+
+// The commit is held inside the server by a deferred trigger of the test's own, and the server
+// stops while it waits there: after its commit record (waiting for a standby that never comes), or
+// before it (asleep in the trigger). The workplace asks the server, once it is back, what became
+// of the transaction; a server that stays away past the connect wait leaves it unknown.
+TEST_F(ServerRestart, ACommitTheServerStopCutAnswersWhatTheServerMadeOfIt) {
+  struct Case {
+    const char* name;
+    const char* atCommit;   // the trigger's statement, run inside the COMMIT
+    const char* waitEvent;  // where the COMMIT then waits
+    bool back;              // the server starts again at once
+    int32_t answer;
+    int32_t rows;
+  };
+  const std::vector<Case> cases = {
+      {"it committed and its answer was lost", "PERFORM pg_catalog.set_config('synchronous_commit', 'on', true)",
+       "SyncRep", true, 0, 1},
+      {"it had not committed", "PERFORM pg_catalog.pg_sleep(60)", "PgSleep", true, 10015, 0},
+      {"the server stays away", "PERFORM pg_catalog.pg_sleep(60)", "PgSleep", false, 10073, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A server that stays away is given up after the connect wait.
+    qeltest::EnvGuard wait;
+    if (!c.back) wait.Set("STAVELO_CONNECT_TIMEOUT", "1");
+    TempStation own(*cluster_);
+    const std::string database = PgCluster::DatabaseOf(own.Path());
+    cluster_->AtCommit(database, "\"QDBTEST\".\"SZOVEG\"", c.atCommit);
+    int32_t c1 = 0;
+    ASSERT_EQ(0, Connect(own.Path(), &c1));
+    ASSERT_EQ(0, BeginTransaction(c1, "", 0, nullptr));
+    ASSERT_EQ(0, AddName(c1, "VAGOTT"));
+    bool waited = false;
+    std::thread stop([&] {
+      waited = cluster_->WaitInCommit(database, c.waitEvent);
+      cluster_->Halt();
+      if (c.back) cluster_->Resume();
+    });
+    EXPECT_EQ(c.answer, EndTransaction(c1, 1)) << Reason(c1);
+    stop.join();
+    EXPECT_TRUE(waited) << "the commit never waited in the server";
+    if (!c.back) cluster_->Resume();
+    int32_t rows = -1;
+    const int32_t rc = GetCount(c1, kDb, kSzoveg, &rows);
+    EXPECT_EQ(c.rows, rc == 0 || rc == 10002 ? rows : -rc);
+    FreeDbHandler(c1);
+  }
+}
+
+// A backup restored under the station's name while the workplace was away holds the same
+// catalogue and users, but not what was saved since: the workplace refuses it and writes nothing.
+TEST_F(ServerRestart, ADatabaseRestoredInTheStationsPlaceIsRefusedAndNeverWrittenInto) {
+  ASSERT_EQ(0, AddName(conn, "ELOTTE"));
+  const std::string database = PgCluster::DatabaseOf(station_->Path());
+  PgCluster::Session admin(*cluster_, "postgres");
+  admin.Run("SELECT pg_catalog.pg_terminate_backend(pid) FROM pg_catalog.pg_stat_activity WHERE datname = '" +
+            database + "'");
+  // The old database is renamed once its sessions are gone, and a copy takes its name.
+  for (int tries = 0;; ++tries) {
+    try {
+      admin.Run("ALTER DATABASE " + database + " RENAME TO " + database + "_regi");
+      break;
+    } catch (const std::exception& e) {
+      ASSERT_LT(tries, 200) << e.what();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  admin.Run("CREATE DATABASE " + database + " TEMPLATE " + database + "_regi OWNER " + PgCluster::kStationRole);
+  const auto state = [&] {
+    return cluster_->Admin(
+        "SELECT (SELECT coalesce(string_agg(\"SZ_ID\", ','), '') FROM \"QDBTEST\".\"SZOVEG\") || '/' ||"
+        " (SELECT coalesce(string_agg(pid || username, ','), '') FROM \"qeldb$\".session)",
+        database);
+  };
+  const std::string before = state();
+
+  EXPECT_EQ(10070, FindName(conn, "ELOTTE"));
+  EXPECT_NE(std::string::npos, Reason(conn).find("restored")) << Reason(conn);
+  EXPECT_EQ(10070, AddName(conn, "UTANA"));
+  EXPECT_NE(std::string::npos, Reason(conn).find("restored")) << "every later call says why";
+  EXPECT_EQ(10070, CheckLogin(conn));
+  FreeDbHandler(conn);
+  conn = 0;
+  EXPECT_EQ(before, state()) << "nothing was written into the restored database";
 }
 
 TEST_F(ServerRestart, ASnapshotTheRestartCutFailsItsReadsUntilItEnds) {

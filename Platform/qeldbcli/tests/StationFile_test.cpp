@@ -216,6 +216,39 @@ TEST(StationFile, TheFirstUsersPasswordIsGivenOrMadeUpAndShownOnce) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path("long.db")));
 }
 
+// The login dialog takes 15 characters and types every letter as a capital: a first password it
+// could not take would keep the first user out of the new station for good.
+TEST(StationFile, AFirstPasswordTheLoginDialogCannotTakeIsRefusedWithTheDialogsRule) {
+  qeltest::TempDir dir("qdb");
+  qeltest::EnvGuard env;
+  struct Case {
+    const char* name;
+    std::string password;  // UTF-8, as the environment gives it
+  };
+  const std::vector<Case> cases = {
+      {"sixteen characters", "ABCDEFGHIJKLMNOP"},
+      {"thirty-one characters", std::string(31, 'A')},
+      {"a small accented letter", "jelsz\xC3\xB3"},
+      {"a tab", "JELSZO\t1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env.Set("STAVELO_ADMIN_PASSWORD", c.password.c_str());
+    std::string err;
+    EXPECT_EQ(2, RunTool({dir.Path("s.db")}, nullptr, &err));
+    EXPECT_NE(std::string::npos, err.find("login dialog")) << err;
+    EXPECT_NE(std::string::npos, err.find("15 characters")) << err;
+    EXPECT_EQ(std::string::npos, err.find(c.password)) << "the password is never shown";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("s.db")));
+  }
+  // What the dialog takes: 15 characters, small letters a-z, capitals with accents, blanks.
+  env.Set("STAVELO_ADMIN_PASSWORD", "kis \xC3\x81 NAGY-12");
+  ASSERT_EQ(0, RunTool({dir.Path("s.db")}));
+  int32_t c = 0;
+  EXPECT_EQ(0, qeldbtest::Login(dir.Path("s.db"), "ADMIN", "KIS \xC1 NAGY-12", &c));
+  FreeDbHandler(c);
+}
+
 // A home on another disk, reached through a link (/home -> /var/home): the folders above the
 // station may be links; only the files the library makes beside it, and the station file
 // itself, may not.

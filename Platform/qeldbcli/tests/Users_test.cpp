@@ -253,6 +253,14 @@ TEST_P(Users, FullServerAndUserNamesOfTheBlockAreRefused) {
       {"a user name of 31 bytes", 0, [&] { return initWith(station.Path(), user31, password); }},
       {"a user name of 32 bytes", 10049, [&] { return initWith(station.Path(), user31 + "x", password); }},
   });
+  // 10049 alone names neither: the reason says which name of the block fills its field.
+  const auto reason = [&](const std::string& server, const std::string& user) {
+    initWith(server, user, password);
+    char text[256] = {};
+    return GetErrorReason(opened.back(), text, sizeof text) == 0 ? std::string(text) : std::string();
+  };
+  EXPECT_NE(std::string::npos, reason(station31 + "x", kUser).find("server name")) << reason(station31 + "x", kUser);
+  EXPECT_NE(std::string::npos, reason(station.Path(), user31 + "x").find("user name"));
 }
 
 TEST_P(Users, TheAccessCodeOfTheInstallationIsRequiredWhenSet) {

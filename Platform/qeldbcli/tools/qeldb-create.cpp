@@ -63,6 +63,20 @@ constexpr size_t kMadeUpLength = 12;
 constexpr size_t kServerLength = qeldbapi::UserBlock::kTextMax;  // the user block's room for the station file's name
 constexpr uint32_t kBusySeconds = 30;
 
+// Whether the login dialog lets the first user type `password` (Windows-1250) as it is stored:
+// at most 15 characters, no control character, and no small letter whose capital, which the
+// dialog types for it, the library would not take for it (it does so for a to z only).
+bool DialogTakes(const std::string& password) {
+  if (password.size() > qeldbapi::UserBlock::kDialogMax) return false;
+  return std::none_of(password.begin(), password.end(), [](char ch) {
+    const auto b = static_cast<unsigned char>(ch);
+    const bool control = b < 0x20 || b == 0x7F;
+    const bool smallAccented = (b >= 0xE0 && b != 0xF7 && b != 0xFF) || b == 0x9A || (b >= 0x9C && b <= 0x9F) ||
+                               b == 0xB3 || b == 0xB9 || b == 0xBA || b == 0xBE || b == 0xBF;
+    return control || smallAccented;
+  });
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... [--without-partners]\n"
@@ -73,6 +87,8 @@ int Usage() {
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
                "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
                "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n"
+               "  A new station's first password must be one the login dialog takes: at most 15 characters,\n"
+               "  no control character, accented letters as capitals (the dialog types every letter so).\n"
                "  --ini writes TEMPLATE coded with the installation's SettingsKey beside STATION under its\n"
                "  name, unless a file of that name is there already.\n"
                "  --without-partners leaves the rows of NOXKALAP's PARTNER table out of the seed files: the\n"
@@ -646,6 +662,15 @@ int main(int argc, char** argv) {
   if (password.empty() || password.size() > qeldb::kMaxSecretLength) {
     std::fprintf(stderr, "qeldb-create: the password must have 1 to %zu characters, all of Windows-1250\n",
                  qeldb::kMaxSecretLength);
+    return 2;
+  }
+  // Else the first user could never log in.
+  if (!exists && !DialogTakes(password)) {
+    std::fprintf(stderr,
+                 "qeldb-create: the login dialog cannot take this password: it takes at most %zu characters, no"
+                 " control character, and types every letter as a capital (give an accented letter as its"
+                 " capital)\n",
+                 qeldbapi::UserBlock::kDialogMax);
     return 2;
   }
 

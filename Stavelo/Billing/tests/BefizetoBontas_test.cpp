@@ -213,6 +213,21 @@ TEST_F(Breakdown, ReportLinesAndStationHeader) {
   EXPECT_EQ((std::vector<std::string>{"Magánszemély", "Saját telephely", "Megszűnt típus"}), names);
 }
 
+// Dates changed after the selection leave printing offered; the printout heads the counts with
+// the period they were selected for, never with the dates that stand in the fields now.
+TEST_F(Breakdown, ThePrintoutNamesThePeriodItsCountsWereSelectedFor) {
+  Start({kPayerTypes, kHeaders});
+  Period(Date(2026, 11, 1), Date(2026, 12, 31));
+  module->aSelect->Execute();
+  Period(Date(2027, 1, 15), Date(2027, 1, 1));
+  EXPECT_TRUE(Enabled(module->aPrint));
+  EXPECT_TRUE(Enabled(module->aPreview));
+  TfrmBefizPrint form;
+  module->FillReport(form);
+  EXPECT_EQ("2026.11.01.", form.qrlBegin->Caption());
+  EXPECT_EQ("2026.12.31.", form.qrlEnd->Caption());
+}
+
 TEST_F(Breakdown, MissingHeaderRowsLeaveTheirValuesEmpty) {
   struct Case {
     const char* name;
@@ -303,9 +318,10 @@ TEST_F(Breakdown, FailuresAreShownOrPassedOn) {
   EXPECT_EQ("4", page.sgResult->Cells(1, 1));
 }
 
-// Dates typed by keys that are no dates: a print or preview that reads the picker while the text
-// stands gets the Hungarian box with the text and prints nothing; leaving the picker refuses the
-// text with the same box and gives the picker its date back; the page keeps its counts and dates.
+// Dates typed by keys that are no dates: a print or preview while the text stands goes on with the
+// period the counts were selected for, with no word of the text; leaving the picker refuses the
+// text with the Hungarian box and gives the picker its date back; the page keeps its counts and
+// dates.
 TEST_F(Breakdown, ADateTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
   Start({kPayerTypes, kHeaders});
   Period(Date(2026, 7, 15), Date(2026, 7, 15));
@@ -339,17 +355,17 @@ TEST_F(Breakdown, ADateTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
     QTest::keyClicks(frame->dtmBegin->Edit(), c.typed);
     EXPECT_FALSE(Enabled(module->aSelect));
     ASSERT_TRUE(Enabled(module->aPreview));
+    const size_t previews = catcher.shown.size();
     module->aPreview->Execute();
-    module->aPrint->Execute();
-    ASSERT_EQ(2u, boxes.Records().size()) << frame->dtmBegin->Edit()->EditText();
-    EXPECT_EQ(c.box, boxes.Records()[0].text);
-    EXPECT_EQ(c.box, boxes.Records()[1].text);
-    EXPECT_TRUE(catcher.shown.empty());
-    EXPECT_TRUE(report::Printers::Instance().Jobs().empty());
+    EXPECT_TRUE(boxes.Records().empty()) << frame->dtmBegin->Edit()->EditText();
+    EXPECT_EQ(previews + 1, catcher.shown.size());
+    // A closed preview leaves no window active on the offscreen platform.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     frame->dtmEnd->Edit()->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    ASSERT_EQ(3u, boxes.Records().size());
-    EXPECT_EQ(c.box, boxes.Records()[2].text);
+    ASSERT_EQ(1u, boxes.Records().size());
+    EXPECT_EQ(c.box, boxes.Records()[0].text);
     EXPECT_EQ("2026.07.15", frame->dtmBegin->Text()) << "the picker's date back";
     EXPECT_TRUE(Enabled(module->aSelect));
     EXPECT_EQ(counts, Column(1)) << "the page keeps its counts";

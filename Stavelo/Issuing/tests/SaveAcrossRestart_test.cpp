@@ -1,12 +1,14 @@
 // The issuing page on a server station whose server stops at once and starts again while the
-// program runs: the save after the restart works without restarting the program, and a save the
-// restart cut tells the clerk that nothing was saved, after which the next save works. Each test
-// runs a cluster of its own (never the run's shared one) and skips where no server can be started.
+// program runs: the save after the restart works without restarting the program, a save the
+// restart cut tells the clerk that nothing was saved, after which the next save works, and a save
+// whose commit nobody can tell about says so and keeps what was typed. Each test runs a cluster of
+// its own (never the run's shared one) and skips where no server can be started.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QTest>
@@ -32,6 +34,8 @@ protected:
     }
     for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGPASSFILE"}) env_.Set(name, std::getenv(name));
     cluster_->Export();
+    // A server that stays away is given up soon; one that restarts is back before the next call.
+    env_.Set("STAVELO_CONNECT_TIMEOUT", "1");
     server =
         qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, qeltest::PageSeeds(ISSUING_TEST_SEEDS), {}, *cluster_);
     ASSERT_FALSE(server.empty());
@@ -97,6 +101,40 @@ TEST_F(SaveAcrossRestart, ASaveTheRestartCutSaysNothingWasSavedAndTheNextSaveWor
 
   // The same page saves again, without a restart of the program.
   recorder.duringBilling = nullptr;
+  infos.clear();
+  QTest::mouseClick(frame->bibMent, Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{}, infos);
+  EXPECT_EQ(std::vector<std::string>{std::string(kB100) + " preview"}, recorder.printed);
+  EXPECT_NE(0, Kilometres());
+}
+
+// The save's commit is held inside the server (a trigger of the test's own sleeps in it), and the
+// server stops there and stays away past the connect wait: nobody can tell whether the save
+// happened. The box says so and what to look at, the page keeps what was typed, and once the
+// server is back the clerk finds nothing saved and saves again.
+TEST_F(SaveAcrossRestart, ASaveWhoseCommitNobodyCanTellSaysSoAndThePageKeepsWhatWasTyped) {
+  Prepare();
+  const std::string database = qeldbtest::PgCluster::DatabaseOf(server);
+  const std::string certificates = "\"NOXKNAPLO\".\"TANUSITVANY\"";
+  cluster_->AtCommit(database, certificates, "PERFORM pg_catalog.pg_sleep(60)");
+  bool waited = false;
+  std::thread stop([&] {
+    waited = cluster_->WaitInCommit(database, "PgSleep");
+    cluster_->Halt();
+  });
+  QTest::mouseClick(frame->bibMent, Qt::LeftButton);
+  stop.join();
+  ASSERT_TRUE(waited) << "the save never reached its commit";
+  ASSERT_EQ(1u, infos.size()) << ::testing::PrintToString(infos);
+  for (const char* said : {"Nem tudható, hogy a mentés megtörtént-e", "keresse meg a mentett adatokat"})
+    EXPECT_NE(std::string::npos, infos[0].find(said)) << infos[0];
+  EXPECT_EQ(std::string::npos, infos[0].find("semmi nem lett mentve")) << infos[0];
+  EXPECT_TRUE(recorder.printed.empty());
+  EXPECT_TRUE(shared->UnsavedData) << "the page keeps what was typed";
+
+  cluster_->Resume();
+  cluster_->AtCommit(database, certificates, "");
+  EXPECT_EQ(0, Kilometres()) << "what the clerk looks up: the save did not happen";
   infos.clear();
   QTest::mouseClick(frame->bibMent, Qt::LeftButton);
   EXPECT_EQ(std::vector<std::string>{}, infos);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -23,6 +22,7 @@
 #include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
 #include "Fra_idoszakospo.h"
+#include "Vcl/DateEdit.h"
 #include "dm_LezartNaplokOSSZ.h"
 #include "fra_LezartNaplokOSSZ.h"
 #include "SummaryKit.h"

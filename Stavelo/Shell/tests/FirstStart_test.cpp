@@ -218,10 +218,11 @@ TEST_F(FirstStartTest, ALaterStartFindsTheDatabaseAndCreatesAndShowsNothing) {
   EXPECT_EQ(before, demo.Files());
 }
 
-// A workplace whose client section names a station on a server: the first start makes nothing
-// (no file station in its place) and leaves the configuration as it is.
+// A workplace whose client section names a station on a server, or a station file of its own
+// elsewhere: the first start makes nothing (no file station in its place) and leaves the
+// configuration as it is.
 TEST_F(FirstStartTest, AServerStationInTheConfigurationIsFoundAndNeverReplaced) {
-  for (const char* server : {"postgresql://db.local/allomas", "service=allomas"}) {
+  for (const char* server : {"postgresql://db.local/allomas", "service=allomas", "/srv/allomas/allomas.db"}) {
     SCOPED_TRACE(server);
     vcl::MessageBoxService::Instance().Reset();
     DemoFolder demo;
@@ -233,8 +234,36 @@ TEST_F(FirstStartTest, AServerStationInTheConfigurationIsFoundAndNeverReplaced) 
     const win::ClientConfig read = win::ClientConfig::Read(demo.ClientsPath());
     EXPECT_EQ(std::optional<std::string>(server), read.Value("STAVELO", "server"));
   }
-  EXPECT_FALSE(FirstStart::IsServerAddress("stavelo.db"));
-  EXPECT_FALSE(FirstStart::IsServerAddress("/srv/allomas/stavelo.db"));
+}
+
+// A value longer than its field of the user block would be dropped, and a start without its
+// server taken for a first one: the start stops, naming the value, the file and the limit, and
+// makes and changes nothing.
+TEST_F(FirstStartTest, AClientValueLongerThanItsFieldStopsTheStartAndChangesNothing) {
+  struct Case {
+    const char* name;
+    const char* setting;
+    const char* value;  // over 31 bytes
+  };
+  const std::vector<Case> cases = {
+      {"a station file's path", "server", "/home/allomas/adatok/stavelo-allomas1.db"},
+      {"a server's service", "server", "service=allomas_2024_03_01_helyreallitva"},
+      {"the default user", "defaultuser", "ADMINISZTRATOR_A_HELYREALLITAS_UTAN_IS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    DemoFolder demo;
+    const std::string config = std::string("[STAVELO]\n") + c.setting + "=" + c.value + "\ntimeout=30\n";
+    WriteAll(demo.ClientsPath(), config);
+    EXPECT_EQ(FirstStart::Outcome::Failed, demo.Start());
+    const auto boxes = Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    for (const std::string& said : {std::string(c.setting), demo.ClientsPath(), std::string("31")})
+      EXPECT_NE(std::string::npos, boxes[0].second.find(said)) << said << " in " << boxes[0].second;
+    EXPECT_EQ(config, ReadAll(demo.ClientsPath())) << "the file is untouched";
+    EXPECT_EQ(0u, Mode(demo.Station())) << "no station file";
+  }
 }
 
 TEST_F(FirstStartTest, APasswordTheLoginDialogCouldNotTakeIsRefusedAndNothingIsMade) {

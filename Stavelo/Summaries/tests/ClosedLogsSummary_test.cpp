@@ -9,13 +9,12 @@
 #include <ctime>
 #include <map>
 
-#include <QDateEdit>
-
 #include "ItemReport.h"
 #include "Printheader.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
 #include "SummaryStation.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/MessageBox.h"
 #include "qr_LezartNaplokOSSZ.h"
 

@@ -9,12 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include <QDateEdit>
-
 #include "Printheader.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
 #include "SummaryStation.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/Text.h"
 #include "qr_NapiPO.h"
 

@@ -4,13 +4,12 @@
 // rows), whole runs with their windows and failures, and the report's sections on the page model.
 #include <gtest/gtest.h>
 
-#include <QDateEdit>
-
 #include "ItemReport.h"
 #include "Printheader.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
 #include "SummaryStation.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/MessageBox.h"
 #include "qr_IdoszakosPO.h"
 

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTest>
@@ -21,6 +20,7 @@
 #include "SummaryStation.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/ListView.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"

@@ -9,14 +9,13 @@
 #include <filesystem>
 #include <ctime>
 
-#include <QDateEdit>
-
 #include "DemoSeeds.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
 #include "TfrmFoglalt.h"
+#include "Vcl/DateEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 

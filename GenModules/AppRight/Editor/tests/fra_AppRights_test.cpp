@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -355,6 +358,51 @@ TEST_F(RightsFrame, TabLeavesTheNameBoxAndEnterIsDropped) {
   QTest::keyClick(frame->cbNev, Qt::Key_Tab);
   EXPECT_EQ("AB", Name());
   EXPECT_FALSE(frame->cbNev->hasFocus() || frame->cbNev->lineEdit()->hasFocus()) << "focus moved on";
+}
+
+// A name or password takes capitals, digits and the point: a key the box drops (an accented
+// letter, a paste) refuses what was typed when the box is left, once, naming the form, and the
+// box gets back what it held; a blank or hyphen is read as printed.
+TEST_F(RightsFrame, AKeyTheBoxCannotTakeIsRefusedWhenTheBoxIsLeft) {
+  Open(1, false);
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  frame->aNewUser->Execute();
+  const struct {
+    const char* name;
+    QLineEdit* box;
+    QString keys;  // typed one by one; U+0016 is Ctrl+V's character
+    bool refused;
+  } cases[] = {
+      {"an accented capital in the name", frame->cbNev->lineEdit(), vcl::ToQt("Árvíz"), true},
+      {"a paste into the password", frame->ePsw, QString(QChar(0x16)), true},
+      {"a name typed as printed", frame->cbNev->lineEdit(), "uj fel-h", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    QGuiApplication::clipboard()->setText("titok");
+    c.box->setFocus(Qt::MouseFocusReason);
+    const QString held = c.box->text();
+    for (const QChar ch : c.keys) {
+      const bool paste = ch.unicode() == 0x16;
+      QKeyEvent press(QEvent::KeyPress, paste ? Qt::Key_V : Qt::Key_unknown,
+                      paste ? Qt::ControlModifier : Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(c.box, &press);
+    }
+    frame->tvItems->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const auto& boxes = vcl::MessageBoxService::Instance().Records();
+    if (c.refused) {
+      ASSERT_EQ(1u, boxes.size());
+      EXPECT_EQ("A megadott adat nem megfelelő! A mező formája: ékezet nélküli betűk, számjegyek és pont.",
+                boxes[0].text);
+      EXPECT_EQ(held, c.box->text()) << "what it held before";
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ("UJFELH", Name());
+    }
+  }
 }
 
 TEST_F(RightsFrame, ADoubleClickThatOpensANodeGrantsOnlyOnce) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// X(name, number) for 10000-10072, in order. Laid out by hand: the formatter does not settle on one
+// X(name, number) for 10000-10073, in order. Laid out by hand: the formatter does not settle on one
 // layout of the list.
 // clang-format off
 #define QELDB_RESULT_CODES(X)                                                                          \
@@ -39,7 +39,9 @@
   X(kDatabaseDamaged, 10065)                                                                           \
   /* also a wrong application access code */                                                           \
   X(kNoRight, 10066) X(kUserDisabled, 10067) X(kWrongPassword, 10068) X(kParameterFixed, 10069)        \
-  X(kStructureDamaged, 10070) X(kConvertSyntax, 10071) X(kConvertData, 10072)
+  X(kStructureDamaged, 10070) X(kConvertSyntax, 10071) X(kConvertData, 10072)                          \
+  /* our own: a cut commit of which the server could not say whether it happened */                    \
+  X(kCommitUnknown, 10073)
 // clang-format on
 
 namespace dbcode {
@@ -50,7 +52,7 @@ QELDB_RESULT_CODES(QELDB_RESULT_CODE)
 #undef QELDB_RESULT_CODE
 
 inline constexpr int32_t kFirstLibraryCode = kLockError;
-inline constexpr int32_t kLastLibraryCode = kConvertData;
+inline constexpr int32_t kLastLibraryCode = kCommitUnknown;
 
 namespace detail {
 // Every number once, in order, without gaps: the text table of the client layer relies on it.

@@ -14,6 +14,8 @@ struct UserBlock {
   static constexpr uint32_t kVersion = 3;
   // The longest text a field holds, before its terminator.
   static constexpr size_t kTextMax = 31;
+  // The longest user name or password the login dialog takes; it types every letter as a capital.
+  static constexpr size_t kDialogMax = 15;
 
   uint32_t size;     // kSize
   uint32_t version;  // kVersion
