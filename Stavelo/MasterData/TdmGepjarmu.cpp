@@ -74,6 +74,14 @@ std::vector<std::string> LinkedIds(DbHandler& db, Link& keyRow, int key, Pick pi
   return ids;
 }
 
+// The find of a catalogue pair (the station's table, then the shared one) by its `key` field.
+registry::CatalogueFind PairFinder(RdmTable* const (&tables)[2], const char* key) {
+  return [&tables, key](int t, const std::string& id) {
+    (*tables[t])[key] = id;
+    return tables[t]->Find(key);
+  };
+}
+
 using registry::PlainCapitals;
 
 // Year, month and day of the first-registration value: characters 1-4, 5-6, 7-8, trimmed.
@@ -392,10 +400,7 @@ bool TdmGepjarmu::FindModel(const std::string& modelId, RdmTable*& model) {
   model = nullptr;
   if (!model_ || !sModel_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
   RdmTable* const tables[] = {model_.get(), sModel_.get()};
-  const int at = registry::FindInPair(modelId, [&tables](int t, const std::string& id) {
-    (*tables[t])["mo_id"] = id;
-    return tables[t]->Find("mo_id");
-  });
+  const int at = registry::FindInPair(modelId, PairFinder(tables, "mo_id"));
   if (at >= 0) model = tables[at];
   return model != nullptr;
 }
@@ -404,10 +409,7 @@ bool TdmGepjarmu::FindMaker(const std::string& makerId, RdmTable*& maker) {
   maker = nullptr;
   if (!company_ || !sCompany_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
   RdmTable* const tables[] = {company_.get(), sCompany_.get()};
-  const int at = registry::FindInPair(makerId, [&tables](int t, const std::string& id) {
-    (*tables[t])["co_id"] = id;
-    return tables[t]->Find("co_id");
-  });
+  const int at = registry::FindInPair(makerId, PairFinder(tables, "co_id"));
   if (at >= 0) maker = tables[at];
   return maker != nullptr;
 }
@@ -420,16 +422,8 @@ bool TdmGepjarmu::FillFromModel(const std::string& modelId) {
   RdmTable* const models[] = {model_.get(), sModel_.get()};
   RdmTable* const makers[] = {company_.get(), sCompany_.get()};
   const registry::CatalogueHit hit = registry::FindModelAndMake(
-      modelId,
-      [&models](int t, const std::string& id) {
-        (*models[t])["mo_id"] = id;
-        return models[t]->Find("mo_id");
-      },
-      [&models](int t) { return static_cast<std::string>((*models[t])["mo_co_id"]); },
-      [&makers](int t, const std::string& id) {
-        (*makers[t])["co_id"] = id;
-        return makers[t]->Find("co_id");
-      });
+      modelId, PairFinder(models, "mo_id"),
+      [&models](int t) { return static_cast<std::string>((*models[t])["mo_co_id"]); }, PairFinder(makers, "co_id"));
   if (!hit.Found()) return false;
   model = models[hit.modelTable];
   maker = makers[hit.makeTable];
