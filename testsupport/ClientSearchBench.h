@@ -53,6 +53,8 @@ public:
   explicit RawClientJoin(const std::string& station) {
     if (sqlite3_open_v2(station.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return;
     sqlite3_create_collation(db_, "CP1250", SQLITE_UTF8, nullptr, ClientBenchByBytes);
+    // Read as the library reads the station file: mapped, with its page cache.
+    sqlite3_exec(db_, "PRAGMA cache_size=-8192; PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
     const char* sql =
         "SELECT u.*, c.* FROM \"NOXKNAPLO$UGYFEL\" u LEFT JOIN \"NOXKALAP$CIMEK\" c ON c.\"CIM_ID\" = u.\"CIM_ID\" "
         "WHERE u.\"UF_NEV\" >= ? ORDER BY u.\"UF_NEV\", u.\"$REC\"";

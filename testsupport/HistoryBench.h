@@ -37,23 +37,34 @@ struct HistoryText {
 };
 
 // For each text, `measured(state, text)` as "<measured><name>" and `raw(state, text)` as
-// "<raw><name>" registered side by side when the history runs are asked for, and their ratio
-// held against `goal`.
+// "<raw><name>" registered side by side, and their ratio held against `goal`.
 template <class Measured, class Raw>
-void RegisterHistoryPairs(std::vector<Ratio>& ratios, const std::string& measured, const std::string& raw,
-                          std::initializer_list<HistoryText> texts, Measured measure, Raw baseline, double goal = 1.5) {
-  if (!HistoryRuns()) return;
+void RegisterPairs(std::vector<Ratio>& ratios, const std::string& measured, const std::string& raw,
+                   std::initializer_list<HistoryText> texts, Measured measure, Raw baseline, double goal = 1.5) {
+  // The smoke run runs each once.
+  const auto timed = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond);
+    if (SmokeRun())
+      b->Iterations(1);
+    else
+      b->MinTime(0.5);
+  };
   for (const HistoryText& t : texts) {
     const std::string name = measured + t.name, rawName = raw + t.name;
     const char* text = t.text;
-    benchmark::RegisterBenchmark(name.c_str(), [measure, text](benchmark::State& state) { measure(state, text); })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5);
-    benchmark::RegisterBenchmark(rawName.c_str(), [baseline, text](benchmark::State& state) { baseline(state, text); })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5);
+    timed(
+        benchmark::RegisterBenchmark(name.c_str(), [measure, text](benchmark::State& state) { measure(state, text); }));
+    timed(benchmark::RegisterBenchmark(rawName.c_str(),
+                                       [baseline, text](benchmark::State& state) { baseline(state, text); }));
     ratios.push_back({name, rawName, goal});
   }
+}
+
+// The same pairs on the station of ten years, registered only when the history runs are asked for.
+template <class Measured, class Raw>
+void RegisterHistoryPairs(std::vector<Ratio>& ratios, const std::string& measured, const std::string& raw,
+                          std::initializer_list<HistoryText> texts, Measured measure, Raw baseline, double goal = 1.5) {
+  if (HistoryRuns()) RegisterPairs(ratios, measured, raw, texts, measure, baseline, goal);
 }
 
 }  // namespace qeltest

@@ -17,6 +17,10 @@ namespace qeldb {
 // ahead: pages fresh from the system fault once each on their first write, which for a list of
 // some hundred kilobytes costs more than decoding its rows. One block of 64 KiB to 16 MiB is
 // kept; a sanitizer build keeps none, so that a use after FreePtr still shows.
+// A block larger than any given back before is freed instead: the allocator raises its mapping
+// and trimming thresholds to a large block it sees freed (mallopt(3)), and from then on keeps
+// heap of that size, where the server's answer to the next list is read, instead of handing it
+// back to the system after each list and faulting it in again.
 class SpareBlock {
 public:
   // The kept block when it holds at least `n` bytes, with its usable size; else null.
@@ -43,6 +47,10 @@ public:
     {
       Slot& s = S();
       std::lock_guard lock(s.mutex);
+      if (capacity > s.largestReturned) {
+        s.largestReturned = capacity;
+        return false;
+      }
       older = s.block;
       s.block = p;
       s.capacity = capacity;
@@ -58,6 +66,7 @@ private:
     std::mutex mutex;
     void* block = nullptr;
     size_t capacity = 0;
+    size_t largestReturned = 0;  // the largest block freed rather than kept
   };
   // Never destroyed: a host may still free lists while its own statics are torn down.
   static Slot& S() {

@@ -1,5 +1,5 @@
-// The client search and the client entry form: a find-greater request on the name key with the
-// typed text as the key's value, one address read per row, and the lending of the client frame.
+// The client search and the client entry form: the clients from the typed name on with their
+// addresses (ClientSearch.h) into the grid, and the lending of the client frame.
 #include "TfrmUgyfelkeres.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "DbHandler/DbHandler.h"
+#include "ClientSearch.h"
 #include "TdmShared.h"
 #include "TdmUgyfel.h"
 #include "TfrUgyfel.h"
@@ -64,30 +64,15 @@ void TfrmUgyfelkeres::Search(const std::string& name) {
   wincontrols::SetSearchColumns(*this);
   ClearResults();
   VCL_SOFT_CHECK(shared_ != nullptr && shared_->GetDbHandler() != nullptr, return);
-  DbHandler& db = *shared_->GetDbHandler();
-  const DbHandler::ReadSnapshot snapshot(db);
-  // The typed text is only ever the value of the name key.
-  Ugyfel key{};
-  SetText(key.UF_NEV, name);
-  std::vector<Ugyfel> clients;
-  if (db.FindGreater(kNaplo, key, clients, Ugyfel::kRecNo, Ugyfel::Fld::UF_NEV) != 0) return;
-  const bool keyed = db.DefineKey(kAlap, Cimek::kRecNo, Cimek::Fld::CIM_ID) == 0;
-  int row = 1;
-  for (const Ugyfel& client : clients) {
-    Ids.push_back(Text(client.UF_ID));
-    sgNames->SetRowCount(std::max(2, row + 1));
-    sgNames->SetCells(0, row, Text(client.UF_NEV));
-    Cimek address{};
-    SetText(address.CIM_ID, Text(client.CIM_ID));
-    if (keyed && db.FindRec(kAlap, address, Cimek::kRecNo) == 0) {
-      sgNames->SetCells(1, row, Text(address.CIM_IRSZAM));
-      sgNames->SetCells(2, row, Text(address.CIM_TELEPULES));
-      sgNames->SetCells(3, row, Text(address.CIM_KOZTER));
-      sgNames->SetCells(4, row, Text(address.CIM_HAZSZAM));
-    }
-    ++row;
+  std::vector<ClientSearchRow> rows;
+  if (SearchClients(*shared_->GetDbHandler(), name, rows) != 0) return;
+  sgNames->SetRowCount(std::max(2, static_cast<int>(rows.size()) + 1));
+  Ids.reserve(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    Ids.push_back(rows[r].id);
+    for (size_t c = 0; c < rows[r].cells.size(); ++c)
+      sgNames->SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r].cells[c]);
   }
-  sgNames->SetRowCount(std::max(2, static_cast<int>(clients.size()) + 1));
 }
 
 void TfrmUgyfelkeres::ClearResults() { wincontrols::ClearSearchResults(*this, Ids); }

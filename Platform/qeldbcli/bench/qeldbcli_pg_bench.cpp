@@ -1,12 +1,13 @@
 // Speed of the library on a PostgreSQL station against the same statements through raw libpq
 // (prepared, binary results, the same key expressions and indexes) on the same server: a find by
-// key, a keyed step to the next record, and inserts inside one transaction, on a table of
-// 100 000 address records. Each library call here is one round trip, as each raw one: a prepared
-// statement executed (the first call of a kind also prepares it). The server is the tests'
+// key, a keyed step to the next record, inserts inside one transaction and lists of 1 000 and
+// 10 000 records by a key range, on a table of 100 000 address records. Each library call here is one round trip, as
+// each raw one: a prepared statement executed (the first call of a kind also prepares it). The server is the tests'
 // private cluster (PgCluster.h), started for the run.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -163,42 +164,49 @@ void NewRecRaw(benchmark::State& state) {
   PQclear(PQexec(w.raw, "COMMIT"));
 }
 
-// A list of 1 000 records by a key range: one call of the library, one prepared statement raw,
-// each row into a record of the same layout.
-constexpr int kListed = 1000;
-
-void ListLibrary(benchmark::State& state) {
-  World& w = W(__func__);
+// A list of 1 000 or 10 000 records by a key range: one call of the library, one prepared
+// statement raw, each row into a record of the same layout.
+template <int kListed>
+void ListLibrary(benchmark::State& state, const char* name) {
+  World& w = W(name);
+  const int listed = std::min(kListed, callbench::Rows());
   Rec lower(kCimtab), upper(kCimtab);
   lower.Text("C_ID", Key("K", 0));
-  upper.Text("C_ID", Key("K", kListed - 1));
+  upper.Text("C_ID", Key("K", listed - 1));
   const int32_t key = FieldNo(kCimtab, "C_ID");
   for (auto _ : state) {
     void* buf = nullptr;
     int32_t size = lower.Size();
     if (FindBetween(w.conn, kDb, kCimtab, lower.Data(), upper.Data(), &buf, key, &size) != 0 ||
-        size != kListed * lower.Size())
+        size != listed * lower.Size())
       state.SkipWithError("list");
     benchmark::DoNotOptimize(buf);
     FreePtr(buf);
   }
 }
 
-void ListRaw(benchmark::State& state) {
-  World& w = W(__func__);
+template <int kListed>
+void ListRaw(benchmark::State& state, const char* name) {
+  World& w = W(name);
+  const int listed = std::min(kListed, callbench::Rows());
   const std::string key = qeldb::pg::KeyExpr(IdField(), "\"C_ID\"");
   w.Prepare("list", kColumns + " WHERE " + key + ">=$1 AND " + key + "<=$2 ORDER BY " + key + ", \"$REC\"", 2);
-  std::vector<uint8_t> records(static_cast<size_t>(kListed) * callbench::kRecordSize);
+  std::vector<uint8_t> records(static_cast<size_t>(listed) * callbench::kRecordSize);
   for (auto _ : state) {
-    PGresult* r = Exec(w.raw, "list", {Key("K", 0), Key("K", kListed - 1)});
+    PGresult* r = Exec(w.raw, "list", {Key("K", 0), Key("K", listed - 1)});
     const int rows = PQntuples(r);
-    if (rows != kListed) state.SkipWithError("list");
-    for (int i = 0; i < rows && i < kListed; ++i)
+    if (rows != listed) state.SkipWithError("list");
+    for (int i = 0; i < rows && i < listed; ++i)
       CopyRow(r, records.data() + static_cast<size_t>(i) * callbench::kRecordSize, i);
     benchmark::DoNotOptimize(records.data());
     PQclear(r);
   }
 }
+
+void ListLibrary(benchmark::State& state) { ListLibrary<1000>(state, __func__); }
+void ListRaw(benchmark::State& state) { ListRaw<1000>(state, __func__); }
+void ListLibraryTenThousand(benchmark::State& state) { ListLibrary<10000>(state, __func__); }
+void ListRawTenThousand(benchmark::State& state) { ListRaw<10000>(state, __func__); }
 
 }  // namespace
 
@@ -210,11 +218,14 @@ BENCHMARK(NewRecLibrary);
 BENCHMARK(NewRecRaw);
 BENCHMARK(ListLibrary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ListRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListLibraryTenThousand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListRawTenThousand)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   return qeltest::RunWithRatios(argc, argv,
                                 {{"FindRecLibrary", "FindRecRaw", 0},
                                  {"NextRecLibrary", "NextRecRaw", 0},
                                  {"NewRecLibrary", "NewRecRaw", 0},
-                                 {"ListLibrary", "ListRaw", 1.5}});
+                                 {"ListLibrary", "ListRaw", 1.5},
+                                 {"ListLibraryTenThousand", "ListRawTenThousand", 1.5}});
 }

@@ -1,11 +1,10 @@
-// One keystroke of the client search over 100 000 clients: the find-greater list on the name key
-// to its end plus one address read per row, as the search dialog makes them, against one SQL
-// query with the address join straight on the station's SQLite file.
+// One keystroke of the client search over 100 000 clients: the search's read (the clients from the
+// typed name to the key's end with their addresses, ClientSearch.h), against one SQL query with the
+// address join straight on the station's SQLite file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "ClientSearchBench.h"
 #include "BenchLogin.h"
 #include "HistoryBench.h"
+#include "ClientSearch.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
@@ -50,22 +50,24 @@ search_bench::History& TheHistory() {
   return history;
 }
 
-// The search dialog's database work for one change of the name field.
+// The search dialog's read for one change of the name field.
 void SearchKeystroke(benchmark::State& state, DbHandler& db, const char* typed) {
-  search_bench::TimeKeystroke(
-      state, db, masterdata::kNaplo, &masterdata::Ugyfel::UF_NEV, masterdata::Ugyfel::Fld::UF_NEV, typed,
-      [&](const std::vector<masterdata::Ugyfel>& clients) {
-        db.DefineKey(masterdata::kAlap, masterdata::Cimek::kRecNo, masterdata::Cimek::Fld::CIM_ID);
-        size_t found = 0;
-        for (const masterdata::Ugyfel& c : clients) {
-          masterdata::Cimek address{};
-          std::memcpy(address.CIM_ID, c.CIM_ID, sizeof address.CIM_ID);
-          if (db.FindRec(masterdata::kAlap, address, masterdata::Cimek::kRecNo) == 0) ++found;
-        }
-        if (found != clients.size()) state.SkipWithError("an address missing");
-        benchmark::DoNotOptimize(found);
-        return clients.size();
-      });
+  size_t listed = 0;
+  for (auto _ : state) {
+    std::vector<masterdata::ClientSearchRow> rows;
+    if (masterdata::SearchClients(db, typed, rows) != 0) {
+      state.SkipWithError("search");
+      break;
+    }
+    for (const masterdata::ClientSearchRow& row : rows)
+      if (row.cells.size() != 5) {
+        state.SkipWithError("an address missing");
+        return;
+      }
+    listed = rows.size();
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.counters["rows"] = static_cast<double>(listed);
 }
 
 void BM_SearchKeystroke(benchmark::State& state) { SearchKeystroke(state, TheStation().Db(), kTyped); }
@@ -78,6 +80,14 @@ BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::
 
 int main(int argc, char** argv) {
   std::vector<qeltest::Ratio> ratios = {{"BM_SearchKeystroke", "BM_RawSqliteJoin", 0}};
+  // Keystrokes that list a thousand and ten thousand of the 100 000 clients: names from "Zt" on
+  // (1 034 clients) and from "Xk" on (10 058).
+  qeltest::RegisterPairs(
+      ratios, "BM_Keystroke", "BM_Raw", {{"Thousand", "Zt"}, {"TenThousand", "Xk"}},
+      [](benchmark::State& state, const char* text) { SearchKeystroke(state, TheStation().Db(), text); },
+      [](benchmark::State& state, const char* text) {
+        qeltest::RawClientJoinBenchmark(state, TheStation().Path(), text);
+      });
   if (qeltest::HistoryRuns()) {
     ::setenv("TZ", "Europe/Budapest", 0);
     tzset();
