@@ -56,7 +56,7 @@ EForgMainDataType RdmEForgPreview::Gather(QelMuszMap& map) {
     const char* group = ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalValue;
     std::string normal;
     if (map.GetPrintCellValue(kEForgTable, group, 1, row, false, normal) && normal.empty())
-      group = ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kFactoryValue;
+      group = ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kFactoryLimit;
     GetPrintTableValue(map, kEForgTable, group, 1, row, false, r.Value);
     d.TechRows.push_back(std::move(r));
   }

@@ -209,11 +209,11 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
     rc = db->FindRec(kNaploDb, certificate, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID);
   }
   if (rc == kOk) {
-    SetText(site.PAT_ID, Code(1));
+    SetText(site.PAT_ID, ids::noxkalap::PARTNER::kSiteType);
     rc = db->FindRec(kAlapDb, site, Partner::kRecNo, Partner::Fld::PAT_ID);
   }
   if (rc == kOk) {
-    SetText(station.PAT_ID, Code(2));
+    SetText(station.PAT_ID, ids::noxkalap::PARTNER::kStationType);
     rc = db->FindRec(kAlapDb, station, Partner::kRecNo, Partner::Fld::PAT_ID);
   }
   // The authority that authorised the inspection station, as the station's own partner names it.
@@ -273,7 +273,8 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
   LabelOf("qrlIglapSzam")->SetCaption(sheetNumber);
   LabelOf("qrlTanadoAzonosito")->SetCaption(Text(certificate.TAN_TANADO));
   // Without a sheet the certificate's own sheet type tells petrol from diesel.
-  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == Code(1) : sheetNumber[0] == 'B';
+  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol
+                                          : sheetNumber[0] == 'B';
   LabelOf("qrlTitle")
       ->SetCaption(petrol ? "BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"
                           : "DÍZELES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ");
@@ -303,7 +304,7 @@ int TfrmElsoForgPrint::ReadTable(const std::string& certificateId) {
     namespace columns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
     const std::string column = Text(result.MO_ID);
     int printedAs = result.MEE_GAZ;
-    if (column == columns::kFactoryValue || column == columns::kNormalValue)
+    if (column == columns::kFactoryLimit || column == columns::kNormalValue)
       printedAs = 0;
     else if (column == columns::kGasValue)
       printedAs = 1;

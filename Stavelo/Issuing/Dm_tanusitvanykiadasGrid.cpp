@@ -45,7 +45,7 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);
   bool au = false;
   const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
-  const bool petrol = kind == ids::Code(1);
+  const bool petrol = kind == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol;
   d = ReadFactoryData(lines, au, petrol);
 
   // The issuing grid takes the factory column by row number.

@@ -286,13 +286,13 @@ TEST_F(ElsoForgPage, AFrameStoredFirstRegistrationPrintsItsRowsByTheirColumns) {
   // CO of a gas vehicle by its factory interval (a gas result) and the gas run's value.
   StoreResults(Db(), id,
                {
-                   {"R01", 4, 0, "750-850", columns::kFactoryValue, "750-850"},
+                   {"R01", 4, 0, "750-850", columns::kFactoryLimit, "750-850"},
                    {"R02", 4, 0, "", columns::kNormalValue, nullptr},
                    {"R03", 4, 1, "", columns::kGasValue, nullptr},
-                   {"R04", 5, 0, "", columns::kFactoryValue, ""},
+                   {"R04", 5, 0, "", columns::kFactoryLimit, ""},
                    {"R05", 5, 0, "0,20", columns::kNormalValue, nullptr},
                    {"R06", 5, 0, "Rendben", columns::kNormalEvaluation, nullptr},
-                   {"R07", 8, 1, "0,1-0,3", columns::kFactoryValue, "0,1-0,3"},
+                   {"R07", 8, 1, "0,1-0,3", columns::kFactoryLimit, "0,1-0,3"},
                    {"R08", 8, 1, "0,10", columns::kGasValue, nullptr},
                });
   TfrmElsoForgPrint print(shared.get());
