@@ -8,6 +8,9 @@
 # make test  installs the test packages as well, configures again (the tests are defined once their
 #            packages are there), builds everything and runs every test through ctest
 # make release  builds the release preset in build-release/ (NDEBUG, no tests)
+# make check-all  runs the checks of the tree over every file on the build at hand (PRESET=dev checks
+#            build-dev/, PRESET=ci build-ci/), built before: the layering, the layout's documentation,
+#            the formatting and every source and header compiling alone; fails when any fails
 # All but release share one build folder: `make test` after `make run` builds the tests beside the
 # station, and `make run` after `make test` finds everything built.
 JOBS ?= $(shell nproc)
@@ -16,12 +19,13 @@ JOBS ?= $(shell nproc)
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 # CI builds without debug information (its own preset and folder); everyone else uses the default.
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
-BUILD_DIR := $(if $(filter ci,$(PRESET)),build-ci,build)
+# Each preset builds into build-<preset>/, the default one into build/.
+BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 # The targets `make run` and `make host` build by name; each depends on what its program loads.
 RUN_TARGETS := stavelo
 HOST_TARGETS := ormidex-host
 
-.PHONY: all deps deps-run configure configure-run build run host host-a1 test release clean
+.PHONY: all deps deps-run configure configure-run build run host host-a1 test release check-all clean
 
 all: build
 
@@ -62,6 +66,18 @@ test: build
 release: deps-run
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
+
+# Every check runs, so that one run names every fault; a check that cannot run (no formatter, no
+# git work tree) fails it too.
+check-all:
+	@test -f $(BUILD_DIR)/build.ninja || { echo "check-all: nothing is built in $(BUILD_DIR): cmake --build --preset $(PRESET) first"; exit 1; }
+	@failed=""; \
+	scripts/check-layers $(BUILD_DIR) "$$(command -v ninja)" || failed="$$failed layers"; \
+	scripts/check-layout-docs . || failed="$$failed layout-docs"; \
+	scripts/check-changed format . --all || failed="$$failed format"; \
+	scripts/check-changed alone . $(BUILD_DIR) --all || failed="$$failed alone"; \
+	if [ -n "$$failed" ]; then echo "check-all: failed:$$failed"; exit 1; fi; \
+	echo "check-all: every check passes on $(BUILD_DIR)"
 
 clean:
 	rm -rf build build-ci build-release

@@ -165,7 +165,7 @@ bool TdmCar::CanPickOwner() const { return (state == stEdit || state == stInsert
 
 bool TdmCar::CanPickModel() const {
   return modelPicker_ && modelAvailable_ && modelAvailable_() && (state == stEdit || state == stInsert) &&
-         Allowed(rModel);
+         Allowed(rCatalogue);
 }
 
 bool TdmCar::CanPost() const {

@@ -19,6 +19,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmView.h"
+#include "Registry/VehicleInput.h"
 #include "Registry/VehicleRules.h"
 
 namespace vcl {
@@ -71,20 +72,6 @@ class TdmCar : public QObject, public registry::VehicleActions {
   Q_OBJECT
 public:
   enum State : uint8_t { stCreated = 0, stBrowse = 1, stEdit = 2, stInsert = 3 };
-  enum Right {
-    rFirst = 48,
-    rPrior = 49,
-    rNext = 50,
-    rLast = 51,
-    rInsert = 52,
-    rEdit = 53,
-    rPost = 54,
-    rCancel = 55,
-    rFind = 56,
-    rOwner = 57,
-    rModel = 58,
-    rDelete = -1
-  };
   // The code lists by their record numbers.
   enum CodeList {
     kFuel = 10002,
@@ -96,12 +83,10 @@ public:
   };
   static constexpr int kKdbNumber = 41;
 
-  // What the frame's fields hold. Combo positions are item indexes (-1: none); the texts are the
-  // controls' texts, the first registration its eight digits without the dots.
-  struct FrameInput {
-    std::string owner, plate, year, chassis, engineNumber, make, makeCode, type, typeCode, model;
-    std::string firstRegistration, engineCode, mass, volume, power;
-    int fuel = -1, kind = -1, usage = -1, cls = -1, mixture = -1, classification = -1;
+  // What the frame's fields hold, with the owner's name and the usage and mixture positions.
+  struct FrameInput : registry::VehicleInput {
+    std::string owner;
+    int usage = -1, mixture = -1;
   };
   // The owner pick: true and the chosen UF_ID on OK.
   using OwnerPicker = std::function<bool(std::string& clientId)>;

@@ -47,19 +47,6 @@ class TdmClientHandler : public wincontrols::ClientModuleSignals, public registr
   Q_OBJECT
 public:
   enum State : uint8_t { stCreated = 0, stBrowse = 1, stEdit = 2, stInsert = 3 };
-  // Rights of the actions; a delete asks -1, which the shared module turns into the edit right.
-  enum Right {
-    rFirst = 39,
-    rPrior = 40,
-    rNext = 41,
-    rLast = 42,
-    rInsert = 43,
-    rEdit = 44,
-    rPost = 45,
-    rCancel = 46,
-    rFind = 47,
-    rDelete = -1
-  };
 
   // What the frame's fields hold; the frame hands it over on every change.
   struct FrameInput {

@@ -117,11 +117,7 @@ void TfrmClientSearch::Search(const std::string& name) {
   fill();
 }
 
-void TfrmClientSearch::ClearResults() {
-  ResultIds.clear();
-  sgNames->SetColWidths(0, 180);
-  ClearGrid();
-}
+void TfrmClientSearch::ClearResults() { wincontrols::ClearSearchResults(*this, ResultIds); }
 
 void TfrmClientSearch::ClearGrid() { wincontrols::ClearSearchGrid(*this); }
 

@@ -9,34 +9,20 @@ namespace a12map {
 
 constexpr const char* kNames[] = {"A1", "A1 (kétütemű)"};
 
-constexpr RefRow kR[] = {ref::olajhomerseklet,
-                         ref::alapjarati_fordulatszam,
-                         ref::alapelogyujtas,
-                         ref::zarasszog,
-                         ref::alapjarati_co,
-                         ref::alapjarati_ch_max,
-                         ref::emelt_uresjarati_fordulatszam,
-                         ref::emelt_uresjarati_co};
+// The tables in rows, as the kind's sections list them.
+// clang-format off
+constexpr RefRow kR[] = {
+    ref::olajhomerseklet, ref::alapjarati_fordulatszam, ref::alapelogyujtas, ref::zarasszog, ref::alapjarati_co,
+    ref::alapjarati_ch_max, ref::emelt_uresjarati_fordulatszam, ref::emelt_uresjarati_co};
 
-constexpr RunRow kM[] = {run::olajhomerseklet,
-                         run::alapjarati_fordulatszam,
-                         run::alapelogyujtas,
-                         run::zarasszog,
-                         run::alapjarati_co,
-                         run::alapjarati_ch,
-                         run::emelt_uresjarati_fordulatszam,
-                         run::emelt_uresjarati_co};
+constexpr RunRow kM[] = {
+    run::olajhomerseklet, run::alapjarati_fordulatszam, run::alapelogyujtas, run::zarasszog, run::alapjarati_co,
+    run::alapjarati_ch, run::emelt_uresjarati_fordulatszam, run::emelt_uresjarati_co};
 
-constexpr EvaluatedKind kA1 = {"A12Map",
-                               kNames,
-                               "Az gépjármű tanusítvány nem kaphat A1-es tanúsítványt!",
-                               "a1_szubjektiv",
-                               "a1_referencia",
-                               "a1_meres",
-                               subj::kPetrol,
-                               kR,
-                               kM,
-                               {}};
+constexpr EvaluatedKind kA1 = {
+    "A12Map", kNames, "Az gépjármű tanusítvány nem kaphat A1-es tanúsítványt!", "a1_szubjektiv", "a1_referencia",
+    "a1_meres", subj::kPetrol, kR, kM, {}};
+// clang-format on
 
 }  // namespace a12map
 

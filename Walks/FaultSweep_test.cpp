@@ -676,7 +676,7 @@ TEST_F(SaveFaultSweep, EverySaveOfAFilledFormCutSaysSoStoresNothingKeepsWhatWasT
   const walk::Issued sheet = Replace(false, vehicle.plate, issued.sheet, log, issued.validity);
   Stored("fraIglapPotlas", "Mentés-Nyomtatás", !sheet.id.empty() && !sheet.printouts.empty(),
          sheet.boxes + sheet.infos);
-  const walk::Issued measured = MeasureOnly("ABC123");
+  const walk::Issued measured = MeasureOnly("ABC123", walk::FillGrid);
   Stored("fraCsakMeres", "Mentés-Nyomtatás", !measured.id.empty() && !measured.printouts.empty(),
          measured.boxes + measured.infos);
   const walk::Issued registered = Register("GHI789", log);

@@ -193,10 +193,11 @@ TEST_P(OwnReplacementWalk, TheReplacementIsSavedAndItsPrintoutCarriesTheTypedVal
           std::string(kPlate) + "' AND MEE_EREDMENY || '' <> ''");
   for (const char* value : {"0,20", "2650", "0,10", "1,000"})
     EXPECT_NE(stored.end(), std::find(stored.begin(), stored.end(), value)) << value;
-  // The factory interval typed is stored. The group's grid is read from its last column on, so
-  // a row's factory cell comes before its own results: the first row's has no result row yet.
-  EXPECT_EQ((std::vector<std::string>{"00000000000000000000001|"}),
-            All("SELECT ADF_ID, MEE_ID FROM \"NOXKNAPLO$GYARI_ADAT\" WHERE GYA_ERTEK || '' = '800-900'"));
+  // The factory interval typed is stored against its own row's result, the idle speed's, though
+  // the group's grid is read from its last column on and reaches the factory cell first.
+  EXPECT_EQ((std::vector<std::string>{"00000000000000000000001|00000000000000000000004|00000000000000000000003"}),
+            All("SELECT ADF_ID, MTIP_ID, MO_ID FROM \"NOXKNAPLO$GYARI_ADAT\" g JOIN \"NOXKNAPLO$MERESI_EREDMENY\" r "
+                "ON r.MEE_ID || '' = g.MEE_ID || '' WHERE GYA_ERTEK || '' = '800-900'"));
   EXPECT_TRUE(CloseHost(*window)) << Log(*window);
 }
 

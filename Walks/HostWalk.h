@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -30,8 +32,11 @@
 #include "Report/Render.h"
 #include "RunTool.h"
 #include "StationWalk.h"
+#include "TypedText.h"
+#include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/StringGrid.h"
 #include "WalkStation.h"
 
 namespace hostwalk {
@@ -76,6 +81,9 @@ protected:
     Boxes().Reset();
   }
   void TearDown() override { Boxes().Reset(); }
+
+public:
+  // The steps below serve the walks that start a host of their own as well.
   static vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
   static std::vector<std::string> TakeBoxes() {
     std::vector<std::string> texts;
@@ -90,12 +98,18 @@ protected:
       ADD_FAILURE() << error.Text();
       return nullptr;
     }
+    return Window(options, script_);
+  }
+  // The host's window on the library bound from where the environment names it, at the station's
+  // screen size; the script stays the caller's for the window's life.
+  static std::unique_ptr<ormidexhost::HostWindow> Window(const ormidexhost::HostOptions& options,
+                                                         const ormidexhost::HostScript& script) {
     std::string bindError;
     if (!ormidex::BindLibrary(bindError)) {
       ADD_FAILURE() << bindError;
       return nullptr;
     }
-    auto window = std::make_unique<ormidexhost::HostWindow>(options, script_, ormidex::Functions());
+    auto window = std::make_unique<ormidexhost::HostWindow>(options, script, ormidex::Functions());
     window->resize(1280, 800);
     window->show();
     return window;
@@ -147,6 +161,91 @@ protected:
     if (byPlate == nullptr) return ADD_FAILURE() << "no search by plate", false;
     return SearchByKeys([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(byPlate).center()); },
                         plate);
+  }
+
+  // "Keret" ▸ the frame's entry, as the engineer chooses it; the window still fits the screen.
+  static QWidget* ChooseFrame(ormidexhost::HostWindow& window, uint32_t frame, const char* name) {
+    auto* action = window.findChild<QAction*>(QString("frame%1").arg(frame));
+    EXPECT_NE(nullptr, action);
+    if (action == nullptr) return nullptr;
+    action->trigger();
+    QApplication::processEvents();
+    ExpectFits(window, name);
+    return Child(window.Panel(), name);
+  }
+  // The window closed as the engineer closes it, the actions' states as the idle loop left them.
+  static bool CloseHost(ormidexhost::HostWindow& window) {
+    vcl::Application::Instance().Idle();
+    return window.close();
+  }
+  static void ExpectFits(const ormidexhost::HostWindow& window, const std::string& where) {
+    EXPECT_LE(window.height(), 800) << where << " makes the host taller than a 1280x800 screen";
+    EXPECT_LE(window.width(), 1280) << where;
+  }
+  template <class T = QWidget>
+  static T* Child(QWidget* root, const char* name) {
+    T* found = root != nullptr ? root->findChild<T*>(name) : nullptr;
+    EXPECT_NE(nullptr, found) << name;
+    return found;
+  }
+  static void Press(QWidget* root, const char* button) {
+    auto* b = Child<QAbstractButton>(root, button);
+    ASSERT_NE(nullptr, b);
+    vcl::Application::Instance().Idle();
+    ASSERT_TRUE(b->isEnabled()) << button << " is not offered";
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  // A field typed as the engineer types it: focused, emptied, the keys.
+  static void Type(QWidget* field, const std::string& keys) {
+    ASSERT_NE(nullptr, field);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_Home);
+    qeltest::TypeText(field, keys);
+    QApplication::processEvents();
+  }
+  // A list's item of that text, chosen with the keyboard.
+  static void Pick(QWidget* f, const char* combo, const std::string& text) {
+    auto* c = Child<vcl::TComboBox>(f, combo);
+    ASSERT_NE(nullptr, c);
+    std::string items;
+    for (int i = 0; i < c->ItemCount(); ++i) items += c->ItemText(i) + "; ";
+    ASSERT_TRUE(walk::ChooseItem(c, text)) << combo << " offers no " << text << ": " << items;
+  }
+  static void PickFirst(QWidget* f, const char* combo) {
+    auto* c = Child<vcl::TComboBox>(f, combo);
+    ASSERT_NE(nullptr, c);
+    ASSERT_GT(c->ItemCount(), 0) << combo;
+    Pick(f, combo, c->ItemText(0));
+  }
+  // The catalogue's picker ("Kivitelek"): the make clicked in the tree, its first model taken
+  // with "Rendben".
+  static std::function<void(QWidget*)> TakeFirstModelOf(const std::string& make) {
+    return [make](QWidget* d) {
+      auto* tree = d->findChild<QTreeWidget*>("trGyartok");
+      const QList<QTreeWidgetItem*> makes = tree->findItems(vcl::ToQt(make), Qt::MatchExactly | Qt::MatchRecursive);
+      if (makes.size() != 1) {
+        ADD_FAILURE() << make << " is not in the picker";
+        d->close();
+        return;
+      }
+      tree->scrollToItem(makes.front());
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(makes.front()).center());
+      walk::Settle(50);
+      auto* models = d->findChild<vcl::TStringGrid*>("sgModel");
+      walk::TypeCell(models, 0, models->FixedRows(), "");
+      walk::ExpectWhole(d, "frmCarImpl");
+      auto* ok = d->findChild<QToolButton*>("tbOk");
+      vcl::Application::Instance().Idle();
+      if (ok == nullptr || !ok->isEnabled()) {
+        ADD_FAILURE() << "no \"Rendben\" in the picker: " << walk::GridText(models);
+        d->close();
+        return;
+      }
+      QTest::mouseClick(ok, Qt::LeftButton);
+    };
   }
 
   walks::WalkStation station;

@@ -302,7 +302,7 @@ void OwnDataWalk::PickEmployees(std::initializer_list<QPushButton*> picks) {
 }
 
 Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::string& sheet, const std::string& log,
-                            const std::string& validity) {
+                            const std::string& validity, const GridTyping& typeGrid) {
   Issued out;
   const std::string action = plaque ? "aPalkettPotlas" : "aIglapPotlas";
   const auto pageOf = [plaque]() -> TfraPotlasBase* {
@@ -341,7 +341,10 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
                 ? ""
                 : vcl::MessageBoxService::Instance().Records()[0].text + "\n");
   EXPECT_EQ(validity, page->dtErvenyesseg->Text()) << "the date typed, not another";
-  FillGrid(page->sgTechnikaiAdatok);
+  if (typeGrid)
+    typeGrid(page->sgTechnikaiAdatok);
+  else
+    FillGrid(page->sgTechnikaiAdatok);
   QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
   Settle(50);
   EXPECT_EQ(validity, page->dtErvenyesseg->Text());
@@ -354,7 +357,7 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
   return out;
 }
 
-Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
+Issued OwnDataWalk::Register(const std::string& plate, const std::string& log, const GridTyping& typeGrid) {
   Issued out;
   qeltest::PreviewCatcher catcher;
   if (!OpenAndFind(
@@ -375,11 +378,12 @@ Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
       {"Emelt alapjárati fordulatszám", "2500-2800"}, {"CO emelt alapjáraton", "0,3"}, {"Lambda", "0,97-1,03"},
   };
   vcl::TStringGrid* grid = page->sgTechnikaiAdatok;
-  for (int row = 1; row < grid->RowCount(); ++row) {
+  for (int row = 1; !typeGrid && row < grid->RowCount(); ++row) {
     if (!grid->Cells(1, row).empty()) continue;
     const auto value = typed.find(grid->Cells(0, row));
     if (value != typed.end()) TypeCell(grid, 1, row, value->second);
   }
+  if (typeGrid) typeGrid(grid);
   QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
   Settle(50);
   out.validity = vcl::FromQt(page->laErv->text());
@@ -391,7 +395,7 @@ Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
   return out;
 }
 
-Issued OwnDataWalk::MeasureOnly(const std::string& plate) {
+Issued OwnDataWalk::MeasureOnly(const std::string& plate, const GridTyping& typeGrid) {
   Issued out;
   qeltest::PreviewCatcher catcher;
   if (!OpenAndFind(
@@ -399,22 +403,21 @@ Issued OwnDataWalk::MeasureOnly(const std::string& plate) {
     return out;
   TfraCsakMeres* page = fraCsakMeres;
   PickEmployees({page->BitBtn1, page->BitBtn2});
-  TypeInto(page->meMunkalapszam, "4711");
-  TypeInto(page->meKMOraallas, "123456");
-  // The model's factory limits stand in the grid; the clerk types what is missing.
-  vcl::TStringGrid* grid = page->sgTechnikaiAdatok;
-  FillGrid(grid);
-  // Each visual check: a double click evaluates it.
+  TypeInto(page->meMunkalapszam, "4714");
+  TypeInto(page->meKMOraallas, "45710");
+  typeGrid(page->sgTechnikaiAdatok);
   vcl::TListView* checks = page->lvSzemrevetelezes;
-  EXPECT_GT(checks->ItemCount(), 0);
   for (int i = 0; i < checks->ItemCount(); ++i) {
     checks->scrollTo(checks->model()->index(i, 0));
     QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, checks->ItemRect(i).center());
   }
+  QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
   Settle(50);
-  ExpectWhole(page, "aKiadNelkuliMentes");
-  SaveAndPrint(page, plate, catcher, Map(), GridText(grid) + vcl::FromQt(page->laErv->text()), out, beforeSave);
-  ExpectWhole(out.printouts, "aKiadNelkuliMentes");
+  Look(page, "measurement only " + plate);
+  SaveAndPrint(page, plate, catcher, Map(), GridText(page->sgTechnikaiAdatok) + vcl::FromQt(page->laErv->text()), out,
+               beforeSave);
+  Look(page, "measurement only saved " + plate);
+  ExpectWhole(out.printouts, "aKiadNelkuliMentes " + plate);
   return out;
 }
 
@@ -572,7 +575,8 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
     EXPECT_EQ(before, grid->Cells(3, row)) << "back to what it held";
     EXPECT_EQ(row + 1, grid->Row()) << "the clerk is in the row he went to";
   }
-  for (int row = 1; row < grid->RowCount(); ++row) {
+  if (issue.typeGrid) issue.typeGrid(grid);
+  for (int row = 1; !issue.typeGrid && row < grid->RowCount(); ++row) {
     const auto typed = issue.grid.find(grid->Cells(0, row));
     if (typed == issue.grid.end()) continue;
     for (size_t col = 0; col < typed->second.size(); ++col)

@@ -13,6 +13,9 @@
 #include "StationWalk.h"
 
 class QPushButton;
+namespace vcl {
+class TStringGrid;
+}
 
 namespace walk {
 
@@ -38,11 +41,15 @@ struct NewVehicle {
   NewModel model;
 };
 
+// How a step's grid is typed when the walk does not leave it to the step's own values.
+using GridTyping = std::function<void(vcl::TStringGrid* grid)>;
+
 // One certificate on "Tanúsítvány": the qualification chosen and what the clerk types into each
 // grid row (by the row's name: factory limit, limit, measured value; empty cells are skipped).
 struct Issue {
   std::string plate, log, qualification, workSheet, odometer;
   std::map<std::string, std::vector<std::string>> grid;
+  GridTyping typeGrid = {};    // in place of `grid`
   bool evaluateChecks = true;  // every visual check evaluated as passed
   // What the clerk first types by mistake into a row's measured value and leaves with Down: the
   // cell's form refuses it.
@@ -85,12 +92,11 @@ protected:
   // A replacement of the vehicle's sheet (`plaque` false: "Igazolólap pótlása", with the log's
   // next sheet; true: "Plakett pótlása") for the sheet number typed and the validity typed.
   Issued Replace(bool plaque, const std::string& plate, const std::string& sheet, const std::string& log,
-                 const std::string& validity);
+                 const std::string& validity, const GridTyping& typeGrid = {});
   // A first registration of the vehicle on "Első forg. helyezés" from the log.
-  Issued Register(const std::string& plate, const std::string& log);
-  // "Csak mérés" of the vehicle: the clerk and the issuer picked, the work sheet and odometer
-  // typed, the grid completed, each visual check evaluated; filed with "Mentés-Nyomtatás".
-  Issued MeasureOnly(const std::string& plate);
+  Issued Register(const std::string& plate, const std::string& log, const GridTyping& typeGrid = {});
+  // "Csak mérés": the clerk and the issuer, the numbers, the grid, every visual check evaluated.
+  Issued MeasureOnly(const std::string& plate, const GridTyping& typeGrid);
   // Opens the page of the action (`page` gives it once it exists) and finds the vehicle with
   // "Rendszám keresése"; false, with the failure noted, when either does not happen.
   bool OpenAndFind(const std::string& action, const std::function<QWidget*()>& page, const std::string& plate,

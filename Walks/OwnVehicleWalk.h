@@ -121,63 +121,6 @@ protected:
       out << std::ifstream(walks::WalkStation::Source(example), std::ios::binary).rdbuf() << "\n";
     return path;
   }
-  // "Keret" ▸ the frame's entry, as the engineer chooses it; the window still fits the screen.
-  static QWidget* ChooseFrame(ormidexhost::HostWindow& window, uint32_t frame, const char* name) {
-    auto* action = window.findChild<QAction*>(QString("frame%1").arg(frame));
-    EXPECT_NE(nullptr, action);
-    if (action == nullptr) return nullptr;
-    action->trigger();
-    QApplication::processEvents();
-    ExpectFits(window, name);
-    return Child(window.Panel(), name);
-  }
-  // The window closed as the engineer closes it, the actions' states as the idle loop left them.
-  static bool CloseHost(ormidexhost::HostWindow& window) {
-    vcl::Application::Instance().Idle();
-    return window.close();
-  }
-  static void ExpectFits(const ormidexhost::HostWindow& window, const std::string& where) {
-    EXPECT_LE(window.height(), 800) << where << " makes the host taller than a 1280x800 screen";
-    EXPECT_LE(window.width(), 1280) << where;
-  }
-  template <class T = QWidget>
-  static T* Child(QWidget* root, const char* name) {
-    T* found = root != nullptr ? root->findChild<T*>(name) : nullptr;
-    EXPECT_NE(nullptr, found) << name;
-    return found;
-  }
-  static void Press(QWidget* root, const char* button) {
-    auto* b = Child<QAbstractButton>(root, button);
-    ASSERT_NE(nullptr, b);
-    vcl::Application::Instance().Idle();
-    ASSERT_TRUE(b->isEnabled()) << button << " is not offered";
-    QTest::mouseClick(b, Qt::LeftButton);
-    QApplication::processEvents();
-  }
-  // A field typed as the engineer types it: focused, emptied, the keys.
-  static void Type(QWidget* field, const std::string& keys) {
-    ASSERT_NE(nullptr, field);
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClick(field, Qt::Key_Home);
-    qeltest::TypeText(field, keys);
-    QApplication::processEvents();
-  }
-  // A list's item of that text, chosen with the keyboard.
-  static void Pick(QWidget* f, const char* combo, const std::string& text) {
-    auto* c = Child<vcl::TComboBox>(f, combo);
-    ASSERT_NE(nullptr, c);
-    std::string items;
-    for (int i = 0; i < c->ItemCount(); ++i) items += c->ItemText(i) + "; ";
-    ASSERT_TRUE(walk::ChooseItem(c, text)) << combo << " offers no " << text << ": " << items;
-  }
-  static void PickFirst(QWidget* f, const char* combo) {
-    auto* c = Child<vcl::TComboBox>(f, combo);
-    ASSERT_NE(nullptr, c);
-    ASSERT_GT(c->ItemCount(), 0) << combo;
-    Pick(f, combo, c->ItemText(0));
-  }
   std::string Boxed() {
     std::string out;
     for (const std::string& text : TakeBoxes()) out += text + "\n";
@@ -308,29 +251,7 @@ protected:
     Press(f, "bTulajkeres");
     ASSERT_TRUE(dialogs.Done()) << "no client search";
     EXPECT_EQ(kClient, Child<vcl::TEdit>(f, "eTulaj")->Text());
-    dialogs.Expect("frmCarImpl", [](QWidget* d) {
-      auto* tree = d->findChild<QTreeWidget*>("trGyartok");
-      const QList<QTreeWidgetItem*> makes = tree->findItems(vcl::ToQt(kMake), Qt::MatchExactly | Qt::MatchRecursive);
-      if (makes.size() != 1) {
-        ADD_FAILURE() << "the walk's make is not in the picker";
-        d->close();
-        return;
-      }
-      tree->scrollToItem(makes.front());
-      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(makes.front()).center());
-      walk::Settle(50);
-      auto* models = d->findChild<vcl::TStringGrid*>("sgModel");
-      walk::TypeCell(models, 0, models->FixedRows(), "");
-      walk::ExpectWhole(d, "frmCarImpl");
-      auto* ok = d->findChild<QToolButton*>("tbOk");
-      vcl::Application::Instance().Idle();
-      if (ok == nullptr || !ok->isEnabled()) {
-        ADD_FAILURE() << "no \"Rendben\" in the picker: " << walk::GridText(models);
-        d->close();
-        return;
-      }
-      QTest::mouseClick(ok, Qt::LeftButton);
-    });
+    dialogs.Expect("frmCarImpl", TakeFirstModelOf(kMake));
     Press(f, "bKivitelKeres");
     ASSERT_TRUE(dialogs.Done()) << "no model picker";
     EXPECT_EQ(kMake, Child<vcl::TEdit>(f, "eGyartmany")->Text());

@@ -177,6 +177,19 @@ void TypeCellThenDown(vcl::TStringGrid* grid, int col, int row, const std::strin
   TypeCellAndLeave(grid, col, row, keys, Qt::Key_Down);
 }
 
+void KeyCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys) {
+  Activate(grid);
+  grid->setFocus();
+  if (!grid->FocusCell(col, row)) {
+    ADD_FAILURE() << "cell " << col << "," << row << " \"" << grid->Cells(0, row) << "\" cannot be made current";
+    return;
+  }
+  const auto focus = [grid] { return QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : grid; };
+  for (const QChar key : vcl::ToQt(keys)) QTest::keyClicks(focus(), QString(key));
+  QTest::keyClick(focus(), Qt::Key_Return);
+  QApplication::processEvents();
+}
+
 std::string KeysFor(const std::string& mask) {
   const std::string shape = mask.substr(0, mask.find(';'));
   if (shape.find("---") != std::string::npos) return "";

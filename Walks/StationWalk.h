@@ -74,6 +74,9 @@ std::function<void(QWidget*)> TakeAsOpened(const std::string& name);
 void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys);
 // The same, leaving the cell with Down.
 void TypeCellThenDown(vcl::TStringGrid* grid, int col, int row, const std::string& keys);
+// The same as a clerk at the keyboard types it: the cell made current as the arrow keys make it,
+// the keys, then Enter; no click, so no wait for a click that could open the editor later.
+void KeyCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys);
 // The keys a clerk types into a cell of this edit mask: a range's low end in 1s and its high end
 // in 3s, a single value in 2s (so it lies in the range of its row), a letter as A.
 std::string KeysFor(const std::string& mask);

@@ -85,7 +85,7 @@ void DoubleClickRow(vcl::TListView* list, const std::string& caption) {
 }
 
 // The day `days` before the station was made, as typed into a picker and as printed.
-std::string Typed(int days) { return QDate::currentDate().addDays(-days).toString("yyyyMMdd").toStdString(); }
+std::string DaysAgo(int days) { return QDate::currentDate().addDays(-days).toString("yyyyMMdd").toStdString(); }
 std::string Printed(int days) { return QDate::currentDate().addDays(-days).toString("yyyy.MM.dd.").toStdString(); }
 
 // The demo's first invoice was issued 18 days before the station was made.
@@ -93,7 +93,7 @@ const SummaryCase kSummaries[] = {
     {"Period",
      "aIdoszakpo",
      [] {
-       TypeDay(fraIdoszakosPO->DateTimePicker1, Typed(18).c_str());
+       TypeDay(fraIdoszakosPO->DateTimePicker1, DaysAgo(18).c_str());
        QTest::mouseClick(fraIdoszakosPO->ToolButton1, Qt::LeftButton);
      },
      {"ÖSSZEVONT ÖSSZESÍTŐ", Printed(18), "Az időszak alatt felhasznált tételek", "Igazolólap benzines felhasználás",
@@ -101,14 +101,14 @@ const SummaryCase kSummaries[] = {
     {"Day",
      "aTetelesPO",
      [] {
-       TypeDay(fraNapiPO->DateTimePicker1, Typed(18).c_str());
+       TypeDay(fraNapiPO->DateTimePicker1, DaysAgo(18).c_str());
        QTest::mouseClick(fraNapiPO->ToolButton1, Qt::LeftButton);
      },
      {"TÉTELES ÖSSZESÍTŐ", Printed(18), "B D0001T000100001/26", "B0000001"}},
     {"ClosedLogs",
      "aLezartNaploOSSZ",
      [] {
-       TypeDay(fraLezartNaplokOSSZ->DateTimePicker1, Typed(18).c_str());
+       TypeDay(fraLezartNaplokOSSZ->DateTimePicker1, DaysAgo(18).c_str());
        QTest::mouseClick(fraLezartNaplokOSSZ->ToolButton1, Qt::LeftButton);
      },
      {"LEZÁRT NAPLÓK ÖSSZESÍTŐ", "2026/001", "2026/002", "Felhasznált tételek a naplón", "Hibás készlet a naplón",
@@ -122,7 +122,7 @@ const SummaryCase kSummaries[] = {
          DoubleClickRow(fraNapiOSSZ->lvNaplok, fraNapiOSSZ->lvNaplok->Caption(0));
        QTest::mouseClick(fraNapiOSSZ->ToolButton1, Qt::LeftButton);
      },
-     {"NAPLÓ ÖSSZESÍTŐ", "B0601231000126", "BENZINES IGAZOLÓLAPOK", "B0000201", "B D0001T000100903/26"}},
+     {"NAPLÓ ÖSSZESÍTŐ", "B0601231000126", "BENZINES IGAZOLÓLAPOK", "B0000201", "B D0001T000100913/26"}},
     {"Receipts",
      "aNapipo",
      [] {

@@ -13,19 +13,23 @@ WalkStation::WalkStation() : DemoFolder(demotest::kPassword) {
   outcome_ = FirstStart::Run(FirstStart::Sources{App("qeldb-create"), App("demo")});
 }
 
-bool WalkStation::Sql(const std::string& statement) const {
+bool WalkStation::Sql(const std::string& statement) const { return StationSql(Station(), statement); }
+
+std::vector<std::string> WalkStation::Rows(const std::string& query) const { return StationRows(Station(), query); }
+
+bool StationSql(const std::string& file, const std::string& statement) {
   sqlite3* db = nullptr;
-  bool ok = sqlite3_open(Station().c_str(), &db) == SQLITE_OK &&
+  bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
             sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
 }
 
-std::vector<std::string> WalkStation::Rows(const std::string& query) const {
+std::vector<std::string> StationRows(const std::string& file, const std::string& query) {
   std::vector<std::string> rows;
   sqlite3* db = nullptr;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_open(Station().c_str(), &db) == SQLITE_OK &&
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
       sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) == SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       std::string row;

@@ -27,6 +27,10 @@ private:
   FirstStart::Outcome outcome_ = FirstStart::Outcome::Failed;
 };
 
+// The same on any station file.
+bool StationSql(const std::string& file, const std::string& statement);
+std::vector<std::string> StationRows(const std::string& file, const std::string& query);
+
 // The exit status of a tool beside the program, its output in `out`.
 int RunApp(const std::string& tool, const std::vector<std::string>& args, std::string& out);
 

@@ -153,9 +153,14 @@ inline void Controls(QWidget* root, const std::string& where, std::vector<std::s
     const QFontMetrics fm(w->font());
     const std::string name = where + " " + NameOf(w);
     if (auto* label = qobject_cast<QLabel*>(w)) {
-      if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
-          Qt::mightBeRichText(label->text()))
+      if (label->text().isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
         continue;
+      // A wrapping label is cut when its place is lower than the lines its width makes.
+      if (label->wordWrap()) {
+        if (label->heightForWidth(label->width()) > label->height() + 1)
+          cuts.push_back(name + " lower than its wrapped lines" + Quote(label->text()));
+        continue;
+      }
       const int room =
           label->contentsRect().width() - 2 * label->margin() - (label->indent() > 0 ? label->indent() : 0);
       if (TextWidth(fm, label->text()) > room) cuts.push_back(name + Quote(label->text()));

@@ -202,6 +202,20 @@ private:
   sqlite3_stmt* s_ = nullptr;
 };
 
+// A station file opened straight through SQLite for the scope it is made in.
+struct OpenFile {
+  OpenFile(const std::string& path, int flags) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      throw std::runtime_error("open " + path);
+    }
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() { sqlite3_close(db); }
+  sqlite3* db = nullptr;
+};
+
 inline void Exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
 }
@@ -218,15 +232,8 @@ inline void Table(sqlite3* db, const std::string& table, const std::vector<std::
 // The digest of what a station file holds that a history depends on: its tables and indexes and
 // every row but the password hashes (each creation salts them anew).
 inline void MixContent(uint64_t& hash, const std::string& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    throw std::runtime_error("open " + path);
-  }
-  struct Closer {
-    sqlite3* db;
-    ~Closer() { sqlite3_close(db); }
-  } closer{db};
+  const OpenFile file(path, SQLITE_OPEN_READONLY);
+  sqlite3* const db = file.db;
   const auto each = [db](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
@@ -339,15 +346,8 @@ inline std::string StoredBlob(const std::string& text) {
 // `collation` (the extension built beside the client library).
 inline void WriteHistory(const std::string& path, const std::string& collation, const History& h) {
   using H = History;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    throw std::runtime_error("open " + path);
-  }
-  struct Closer {
-    sqlite3* db;
-    ~Closer() { sqlite3_close(db); }
-  } closer{db};
+  const OpenFile file(path, SQLITE_OPEN_READWRITE);
+  sqlite3* const db = file.db;
   sqlite3_enable_load_extension(db, 1);
   char* why = nullptr;
   if (sqlite3_load_extension(db, collation.c_str(), nullptr, &why) != SQLITE_OK) {

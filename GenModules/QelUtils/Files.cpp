@@ -121,6 +121,15 @@ bool Files::OpenFileInternalA(const char* name, const char* mode, bool createDir
   uint32_t disposition = 0, access = 0, share = 0;
   for (const char* p = mode ? mode : ""; *p; ++p) {
     const bool plus = p[1] == '+';
+    // A writing letter: with '+' it reads as well, else it never reads.
+    auto writing = [&](uint32_t how) {
+      disposition = how;
+      access |= win::GENERIC_WRITE;
+      if (plus)
+        access |= win::GENERIC_READ;
+      else
+        access &= ~win::GENERIC_READ;
+    };
     switch (*p) {
       case 'r':
         if (disposition == win::CREATE_NEW || disposition == win::CREATE_ALWAYS || disposition == win::OPEN_ALWAYS)
@@ -135,22 +144,9 @@ bool Files::OpenFileInternalA(const char* name, const char* mode, bool createDir
         access |= win::GENERIC_READ;
         if (plus) access |= win::GENERIC_WRITE;
         break;
-      case 'W':
-        disposition = win::CREATE_ALWAYS;
-        access |= win::GENERIC_WRITE;
-        if (plus)
-          access |= win::GENERIC_READ;
-        else
-          access &= ~win::GENERIC_READ;
-        break;
+      case 'W': writing(win::CREATE_ALWAYS); break;
       case 'w':
-        if (disposition == win::CREATE_ALWAYS) break;
-        disposition = win::CREATE_NEW;
-        access |= win::GENERIC_WRITE;
-        if (plus)
-          access |= win::GENERIC_READ;
-        else
-          access &= ~win::GENERIC_READ;
+        if (disposition != win::CREATE_ALWAYS) writing(win::CREATE_NEW);
         break;
       case 's':
         share |= win::FILE_SHARE_READ;

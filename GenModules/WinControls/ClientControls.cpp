@@ -256,4 +256,10 @@ void ClearSearchGrid(ClientSearchControls& controls) {
   grid->SetRowCount(2);
 }
 
+void ClearSearchResults(ClientSearchControls& controls, std::vector<std::string>& ids) {
+  ids.clear();
+  controls.sgNames->SetColWidths(0, 180);
+  ClearSearchGrid(controls);
+}
+
 }  // namespace wincontrols

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QLabel;
@@ -104,6 +105,9 @@ bool SearchKeyPress(ClientSearchControls& controls, int key);
 void SetSearchColumns(ClientSearchControls& controls);
 // Every data cell emptied, one empty data row left.
 void ClearSearchGrid(ClientSearchControls& controls);
+// Nothing listed: the listed clients' ids forgotten, the name column at its first width, the grid
+// emptied.
+void ClearSearchResults(ClientSearchControls& controls, std::vector<std::string>& ids);
 
 struct ContactControls {
   QLabel* Label1;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "DbIds/FixedIds.h"
 #include "EvaluationPlan_p.h"
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
@@ -186,7 +187,7 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
   auto caption = [&entry]() -> const std::string& { return entry(&grid::TypePlan::caption, kCaption, kValue); };
   auto missingConditions = [&]() {
     if (IsOneOf(kind, {5, 7, 9, 11, 16})) return false;
-    if (group != Id(1)) return false;
+    if (group != ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase) return false;
     if (IsXml()) return true;
     const std::string& c = caption();
     return c != "Alapelőgyújtás (+- főtengely fok)" && c != "Zárásszög (%)";
@@ -254,8 +255,8 @@ bool QelMuszMap::Evaluate(std::string& text) {
       for (const char* mode : {"N_", "G_"}) {
         const std::string stem = std::string(mode) + section;
         std::string eid, word;
-        const bool failed =
-            (GetValue(stem + "_EID", &eid) && eid == Id(3)) || (GetValue(stem + "_ERT", &word) && word == "Rossz");
+        const bool failed = (GetValue(stem + "_EID", &eid) && eid == ids::noxkmuszer::ERTEKELES::kFailed) ||
+                            (GetValue(stem + "_ERT", &word) && word == "Rossz");
         if (failed) {
           text = "A mérés nem kaphat megfelelő minősítést.";
           return false;
@@ -265,7 +266,7 @@ bool QelMuszMap::Evaluate(std::string& text) {
   const bool wasEmpty = text.empty();
 
   std::string normalId, gasId;
-  if (kind == Id(13)) {
+  if (kind == ids::noxkmuszer::TAN_FAJTA::k2U) {
     normalId = "1";
   } else {
     normalId = Read(*this, "BELSO_MERESAZON");
@@ -294,21 +295,22 @@ bool QelMuszMap::Evaluate(std::string& text) {
     const std::string mtipId = it->second[kType][kValue];
     bool evaluateLimits = true;
 
-    if (mtipId == Id(2)) {
+    namespace measures = ids::noxknaplo::MERES_TIPUS;
+    if (mtipId == measures::kIgnitionAdvance) {
       passed = CheckIgnitionTiming(text, false, evaluateLimits, gasFailed, normalFailed);
-    } else if (mtipId == Id(3)) {
+    } else if (mtipId == measures::kDwellAngle) {
       passed = CheckDwellAngleLimits(text, evaluateLimits);
-    } else if (mtipId == Id(1) || mtipId == Id(11)) {
+    } else if (mtipId == measures::kEngineTemperature || mtipId == measures::kDieselEngineTemperature) {
       passed = CheckEngineTemperatureLimits(text, evaluateLimits);
-    } else if (mtipId == Id(5) || mtipId == Id(8)) {
+    } else if (mtipId == measures::kIdleCo || mtipId == measures::kRaisedIdleCo) {
       // A value below its minimum is judged too, so it fails with its own reason.
       bool belowMinimum = false;
-      if (mtipId == Id(5))
+      if (mtipId == measures::kIdleCo)
         CheckIdleCo(belowMinimum, evaluateLimits);
       else
         CheckRaisedIdleCo(belowMinimum, evaluateLimits);
       evaluateLimits = evaluateLimits || belowMinimum;
-    } else if (mtipId == Id(26)) {
+    } else if (mtipId == measures::kLimitsNotEvaluated) {
       CheckMeasureType26(evaluateLimits);
     }
     if (!CheckLambdaProbeLimits(mtipId, false, text, evaluateLimits)) passed = false;
@@ -340,12 +342,14 @@ bool QelMuszMap::Evaluate(std::string& text) {
       std::string fuel;
       GetData(*this, kFuel, &fuel);
       const int fuelGroup = GetFuelGroup(fuel);
+      namespace gridColumns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+      namespace verdicts = ids::noxkmuszer::ERTEKELES;
       if (fuelGroup == 3 || fuelGroup == 5)
-        SetResultCell(*this, it->second, &grid::TypePlan::normalCell, group, mtipId, Id(5),
-                      normalFailed || bothFailed ? Id(3) : Id(1));
+        SetResultCell(*this, it->second, &grid::TypePlan::normalCell, group, mtipId, gridColumns::kNormalEvaluation,
+                      normalFailed || bothFailed ? verdicts::kFailed : verdicts::kPassed);
       if (fuelGroup == 4 || fuelGroup == 5)
-        SetResultCell(*this, it->second, &grid::TypePlan::gasCell, group, mtipId, Id(8),
-                      gasFailed || bothFailed ? Id(3) : Id(1));
+        SetResultCell(*this, it->second, &grid::TypePlan::gasCell, group, mtipId, gridColumns::kGasEvaluation,
+                      gasFailed || bothFailed ? verdicts::kFailed : verdicts::kPassed);
     }
   }
   if (!overall && wasEmpty && !IsXml())

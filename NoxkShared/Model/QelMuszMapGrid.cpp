@@ -259,10 +259,11 @@ std::string QelMuszMap::GetCellEditMask(std::string group, int column, int row) 
   });
   const MaskSlot* slot = grid::FindRow(*slots, row);
   if (slot == nullptr) return std::string();
+  namespace gridColumns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
   const std::string columnId = QelTanusBase::GetGroupColumnAt(*this, group, column);
-  if (columnId == ids::Code(1)) return slot->factory;
-  if (columnId == ids::Code(2)) return slot->fu;
-  if (columnId == ids::Code(3) || columnId == ids::Code(4)) return slot->value;
+  if (columnId == gridColumns::kFactoryLimit) return slot->factory;
+  if (columnId == gridColumns::kRegulationLimit) return slot->fu;
+  if (columnId == gridColumns::kNormalValue || columnId == gridColumns::kGasValue) return slot->value;
   return std::string();
 }
 
@@ -291,15 +292,19 @@ bool QelMuszMap::IsCellEditable(std::string group, int column, int row) {
 }
 
 bool QelMuszMap::IsClassDependentEditable(std::string group, int, int row) {
-  if (group != ids::Code(5) && group != ids::Code(6) && group != ids::Code(7) && group != ids::Code(11)) return true;
+  namespace groups = ids::noxkmuszer::MERES_TIPUS_CSOPORT;
+  namespace measures = ids::noxknaplo::MERES_TIPUS;
+  if (group != groups::kSheetReplacement && group != groups::kPlaqueReplacement &&
+      group != groups::kFirstRegistration && group != groups::kFirstRegistrationParameters)
+    return true;
   const std::string mtipId = QelTanusBase::GetRowMeasureType(*this, group, row);
   std::string envClass, usage;
   GetValue("KORNYEZETVEDELMI_OSZTALY_ID", &envClass);
   GetValue("UZEMBESOROLAS_ID", &usage);
-  const bool cleanClass = envClass == ids::Code(10) || envClass == ids::Code(13);
-  if (mtipId == ids::Code(9)) return envClass != ids::Code(1);
-  if (mtipId == ids::Code(5)) return !cleanClass;
-  if (mtipId == ids::Code(6)) return !cleanClass && usage != ids::Code(1);
+  const bool cleanClass = ids::IsOneOf(envClass, ids::noxknaplo::OSZTALY::kObdClasses);
+  if (mtipId == measures::kLambda) return envClass != ids::noxknaplo::OSZTALY::kClass01;
+  if (mtipId == measures::kIdleCo) return !cleanClass;
+  if (mtipId == measures::kIdleHc) return !cleanClass && usage != ids::noxknaplo::BESOROLAS::kClassification01;
   return true;
 }
 
@@ -315,8 +320,9 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
   const auto slots = IndexedWriteSlots(*this, group, column);
   if (const WriteSlot* slot = grid::FindRow(*slots, row)) {
     std::string low, high, plain;
+    namespace cells = ids::noxkmuszer::MUSZERTAN_CELLAK;
     const std::string& type = slot->cellType;
-    if (type == ids::Code(3)) {
+    if (type == cells::kIntervalCell) {
       // A leading "-" is the sign of the lower bound; the bounds part at the next dash.
       size_t dash = text.find('-');
       if (dash == 0 && text.size() > 1) dash = text.find('-', 1);
@@ -326,13 +332,13 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
         low = text.substr(0, dash);
         high = text.substr(dash + 1);
       }
-    } else if (type == ids::Code(1)) {
+    } else if (type == cells::kMinCell) {
       low = text;
-    } else if (type == ids::Code(2)) {
+    } else if (type == cells::kMaxCell) {
       high = text;
-    } else if (type == ids::Code(4) || type == ids::Code(7)) {
+    } else if (type == cells::kValueCell || type == cells::kPlainValueCell) {
       plain = text;
-    } else if (type == ids::Code(5)) {
+    } else if (type == cells::kListCell) {
       plain = "Fejlesztendő";
     }
     low = TrimBlanksBeforeNul(low);

@@ -3,12 +3,12 @@
 // check that sorts a cell field's value into the slots of the limit evaluation.
 #include <utility>
 
+#include "DbIds/FixedIds.h"
 #include "EvaluationPlan_p.h"
 #include "GridLookup_p.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
-using evalcheck::Id;
 using evalcheck::Read;
 
 namespace {
@@ -36,7 +36,8 @@ bool CheckCoMinimum(QelMuszMap& map, const char* factoryMin, const char* regulat
   const std::string gas = Read(map, gasField);
   auto counts = [&map](const char* field, const char* idField) {
     std::string column;
-    return map.FindFieldColumn(field, column) && !map.IsColumnHidden(Id(1), column) && !Read(map, idField).empty();
+    return map.FindFieldColumn(field, column) &&
+           !map.IsColumnHidden(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, column) && !Read(map, idField).empty();
   };
   const bool normalCounts = counts(normalField, "BELSO_MERESAZON");
   const bool gasCounts = counts(gasField, "BELSO_MERESAZON_GAZOS");
@@ -91,12 +92,12 @@ bool QelMuszMap::CheckGovernedSpeedLimits(std::string, bool, std::string& text, 
       modeFailed = true;
       text += speed.message;
       std::string err;
-      SetValue(resultField, Id(3), &err);
+      SetValue(resultField, ids::noxkmuszer::ERTEKELES::kFailed, &err);
       evaluateLimits = false;
     }
     if (measured && !modeFailed) {
       std::string err;
-      SetValue(resultField, Id(1), &err);
+      SetValue(resultField, ids::noxkmuszer::ERTEKELES::kPassed, &err);
     }
     failed = failed || modeFailed;
   };
@@ -225,29 +226,31 @@ grid::FieldAction QelMuszMap::ClassifyField(const std::string& cellType, const s
     return action;
   };
   using Slot = grid::FieldAction;
-  if (cellType == Id(1) || cellType == Id(2)) {
-    const bool minimum = cellType == Id(1);
-    if (fieldType != Id(minimum ? 1 : 2)) return wrongDefinition();
+  namespace cells = ids::noxkmuszer::MUSZERTAN_CELLAK;
+  namespace fields = ids::noxkmuszer::MUSZ_CELLA_MEZOK;
+  if (cellType == cells::kMinCell || cellType == cells::kMaxCell) {
+    const bool minimum = cellType == cells::kMinCell;
+    if (fieldType != (minimum ? fields::kMinField : fields::kMaxField)) return wrongDefinition();
     if (regulation) return put(minimum ? Slot::kFirstMin : Slot::kFirstMax, false);
     if (factory) return put(minimum ? Slot::kSecondMin : Slot::kSecondMax, true);
-  } else if (cellType == Id(3)) {
+  } else if (cellType == cells::kIntervalCell) {
     // Here the factory limits take the first slots, the reverse of the one-bound cells.
-    if (fieldType == Id(1)) {
+    if (fieldType == fields::kMinField) {
       if (regulation) return put(Slot::kSecondMin, false);
       if (factory) return put(Slot::kFirstMin, true);
-    } else if (fieldType == Id(2)) {
+    } else if (fieldType == fields::kMaxField) {
       if (regulation) return put(Slot::kSecondMax, false);
       if (factory) return put(Slot::kFirstMax, true);
     } else {
       return wrongDefinition();
     }
-  } else if (cellType == Id(4)) {
-    if (fieldType != Id(3)) return wrongDefinition();
+  } else if (cellType == cells::kValueCell) {
+    if (fieldType != fields::kValueField) return wrongDefinition();
     if (code == "0") return put(Slot::kSecondMin, false);
     if (code == "2") return put(Slot::kFirstMin, true);
     if (code == "4") action.op = Op::Normal;
     if (code == "5") action.op = Op::Gas;
-  } else if (cellType == Id(5)) {
+  } else if (cellType == cells::kListCell) {
     // Leading blanks, a sign, then the digits up to the first other character; none gives 0.
     size_t at = code.find_first_not_of(' ');
     if (at == std::string::npos) at = code.size();
@@ -258,8 +261,8 @@ grid::FieldAction QelMuszMap::ClassifyField(const std::string& cellType, const s
       number = number * 10 + (code[at] - '0');
     action.op = Op::ByType;
     action.typeKey = static_cast<int>(negative ? -number : number);
-  } else if (cellType == Id(6)) {
-  } else if (cellType == Id(7)) {
+  } else if (cellType == cells::kUnevaluatedCell) {
+  } else if (cellType == cells::kPlainValueCell) {
     if (code == "4" || code == "9") action.op = Op::Normal;
     if (code == "5" || code == "13") action.op = Op::Gas;
   } else {

@@ -1,9 +1,9 @@
 // The measurement map's plausibility rules: the fault memories of the two measurements, the B1
 // measuring mode and probe size, and whether a lambda-calculation check belongs to the measurement.
+#include "DbIds/FixedIds.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
-using evalcheck::Id;
 using evalcheck::Read;
 
 namespace {
@@ -15,7 +15,7 @@ bool CheckB1Pair(QelMuszMap& map, const char* factory, const char* regulation, c
   applied = false;
   const std::string factoryValue = Read(map, factory);
   const std::string regulationValue = Read(map, regulation);
-  if (kind != Id(5)) return true;
+  if (kind != ids::noxkmuszer::TAN_FAJTA::kB1) return true;
   for (const std::string& value : {factoryValue, regulationValue})
     if (!value.empty() && value != first && value != second) {
       text += message;
@@ -47,7 +47,7 @@ bool QelMuszMap::CheckFaultMemory(std::string& text) {
     if (!GetValue(mode.count, &count)) continue;
     const bool fault = StrToDouble(count) > 0;
     std::string err;
-    SetValue(mode.result, Id(fault ? 3 : 1), &err);
+    SetValue(mode.result, fault ? ids::noxkmuszer::ERTEKELES::kFailed : ids::noxkmuszer::ERTEKELES::kPassed, &err);
     if (!fault) continue;
     text += mode.message;
     passed = false;
@@ -71,7 +71,8 @@ bool QelMuszMap::HasLambdaCheck() {
   const std::string kind = GetTanusitvanyTipus();
   const std::string lambdaMode = Read(*this, "LAMBDA_SZONDA_MERESI_MOD_ID");
   if (normalId.empty() && gasId.empty()) return false;
-  if (kind == Id(2) || kind == Id(3)) return true;
-  if (kind == Id(4)) return lambdaMode == Id(2);
+  namespace kinds = ids::noxkmuszer::TAN_FAJTA;
+  if (kind == kinds::kA2 || kind == kinds::kA3) return true;
+  if (kind == kinds::kA4) return lambdaMode == ids::noxkmuszer::LAMBDA_MERESI_MOD::kWideBandLambda;
   return false;
 }

@@ -375,12 +375,13 @@ bool QelMuszMap::GetPrintCellValue(std::string group, std::string preferred, int
           return columnId != preferred;
         }
         if (!GetValue(field, &value) || !GetFieldType(field, &type)) return !(failed = true);
-        decided = (type == 4 && preferred == ids::Code(3)) || (type == 5 && preferred == ids::Code(4));
+        decided = (type == 4 && preferred == ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalValue) ||
+                  (type == 5 && preferred == ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kGasValue);
         return !decided;
       });
   if (!exists || failed) return false;
   if (decided) return true;
-  if (preferred == ids::Code(8) && taken == "N_MINOSITES_ALAPJA_KOD") {
+  if (preferred == ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kGasEvaluation && taken == "N_MINOSITES_ALAPJA_KOD") {
     taken = "G_MINOSITES_ALAPJA_KOD";
     GetValue(taken, &value);
     return true;

@@ -13,15 +13,16 @@
 
 namespace {
 
-using ids::Code;
 using records::Atol;
+namespace kinds = ids::noxkmuszer::TAN_FAJTA;
+namespace groups = ids::noxkmuszer::MERES_TIPUS_CSOPORT;
 
 // The measurement-type group of a kind, as the save tests it.
 std::string GroupOfKind(const std::string& kind) {
-  if (kind == Code(6) || kind == Code(7)) return Code(5);
-  if (kind == Code(8) || kind == Code(9)) return Code(6);
-  if (kind == Code(10) || kind == Code(11)) return Code(7);
-  if (kind == Code(14) || kind == Code(15) || kind == Code(16)) return Code(11);
+  if (kind == kinds::kIB || kind == kinds::kID) return groups::kSheetReplacement;
+  if (kind == kinds::kPB || kind == kinds::kPD) return groups::kPlaqueReplacement;
+  if (kind == kinds::kEB || kind == kinds::kED) return groups::kFirstRegistration;
+  if (kind == kinds::kE3 || kind == kinds::kE4 || kind == kinds::kE1) return groups::kFirstRegistrationParameters;
   return {};
 }
 
@@ -51,6 +52,9 @@ int QelMuszMap::CallMoveToBlob(SaveParams& params, int* xbhId, std::string* err,
 
 int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& params, int* xbhId, std::string* err,
                            char recordFlag) {
+  namespace gridColumns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+  namespace results = ids::noxkmuszer::VEGEREDMENY;
+  namespace qualifications = ids::noxknaplo::MINOSITES;
   SaveParams work = params;
 
   // A save that cannot begin its level must not write outside a transaction.
@@ -94,8 +98,10 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
         if (!model.GetSubjMeresId(map, &id, err)) throw SaveFailed{10002};
         model.SetData(map, field, std::to_string(id), &ignored);
       };
-      if ((!IsColumnVisible(map, group, Code(3)) && normal.empty()) || group == Code(7)) takeId("BELSO_MERESAZON");
-      if (!IsColumnVisible(map, group, Code(4)) && gas.empty()) takeId("BELSO_MERESAZON_GAZOS");
+      if ((!IsColumnVisible(map, group, gridColumns::kNormalValue) && normal.empty()) ||
+          group == groups::kFirstRegistration)
+        takeId("BELSO_MERESAZON");
+      if (!IsColumnVisible(map, group, gridColumns::kGasValue) && gas.empty()) takeId("BELSO_MERESAZON_GAZOS");
     }
 
     std::string overall, normalText, gasText, subjText;
@@ -107,7 +113,7 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
     const long gasId = static_cast<int32_t>(Atol(gasText));
     const long subjId = static_cast<int32_t>(Atol(subjText));
 
-    const bool direct = saveKind == "3" || (saveKind == "0" && overall != Code(3));
+    const bool direct = saveKind == "3" || (saveKind == "0" && overall != results::kFailed);
     const bool ownRows = recordFlag != 0;
     int address = 0;
     int size = 0;
@@ -124,7 +130,7 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
     };
     // A header that cannot be written fails the save: a stored certificate always has its header.
     auto writeHeader = [&](const std::string& tanId, const std::string& gjId) {
-      int status = saveKind == "3" ? 0 : overall == Code(3) ? 1 : 2;
+      int status = saveKind == "3" ? 0 : overall == results::kFailed ? 1 : 2;
       if (const int rc = model.WriteXmlBlobHeader(&address, &size, tanId, gjId, params["IGAZOLOLAPSZAM"], &headerType,
                                                   &status, normalId, gasId, subjId, xbhId, err);
           rc != 0)
@@ -132,12 +138,13 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
     };
     auto giveOut = [&](bool sheetAndPlaque) {
       int rc = 0;
-      if (group == Code(6))
-        rc = model.WriteStockItems(Code(5), params["PLAKETT_SZIN_ID"], params["TAN_ID"], "", err);
-      else if (group == Code(5))
-        rc = model.WriteStockItems(Code(5), "", params["TAN_ID"], params["IGAZOLOLAPSZAM"], err);
+      using ids::noxkrakt::RAKTAR::kIssued;
+      if (group == groups::kPlaqueReplacement)
+        rc = model.WriteStockItems(kIssued, params["PLAKETT_SZIN_ID"], params["TAN_ID"], "", err);
+      else if (group == groups::kSheetReplacement)
+        rc = model.WriteStockItems(kIssued, "", params["TAN_ID"], params["IGAZOLOLAPSZAM"], err);
       else if (sheetAndPlaque)
-        rc = model.WriteStockItems(Code(5), params["PLAKETT_SZIN_ID"], params["TAN_ID"], params["IGAZOLOLAPSZAM"], err);
+        rc = model.WriteStockItems(kIssued, params["PLAKETT_SZIN_ID"], params["TAN_ID"], params["IGAZOLOLAPSZAM"], err);
       if (rc != 0) throw SaveFailed{rc};
     };
     auto drop = [&] {
@@ -163,13 +170,13 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
       if (ownRows) giveOut(true);
       if (saveKind != "3") drop();
     } else {
-      if (!(saveKind == "1" || saveKind == "2" || overall == Code(3))) {
+      if (!(saveKind == "1" || saveKind == "2" || overall == results::kFailed)) {
         *err =
             "A műszeres tanúsítvány archiválása nem sikerült,\r\nmert a CSAK_MERES paraméter csak 1 és 0 értéket "
             "vehet fel!";
         throw SaveFailed{10002};
       }
-      const bool ownLog = kind != Code(6) && kind != Code(7);
+      const bool ownLog = kind != kinds::kIB && kind != kinds::kID;
       std::string logId;
       if (ownLog) {
         RowList logs;
@@ -189,7 +196,9 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
       if (read("PLAKETT_SZIN_ID", &value)) work["PLASZ_ID"] = value;
       work["NAP_ID"] = logId;
       if (saveKind != "2" && read("OSSZESEN_EREDMENY_ID", &value))
-        work["MIN_ID"] = value == Code(1) ? Code(1) : value == Code(3) ? Code(3) : Code(2);
+        work["MIN_ID"] = value == results::kPassed   ? qualifications::kPassed
+                         : value == results::kFailed ? qualifications::kFailed
+                                                     : qualifications::kPassedWithRepair;
       else
         work["MIN_ID"] = params["MIN_ID"];
       if (read("KM_ALLAS", &value)) work["KM_ORA_ALLAS"] = value;
@@ -219,7 +228,14 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
         work["TAN_ID"] = params["TAN_ID"];
       }
       if (ownRows) {
-        if (const int rc = model.WriteCertificate(map, work["TAN_ID"], params["PLASZ_ID"], true, err); rc != 0) {
+        // A proof-sheet replacement completes the row the station prepared for its new sheet, which
+        // holds neither the sheet's type nor the site: both come with it, as in an issue of the sheet,
+        // or the station could not print it again.
+        const std::string sheetType = ownLog ? std::string() : params["IGT_ID"];
+        const std::string vehicle = ownLog ? std::string() : params["GJ_ID"];
+        if (const int rc =
+                model.WriteCertificate(map, work["TAN_ID"], params["PLASZ_ID"], true, err, sheetType, vehicle);
+            rc != 0) {
           *err = "A tanúsítványhoz kapcsolódó adatok mentése sikertelen!";
           throw SaveFailed{rc};
         }

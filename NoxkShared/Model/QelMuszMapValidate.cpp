@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "EvaluationPlan_p.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
-using evalcheck::Id;
 using evalcheck::Read;
 
 namespace {
@@ -145,13 +145,14 @@ bool QelMuszMap::CheckMissingData(std::string& text) {
   for (const auto& [mtipId, value] : perType) {
     bool evaluateLimits = true;
     bool passed = true;
-    if (mtipId == Id(2)) {
+    namespace measures = ids::noxknaplo::MERES_TIPUS;
+    if (mtipId == measures::kIgnitionAdvance) {
       bool gasMismatch = false;
       bool normalMismatch = false;
       passed = CheckIgnitionTiming(text, true, evaluateLimits, gasMismatch, normalMismatch);
-    } else if (mtipId == Id(3)) {
+    } else if (mtipId == measures::kDwellAngle) {
       passed = CheckDwellAngleLimits(text, evaluateLimits);
-    } else if (mtipId == Id(1) || mtipId == Id(11)) {
+    } else if (mtipId == measures::kEngineTemperature || mtipId == measures::kDieselEngineTemperature) {
       passed = CheckEngineTemperatureLimits(text, evaluateLimits);
     }
     if (!passed) return false;
@@ -164,7 +165,7 @@ bool QelMuszMap::CheckMissingData(std::string& text) {
     }
   }
 
-  if (GetTanusitvanyTipus() == Id(5)) {
+  if (GetTanusitvanyTipus() == ids::noxkmuszer::TAN_FAJTA::kB1) {
     auto blank = [this](const char* field) {
       const std::string value = Read(*this, field);
       return value.empty() || value == ",";

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
@@ -86,12 +87,13 @@ std::string Blanked(const std::string& text) {
 int QelMuszMap::CheckFuelMatch(std::string& text) {
   const std::string normalId = Read(*this, "BELSO_MERESAZON");
   const std::string gasId = Read(*this, "BELSO_MERESAZON_GAZOS");
-  if (IsColumnHidden(Id(1), Id(3)) && !normalId.empty()) {
+  namespace gridColumns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+  if (IsColumnHidden(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, gridColumns::kNormalValue) && !normalId.empty()) {
     text += kFuelMismatch;
     text += "A mérés a hajtóanyag szerint nem vár normál mért értékeket.";
     return 0;
   }
-  if (IsColumnHidden(Id(1), Id(4)) && !gasId.empty()) {
+  if (IsColumnHidden(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, gridColumns::kGasValue) && !gasId.empty()) {
     text += kFuelMismatch;
     text += "A mérés a hajtóanyag szerint nem vár gázos mért értékeket.";
     return 0;
@@ -105,7 +107,8 @@ bool QelMuszMap::CheckEngineTemperatureLimits(std::string& text, bool& evaluateL
   const std::string factory = Read(*this, "GY_MOTORHOMERSEKLET");
   const std::string regulation = Read(*this, "F_MOTORHOMERSEKLET");
   const std::string alternative = Read(*this, "MOTORHOMERSEKLET_ALTERNATIV");
-  if ((kind == Id(3) || kind == Id(5) || kind == Id(13)) && !alternative.empty()) {
+  namespace kinds = ids::noxkmuszer::TAN_FAJTA;
+  if ((kind == kinds::kA3 || kind == kinds::kB1 || kind == kinds::k2U) && !alternative.empty()) {
     if (!factory.empty()) {
       text += kAlternativeHead;
       text += "gyári motorhőmérséklet megadására!\r\n";
@@ -159,7 +162,7 @@ bool QelMuszMap::CheckIgnitionTiming(std::string& text, bool dataEntryOnly, bool
       !Read(*this, "GY_ALAPELOGYUJTAS_MIN").empty() || !Read(*this, "GY_ALAPELOGYUJTAS_MAX").empty();
   const bool regulationLimits =
       !Read(*this, "F_ALAPELOGYUJTAS_MIN").empty() || !Read(*this, "F_ALAPELOGYUJTAS_MAX").empty();
-  if (mode == Id(3)) {
+  if (mode == ids::noxkmuszer::ALAPELOGYUJTAS_ERTEK::kNotMeasurable) {
     if (factoryLimits) {
       text += "Nem mérhető alapelőgyújtás esetén ne adjon meg gyári alapelőgyújtás határértéket!\r\n";
       passed = false;

@@ -32,13 +32,14 @@ struct KindRule {
 };
 
 const KindRule* RuleOf(const std::string& kind) {
+  namespace kinds = ids::noxkmuszer::TAN_FAJTA;
   static const std::map<std::string, KindRule> kRules = {
-      {Code(1), {1, 0, 0, {1}}},          {Code(2), {1, 0, 0, {1}}},   {Code(3), {1, 0, 0, {1}}},
-      {Code(4), {1, 0, 0, {1, 2, 3, 4}}}, {Code(5), {2, 0, 0, {1}}},   {Code(6), {1, 0, 1, {5}}},
-      {Code(7), {2, 0, 1, {5}}},          {Code(8), {1, 0, 2, {6}}},   {Code(9), {2, 0, 2, {6}}},
-      {Code(10), {1, 1, 0, {7}}},         {Code(11), {2, 1, 0, {7}}},  {Code(12), {0, 0, 0, {}}},
-      {Code(13), {1, 0, 0, {10}}},        {Code(14), {1, 1, 0, {11}}}, {Code(15), {1, 1, 0, {11}}},
-      {Code(16), {2, 1, 0, {11}}}};
+      {kinds::kA1, {1, 0, 0, {1}}},          {kinds::kA2, {1, 0, 0, {1}}},  {kinds::kA3, {1, 0, 0, {1}}},
+      {kinds::kA4, {1, 0, 0, {1, 2, 3, 4}}}, {kinds::kB1, {2, 0, 0, {1}}},  {kinds::kIB, {1, 0, 1, {5}}},
+      {kinds::kID, {2, 0, 1, {5}}},          {kinds::kPB, {1, 0, 2, {6}}},  {kinds::kPD, {2, 0, 2, {6}}},
+      {kinds::kEB, {1, 1, 0, {7}}},          {kinds::kED, {2, 1, 0, {7}}},  {kinds::kAL, {0, 0, 0, {}}},
+      {kinds::k2U, {1, 0, 0, {10}}},         {kinds::kE3, {1, 1, 0, {11}}}, {kinds::kE4, {1, 1, 0, {11}}},
+      {kinds::kE1, {2, 1, 0, {11}}}};
   auto it = kRules.find(kind);
   return it == kRules.end() ? nullptr : &it->second;
 }
@@ -90,7 +91,9 @@ int QelTanusBase::WriteCertificate(QelMuszMap& map, std::string tanId, std::stri
     copy("BES_ID", "UZEMBESOROLAS_ID");
     std::string overall;
     if (!GetData(map, "OSSZESEN_EREDMENY_ID", &overall)) overall.clear();
-    tan["MIN_ID"] = overall.empty() ? std::string() : (overall == Code(1) || overall == Code(3)) ? overall : Code(2);
+    namespace results = ids::noxkmuszer::VEGEREDMENY;
+    const bool kept = overall == results::kPassed || overall == results::kFailed;
+    tan["MIN_ID"] = overall.empty() ? std::string() : kept ? overall : ids::noxknaplo::MINOSITES::kPassedWithRepair;
     std::string kvo, ha, mkk, szh;
     if (GetData(map, "KORNYEZETVEDELMI_OSZTALY_ID", &kvo))
       tan["KVO_ID"] = kvo;
@@ -254,7 +257,7 @@ int QelTanusBase::TakeNextCertificateNumber(std::string* serial, int32_t* counte
     } else {
       std::vector<std::string> sites;
       while (partner.Fetch())
-        if (partner["PAT_ID"] == Code(1).c_str()) sites.push_back(partner["PAR_ID"]);
+        if (partner["PAT_ID"] == ids::noxkalap::PARTNER::kSiteType) sites.push_back(partner["PAR_ID"]);
       for (const std::string& id : sites) {
         partner["PAR_ID"] = id;
         if (!partner.Find("PAR_ID")) {

@@ -176,7 +176,8 @@ int QelTanusBase::CloseTanusitvany(QelMuszMap& map, std::string vId, std::string
         AddLimitRemarks(map);
         if (AddTemperatureRemarks(map, obdRemeasured, err) != 0) return 10002;
       }
-      if (kind == ids::Code(1) || kind == ids::Code(2) || kind == ids::Code(13)) {
+      namespace kinds = ids::noxkmuszer::TAN_FAJTA;
+      if (kind == kinds::kA1 || kind == kinds::kA2 || kind == kinds::k2U) {
         const long lower = DwellBound(*this, map, "GY_ZARASSZOG_MIN", "F_ZARASSZOG_MIN");
         const long upper = DwellBound(*this, map, "GY_ZARASSZOG_MAX", "F_ZARASSZOG_MAX");
         const double mean = static_cast<double>(lower + upper) * 0.5;
@@ -316,7 +317,7 @@ int QelMuszMap::DropAndClose(const char* transaction, std::string gjId, std::str
       // A row the drop created goes with the rollback, and so does its lock.
       snapshot.NoteCreated();
       if (dropped != 0) return dropped;
-      return QelTanusBase::CloseTanusitvany(*this, ids::Code(3), gjId, 2, obdRemeasured, err);
+      return QelTanusBase::CloseTanusitvany(*this, ids::noxkmuszer::VEGEREDMENY::kFailed, gjId, 2, obdRemeasured, err);
     });
   } catch (...) {
     snapshot.Restore();

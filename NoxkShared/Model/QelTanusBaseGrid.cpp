@@ -234,7 +234,7 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
           low = value;
         } else if (fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMaxField) {
           high = value;
-        } else if (slot->cellType == ids::Code(5)) {
+        } else if (slot->cellType == ids::noxkmuszer::MUSZERTAN_CELLAK::kListCell) {
           if (!value.empty()) {
             // A new type entry changes what the field-type look-ups find.
             if (map.FindValue("ELLENORIZENDO", "MEZOTIPUSOK", field) == nullptr) map.MarkChanged();
@@ -244,25 +244,26 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
           other = value;
         }
 
+        namespace cells = ids::noxkmuszer::MUSZERTAN_CELLAK;
         const std::string& type = slot->cellType;
-        if (type == ids::Code(1)) {
+        if (type == cells::kMinCell) {
           result = low;
-        } else if (type == ids::Code(2)) {
+        } else if (type == cells::kMaxCell) {
           result = high;
-        } else if (type == ids::Code(4) || type == ids::Code(7)) {
+        } else if (type == cells::kValueCell || type == cells::kPlainValueCell) {
           result = other;
-        } else if (type == ids::Code(6)) {
+        } else if (type == cells::kUnevaluatedCell) {
           result.clear();
-        } else if (type == ids::Code(8)) {
+        } else if (type == cells::kFieldCell) {
           QelTanusBase::GetData(map, field, &result);
-        } else if (type == ids::Code(5)) {
+        } else if (type == cells::kListCell) {
           result.clear();
           for (const auto& [dataType, text] : lines) {
             if (dataType < 9 || dataType > 16) continue;
             const int line = (dataType - 9) % 4;
             result += std::string(kListLines[line]) + text + (line == 3 ? " " : " \r\n");
           }
-        } else if (type == ids::Code(3)) {
+        } else if (type == cells::kIntervalCell) {
           if (!maskRead) {
             mask = map.GetCellEditMask(group, column, row);
             maskRead = true;

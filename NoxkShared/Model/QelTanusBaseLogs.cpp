@@ -15,7 +15,6 @@
 
 namespace {
 
-using ids::Code;
 using records::Atol;
 
 // The widest log number the log table holds.
@@ -46,12 +45,14 @@ static int ServerYear(QelTransBase& trans, int* year) {
 }
 
 int QelTanusBase::GetPotloNaplo(std::map<std::string, std::string>* row) {
+  using ids::noxknaplo::NAPLO::kOpen;
+  using ids::noxknaplo::NAPLO_TIPUS::kReplacement;
   int rc = BeginTransaction("QelTanusBase::GetPotloNaplo");
   if (rc != 0) return rc;
   try {
     RdmTable naplo(dbNaplo, "NAPLO");
-    naplo["NAT_ID"] = Code(3);
-    naplo["NAA_ID"] = Code(1);
+    naplo["NAT_ID"] = kReplacement;
+    naplo["NAA_ID"] = kOpen;
     std::map<std::string, std::string> found;
     if (naplo.Find("NAT_NAA")) {
       for (const char* column : {"NAP_ID", "NAT_ID", "NAA_ID", "NAP_SZAM", "NAP_IKTATOSZAM"})
@@ -60,8 +61,8 @@ int QelTanusBase::GetPotloNaplo(std::map<std::string, std::string>* row) {
       std::string id, number;
       int sequence = 0;
       rc = GenerateId("NOXKNAPLO", "NAPLO", &id);
-      if (rc == 0) rc = GetLogCounter(Code(3), &sequence);
-      if (rc == 0) rc = IncLogCounter(Code(3));
+      if (rc == 0) rc = GetLogCounter(kReplacement, &sequence);
+      if (rc == 0) rc = IncLogCounter(kReplacement);
       if (rc == 0) rc = BuildLogNumber('P', sequence, &number);
       if (rc == 0 && number.size() > kLogNumberWidth) {
         logger.LogText(("A naplószám túl hosszú: " + number).c_str());
@@ -71,12 +72,12 @@ int QelTanusBase::GetPotloNaplo(std::map<std::string, std::string>* row) {
       if (rc == 0) {
         naplo.ClearRecBuffer();
         naplo["NAP_ID"] = id;
-        naplo["NAT_ID"] = Code(3);
-        naplo["NAA_ID"] = Code(1);
+        naplo["NAT_ID"] = kReplacement;
+        naplo["NAA_ID"] = kOpen;
         naplo["NAP_SZAM"] = number;
         naplo.Append();
         found = {
-            {"NAP_ID", id}, {"NAT_ID", Code(3)}, {"NAA_ID", Code(1)}, {"NAP_SZAM", number}, {"NAP_IKTATOSZAM", ""}};
+            {"NAP_ID", id}, {"NAT_ID", kReplacement}, {"NAA_ID", kOpen}, {"NAP_SZAM", number}, {"NAP_IKTATOSZAM", ""}};
       }
     }
     if (rc != 0) {

@@ -22,9 +22,9 @@ std::string WrittenType(const std::string& rowType, const std::string& kind) {
       {{22, 7}, {35, 12}, {25, 13}, {27, 14}, {26, 16}, {28, 17}, {29, 18}, {42, 10}}};
   for (const auto& [from, to] : kMapped)
     if (rowType == Code(from)) return Code(to);
-  if (rowType == Code(1)) {
+  if (rowType == ids::noxknaplo::MERES_TIPUS::kEngineTemperature) {
     for (int k : {5, 7, 9, 11, 16})
-      if (kind == Code(k)) return Code(11);
+      if (kind == Code(k)) return ids::noxknaplo::MERES_TIPUS::kDieselEngineTemperature;
   }
   return rowType;
 }
@@ -105,12 +105,13 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
     const int columns = map.GetGroupColCount(groupId);
     std::string fuel;
     const int fuelGroup = map.GetValue("HAJTOANYAG_ID", &fuel) && !fuel.empty() ? GetFuelGroup(fuel) : -1;
+    namespace groups = ids::noxkmuszer::MERES_TIPUS_CSOPORT;
     int start = 3;
-    if (groupId == Code(11))
+    if (groupId == groups::kFirstRegistrationParameters)
       start = 2;
-    else if (groupId == Code(7))
+    else if (groupId == groups::kFirstRegistration)
       start = 1;
-    else if (groupId == Code(3))
+    else if (groupId == groups::kLambda)
       start = 4;
     // A start past the ring's end visits nothing, so the ring never has to come back round.
     if (start > columns) return 0;
@@ -131,9 +132,6 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
       r.MO_ID = column;
       return WriteMeresiEredmeny(r, id);
     };
-    // A factory cell met before any result row keeps its value with no result id: a row's
-    // factory interval visited before its own results (the first row of a group read from its
-    // last column) is still the value the clerk typed.
     auto factory = [&](const std::string& adf, const std::string& meeId, const std::string& value) {
       GyariAdatRow g;
       g.ADF_ID = adf;
@@ -144,8 +142,11 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
 
     // The walk changes no value of the map: a row's type and verdict and a column's id read
     // the same at every cell, so each is asked once, where its first cell asked it.
-    static const std::string kColumn1 = Code(1), kColumn2 = Code(2), kNormal = Code(3), kGas = Code(4),
-                             kVerdict = Code(5), kSecondVerdict = Code(8), kGroup7 = Code(7), kGroup11 = Code(11);
+    namespace gridColumns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+    static const std::string kColumn1 = gridColumns::kFactoryLimit, kColumn2 = gridColumns::kRegulationLimit,
+                             kNormal = gridColumns::kNormalValue, kGas = gridColumns::kGasValue,
+                             kVerdict = gridColumns::kNormalEvaluation, kSecondVerdict = gridColumns::kGasEvaluation,
+                             kGroup7 = groups::kFirstRegistration, kGroup11 = groups::kFirstRegistrationParameters;
     static const std::array<std::string, 12> kSummaryTypes = [] {
       std::array<std::string, 12> codes;
       for (size_t k = 0; k < codes.size(); ++k) codes[k] = Code(SummaryKinds()[k].type);
@@ -156,6 +157,13 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
     for (int r = 1; r <= rows; ++r) {
       std::string rowType, type;
       bool ok = true;
+      // A row's factory cells are written once its results are: the ring may reach a factory
+      // cell first (a group whose value columns stand after its start), and the interval belongs
+      // to its own row's result all the same, not to the row before.
+      struct Pending {
+        std::string adf, value;
+      };
+      std::vector<Pending> pending;
       for (int step = 0; step < columns; ++step) {
         const int c = (start - 1 + step) % columns + 1;
         if (step == 0) rowType = map.GetRowMeasureType(map, groupId, r);
@@ -193,10 +201,10 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
           bool summaryOk = ok;
           if (sk.gas < 0) {
             summary = map.GetCellData(groupId, 5, r);
-            moId = Code(5);
+            moId = gridColumns::kNormalEvaluation;
             if (summary.empty()) {
               summary = map.GetCellData(groupId, 6, r);
-              moId = Code(8);
+              moId = gridColumns::kGasEvaluation;
             }
             summaryOk = true;
           } else {
@@ -222,19 +230,23 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
             if (fuelGroup == 3 || fuelGroup == 5) {
               if (const int rc = result(type, value, ok, false, column, &id); rc != 0) return rc;
               lastNormal = id;
-              if (const int rc = factory(Code(1), lastNormal, value); rc != 0) return rc;
+              if (const int rc = factory(ids::noxknaplo::GYARI_ADAT::kFactoryValue, lastNormal, value); rc != 0)
+                return rc;
             }
             if (fuelGroup == 4 || fuelGroup == 5) {
               if (const int rc = result(type, value, ok, true, column, &id); rc != 0) return rc;
               lastGas = id;
-              if (const int rc = factory(Code(1), lastGas, value); rc != 0) return rc;
+              if (const int rc = factory(ids::noxknaplo::GYARI_ADAT::kFactoryValue, lastGas, value); rc != 0) return rc;
             }
           } else {
-            if (const int rc = factory(column, lastNormal, value); rc != 0) return rc;
-            if (groupId == kGroup11)
-              if (const int rc = factory(column, lastGas, value); rc != 0) return rc;
+            pending.push_back({column, value});
           }
         }
+      }
+      for (const Pending& p : pending) {
+        if (const int rc = factory(p.adf, lastNormal, p.value); rc != 0) return rc;
+        if (groupId == kGroup11)
+          if (const int rc = factory(p.adf, lastGas, p.value); rc != 0) return rc;
       }
     }
     return 0;
@@ -244,9 +256,15 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
 }
 
 int QelTanusBase::GetFuelGroup(const std::string& haId) {
+  namespace fuels = ids::noxknaplo::HAJTOANYAG;
   // The fuels' codes made once: the evaluation asks this for every measurement type.
-  static const std::array<std::pair<std::string, int>, 8> kGroups = {
-      {{Code(1), 3}, {Code(2), 3}, {Code(3), 3}, {Code(8), 3}, {Code(4), 4}, {Code(5), 4}, {Code(6), 5}, {Code(7), 5}}};
+  static const std::vector<std::pair<std::string, int>> kGroups = [] {
+    std::vector<std::pair<std::string, int>> groups;
+    for (const char* fuel : fuels::kNormalOnly) groups.emplace_back(fuel, 3);
+    for (const char* fuel : fuels::kGasOnly) groups.emplace_back(fuel, 4);
+    for (const char* fuel : fuels::kNormalAndGas) groups.emplace_back(fuel, 5);
+    return groups;
+  }();
   for (const auto& [fuel, group] : kGroups)
     if (haId == fuel) return group;
   return -1;

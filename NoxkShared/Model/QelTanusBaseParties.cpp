@@ -14,8 +14,6 @@
 
 namespace {
 
-using ids::Code;
-
 constexpr size_t kTypeModelWidth = 30;
 
 // Clerks are of type "…02", issuers of type "…01"; neither may be deleted.
@@ -77,7 +75,7 @@ int QelTanusBase::WriteCertificateParties(std::map<std::string, std::string>& pa
 
     // The clerk must be a clerk still in service, as the station requires for its own saves.
     const std::string clerkId = params["UGYI_DOL_ID"];
-    const Staff clerk = FindStaff(dolgozo, clerkId, Code(2));
+    const Staff clerk = FindStaff(dolgozo, clerkId, ids::noxkalap::DOLGOZO_TIPUS::kClerk);
     if (clerk != Staff::kFound) {
       logger.LogText("Az ügyintéző nem található vagy nem ügyintéző.");
       return 10002;
@@ -85,7 +83,7 @@ int QelTanusBase::WriteCertificateParties(std::map<std::string, std::string>& pa
     const std::string issuerId = params["TANA_DOL_ID"];
     Staff issuer = Staff::kMissing;
     if (!issuerId.empty()) {
-      issuer = FindStaff(dolgozo, issuerId, Code(1));
+      issuer = FindStaff(dolgozo, issuerId, ids::noxkalap::DOLGOZO_TIPUS::kIssuer);
       if (issuer != Staff::kFound) {
         logger.LogText("A tanúsítványadó nem található vagy nem tanúsítványadó.");
         return 10002;

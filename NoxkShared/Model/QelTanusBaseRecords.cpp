@@ -36,12 +36,13 @@ int WriteGroups(QelTanusBase& model, QelMuszMap& map, const std::string& tanId, 
 }  // namespace
 
 int QelTanusBase::WriteSubjResults(QelMuszMap& map, std::string tanId) {
+  namespace kinds = ids::noxkmuszer::TAN_FAJTA;
   const std::string kind = map.GetTanusitvanyTipus();
-  if (kind == Code(1) || kind == Code(13)) return WriteSubjResultsA1(map, tanId);
-  if (kind == Code(2)) return WriteSubjResultsA2(map, tanId);
-  if (kind == Code(3)) return WriteSubjResultsA3(map, tanId);
-  if (kind == Code(4)) return WriteSubjResultsA4(map, tanId);
-  if (kind == Code(5)) return WriteSubjResultsB1(map, tanId);
+  if (kind == kinds::kA1 || kind == kinds::k2U) return WriteSubjResultsA1(map, tanId);
+  if (kind == kinds::kA2) return WriteSubjResultsA2(map, tanId);
+  if (kind == kinds::kA3) return WriteSubjResultsA3(map, tanId);
+  if (kind == kinds::kA4) return WriteSubjResultsA4(map, tanId);
+  if (kind == kinds::kB1) return WriteSubjResultsB1(map, tanId);
   return 0;
 }
 
@@ -70,7 +71,9 @@ int QelTanusBase::WriteSubjResultsB1(QelMuszMap& map, std::string tanId) {
 // Checks 3, 4 and 8 take their status from their one source; the others pass unless one failed.
 int QelTanusBase::WriteSubjResult(const std::vector<std::string>& indexes, std::string tanId, std::string svtId) {
   RdmTable table(dbNaplo, "SZUBJEKTIV");
-  const bool oneToOne = svtId == Code(3) || svtId == Code(4) || svtId == Code(8);
+  namespace checks = ids::noxknaplo::SZUBJ_VIZS_TIP;
+  const bool oneToOne =
+      svtId == checks::kFillerNeckRestrictor || svtId == checks::kPetrolMilLamp || svtId == checks::kDieselMilLamp;
   bool passed = true;
   std::string single;
   for (const std::string& index : indexes) {

@@ -84,9 +84,10 @@ int QelTanusBase::AddTemperatureRemarks(QelMuszMap& map, bool obdRemeasured, std
   }
   // Only the two exceptional handlings have a reason; any other id adds no line.
   if (read("SPEC_FORDULATSZAM_KEZELES_ID", &value)) {
-    const char* reason = value == ids::Code(2)   ? "Kivételkezelés oka: nyomatékváltóval szerelt jármű.\r\n"
-                         : value == ids::Code(3) ? "Kivételkezelés oka: 1980. előtt gyártott jármű.\r\n"
-                                                 : nullptr;
+    namespace handling = ids::noxkmuszer::SPEC_FORD;
+    const char* reason = value == handling::kAutomatic ? "Kivételkezelés oka: nyomatékváltóval szerelt jármű.\r\n"
+                         : value == handling::kBefore1980 ? "Kivételkezelés oka: 1980. előtt gyártott jármű.\r\n"
+                                                          : nullptr;
     if (reason != nullptr && !prepend(reason)) return 10002;
   }
   if (obdRemeasured) {

@@ -20,11 +20,13 @@ namespace {
 using ids::Code;
 using records::Strtod;
 
-const std::string kIssuable = Code(4);
-const std::string kOutgoing = Code(2);
-const std::string kIncoming = Code(1);
+const std::string kIssuable = ids::noxkrakt::RAKTAR::kIssuable;
+const std::string kOutgoing = ids::noxkrakt::MOZG_TIP::kTakeOut;
+const std::string kIncoming = ids::noxkrakt::MOZG_TIP::kPutIn;
 
-bool IsPlaqueArticle(const std::string& cikId) { return cikId == Code(3) || cikId == Code(4); }
+bool IsPlaqueArticle(const std::string& cikId) {
+  return cikId == ids::noxkrakt::CIKK::kGreenPlaque || cikId == ids::noxkrakt::CIKK::kYellowPlaque;
+}
 
 // Failure of one booking step: the code ends the booking, the level rolls back.
 struct BookingFailed {
@@ -257,7 +259,7 @@ int QelTanusBase::WriteStockItems(std::string rakId, std::string plaszId, std::s
     }
     if (!iglapszam.empty()) {
       auto& sheet = items["IGAZOLOLAP"][iglapszam];
-      sheet["CIK_ID"] = iglapszam[0] == 'B' ? Code(1) : Code(2);
+      sheet["CIK_ID"] = iglapszam[0] == 'B' ? ids::noxkrakt::CIKK::kPetrolSheet : ids::noxkrakt::CIKK::kDieselSheet;
       sheet["DB"] = "1";
       sheet["EGYEDIAZON"] = iglapszam;
     }
@@ -318,10 +320,11 @@ int QelTanusBase::GetCertificateStockItem(std::string napId, RowList* items, std
 }
 
 int QelTanusBase::GetLogForKind(std::string tafId, bool replacement, RowList* logs, std::string* err) {
-  static const std::map<std::string, int> kLogTypes = {{Code(1), 1},  {Code(2), 1},  {Code(3), 1},  {Code(4), 1},
-                                                       {Code(5), 2},  {Code(6), 1},  {Code(7), 2},  {Code(8), 1},
-                                                       {Code(9), 2},  {Code(10), 1}, {Code(11), 2}, {Code(13), 1},
-                                                       {Code(14), 1}, {Code(15), 1}, {Code(16), 2}};
+  namespace kinds = ids::noxkmuszer::TAN_FAJTA;
+  static const std::map<std::string, int> kLogTypes = {
+      {kinds::kA1, 1}, {kinds::kA2, 1}, {kinds::kA3, 1}, {kinds::kA4, 1}, {kinds::kB1, 2},
+      {kinds::kIB, 1}, {kinds::kID, 2}, {kinds::kPB, 1}, {kinds::kPD, 2}, {kinds::kEB, 1},
+      {kinds::kED, 2}, {kinds::k2U, 1}, {kinds::kE3, 1}, {kinds::kE4, 1}, {kinds::kE1, 2}};
   logs->clear();
   int rc = 0;
   try {
@@ -342,7 +345,7 @@ int QelTanusBase::GetLogForKind(std::string tafId, bool replacement, RowList* lo
     }
     RdmTable naplo(dbNaplo, "NAPLO");
     naplo["NAT_ID"] = Code(type->second);
-    naplo["NAA_ID"] = Code(1);
+    naplo["NAA_ID"] = ids::noxknaplo::NAPLO::kOpen;
     naplo.Select("NAT_NAA", 5);
     while (rc == 0 && naplo.Fetch()) {
       const std::string napId = naplo["NAP_ID"];

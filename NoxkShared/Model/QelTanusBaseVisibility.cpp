@@ -52,16 +52,17 @@ void QelTanusBase::ApplyVisibilityCodes(QelMuszMap& map, std::string mode) {
 }
 
 void QelTanusBase::ApplyColumnVisibility(QelMuszMap& map, std::string fuelId) {
+  namespace fuels = ids::noxknaplo::HAJTOANYAG;
   bool hide3 = false, hide4 = false;
-  if (fuelId == ids::Code(1) || fuelId == ids::Code(2) || fuelId == ids::Code(3) || fuelId == ids::Code(8)) {
+  if (ids::IsOneOf(fuelId, fuels::kNormalOnly)) {
     hide4 = true;
-  } else if (fuelId == ids::Code(4) || fuelId == ids::Code(5)) {
+  } else if (ids::IsOneOf(fuelId, fuels::kGasOnly)) {
     hide3 = true;
-  } else if (fuelId != ids::Code(6) && fuelId != ids::Code(7)) {
+  } else if (!ids::IsOneOf(fuelId, fuels::kNormalAndGas)) {
     return;
   }
-  SetColumnVisible(map, ids::Code(3), hide3);
-  SetColumnVisible(map, ids::Code(4), hide4);
+  SetColumnVisible(map, ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalValue, hide3);
+  SetColumnVisible(map, ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kGasValue, hide4);
 }
 
 // Marks the cells that stand for the column: a cell at the column's position in its own group

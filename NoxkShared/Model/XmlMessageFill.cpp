@@ -494,7 +494,7 @@ void MessageFill::Mean(int slot, Rule form, std::string_view low, std::string_vi
 
 bool MessageFill::IsKind(int n) const {
   const std::string id = ids::Code(n);
-  return type_ == id || firstAllowed_ == id || (n == 1 && type_ == ids::Code(13));
+  return type_ == id || firstAllowed_ == id || (n == 1 && type_ == ids::noxkmuszer::TAN_FAJTA::k2U);
 }
 
 void MessageFill::RunStep(const Step& s) {
@@ -545,7 +545,7 @@ void MessageFill::RunStep(const Step& s) {
     case Rule::KindDigit: {
       const char* digit = "8";
       static constexpr std::pair<int, const char*> kDigits[] = {{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "6"}};
-      const bool thirteen = type_ == ids::Code(13);
+      const bool thirteen = type_ == ids::noxkmuszer::TAN_FAJTA::k2U;
       for (const auto& [kind, d] : kDigits) {
         if (type_ == ids::Code(kind) || (kind == 1 && thirteen) || firstAllowed_ == ids::Code(kind)) {
           digit = d;

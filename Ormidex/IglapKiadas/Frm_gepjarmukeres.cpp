@@ -35,36 +35,18 @@ struct Mode {
   bool showDate;
 };
 
+// clang-format off
 const Mode kModes[] = {
-    {"GJ_RENDSZAM",
-     {"Rendszám", "Ügyfél neve", "Alvázszám", nullptr},
-     "Rendszám",
-     "Keresés rendszám szerint",
-     {180, 180, 180, 0},
-     "GJ_RENDSZAM",
-     false},
-    {"GJ_ALVAZSZAM",
-     {"Alvázszám", "Ügyfél neve", "Rendszám", nullptr},
-     "Alvázszám",
-     "Keresés alvázszám szerint",
-     {180, 180, 180, 0},
-     "GJ_ALVAZSZAM",
-     false},
-    {"GJ_RENDSZAM_E",
-     {"Rendszám", "Ügyfél neve", "Alvázszám", "Dátum"},
-     "Rendszám",
-     "Keresés rendszám szerint",
-     {120, 180, 140, 100},
-     "GJ_RENDSZAM",
-     true},
-    {"GJ_ALVAZSZAM_E",
-     {"Alvázszám", "Ügyfél neve", "Rendszám", "Dátum"},
-     "Alvázszám",
-     "Keresés alvázszám szerint",
-     {120, 180, 140, 100},
-     "GJ_ALVAZSZAM",
-     true},
+    {"GJ_RENDSZAM", {"Rendszám", "Ügyfél neve", "Alvázszám", nullptr}, "Rendszám", "Keresés rendszám szerint",
+     {180, 180, 180, 0}, "GJ_RENDSZAM", false},
+    {"GJ_ALVAZSZAM", {"Alvázszám", "Ügyfél neve", "Rendszám", nullptr}, "Alvázszám", "Keresés alvázszám szerint",
+     {180, 180, 180, 0}, "GJ_ALVAZSZAM", false},
+    {"GJ_RENDSZAM_E", {"Rendszám", "Ügyfél neve", "Alvázszám", "Dátum"}, "Rendszám", "Keresés rendszám szerint",
+     {120, 180, 140, 100}, "GJ_RENDSZAM", true},
+    {"GJ_ALVAZSZAM_E", {"Alvázszám", "Ügyfél neve", "Rendszám", "Dátum"}, "Alvázszám", "Keresés alvázszám szerint",
+     {120, 180, 140, 100}, "GJ_ALVAZSZAM", true},
 };
+// clang-format on
 
 void ShowError(const std::string& text) { vcl::MessageBox(nullptr, text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR); }
 

@@ -202,19 +202,20 @@ SaveOutcome SaveInstrument(QelTransBase& trans, const DbDescription& naplo, cons
         ok = pont.Find("CIM_ID");
       }
     }
+    // A new instrument's addresses are added, an existing one's rewritten.
+    auto store = [&](RdmTable& address) {
+      if (isNew)
+        address.Append();
+      else
+        ok = address.Update(false);
+    };
     if (ok) {
       WriteAddress(hit, v.hirsz, v.htelep, v.hkozter, v.hhsz);
-      if (isNew)
-        hit.Append();
-      else
-        ok = hit.Update(false);
+      store(hit);
     }
     if (ok) {
       WriteAddress(pont, v.pirsz, v.ptelep, v.pkozter, v.phsz);
-      if (isNew)
-        pont.Append();
-      else
-        ok = pont.Update(false);
+      store(pont);
     }
     if (ok) {
       muszer["MUS_GYART"] = v.gyart;

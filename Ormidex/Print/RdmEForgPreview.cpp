@@ -51,7 +51,13 @@ EForgMainDataType RdmEForgPreview::Gather(QelMuszMap& map) {
   for (int row = 1; row <= count; ++row) {
     EForgDataType r;
     map.GetPrintTableRowCaption(kEForgTable, row, r.Name);
-    GetPrintTableValue(map, kEForgTable, ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalValue, 1, row, false, r.Value);
+    // The normal run's value of the row; a row given by its other alternative, the factory value,
+    // prints that.
+    const char* group = ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalValue;
+    std::string normal;
+    if (map.GetPrintCellValue(kEForgTable, group, 1, row, false, normal) && normal.empty())
+      group = ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kFactoryLimit;
+    GetPrintTableValue(map, kEForgTable, group, 1, row, false, r.Value);
     d.TechRows.push_back(std::move(r));
   }
   return d;

@@ -217,17 +217,16 @@ bool TfrmTwoStroke::eventFilter(QObject* watched, QEvent* event) {
 
 // --- The picture and the controls ---
 
+std::array<TfrmTwoStroke::ListBox, 9> TfrmTwoStroke::Lists() {
+  // clang-format off
+  return {{{&Form.cbTanAdo, cbTanAdo}, {&Form.cbTanFajta, cbTanFajta}, {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
+           {&Form.cbB1FustolesBes, cbB1FustolesBes}, {&Form.cbB1SpecFord, cbB1SpecFord}, {&Form.cbDbAzon, cbDbAzon},
+           {&Form.cbSzubjEredmeny, cbSzubjEredmeny}, {&Form.cbVakuum, cbVakuum}, {&Form.cbFHP, cbFHP}}};
+  // clang-format on
+}
+
 void TfrmTwoStroke::Pull() {
-  const std::pair<twostroke::ListState*, vcl::TComboBox*> lists[] = {{&Form.cbTanAdo, cbTanAdo},
-                                                                     {&Form.cbTanFajta, cbTanFajta},
-                                                                     {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
-                                                                     {&Form.cbB1FustolesBes, cbB1FustolesBes},
-                                                                     {&Form.cbB1SpecFord, cbB1SpecFord},
-                                                                     {&Form.cbDbAzon, cbDbAzon},
-                                                                     {&Form.cbSzubjEredmeny, cbSzubjEredmeny},
-                                                                     {&Form.cbVakuum, cbVakuum},
-                                                                     {&Form.cbFHP, cbFHP}};
-  for (const auto& [list, combo] : lists) list->index = combo->ItemIndex();
+  for (const auto& [list, combo] : Lists()) list->index = combo->ItemIndex();
   Form.meGjKmSzamlalo = meGjKmSzamlalo->Text();
   Form.eGk = eGk->Text();
   Form.eMotorho = eMotorho->Text();
@@ -248,16 +247,7 @@ void TfrmTwoStroke::PullCurrentCell() {
 
 void TfrmTwoStroke::Push() {
   pushing_ = true;
-  const std::pair<twostroke::ListState*, vcl::TComboBox*> lists[] = {{&Form.cbTanAdo, cbTanAdo},
-                                                                     {&Form.cbTanFajta, cbTanFajta},
-                                                                     {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
-                                                                     {&Form.cbB1FustolesBes, cbB1FustolesBes},
-                                                                     {&Form.cbB1SpecFord, cbB1SpecFord},
-                                                                     {&Form.cbDbAzon, cbDbAzon},
-                                                                     {&Form.cbSzubjEredmeny, cbSzubjEredmeny},
-                                                                     {&Form.cbVakuum, cbVakuum},
-                                                                     {&Form.cbFHP, cbFHP}};
-  for (const auto& [list, combo] : lists) {
+  for (const auto& [list, combo] : Lists()) {
     const QSignalBlocker block(combo);
     int& shown = pushed_->listVersions[list];
     if (shown != list->version) {
@@ -268,33 +258,19 @@ void TfrmTwoStroke::Push() {
     }
     combo->SetItemIndex(list->index);
   }
-  const std::pair<vcl::TEdit*, const std::string*> edits[] = {{eUfNev, &Form.eUfNev},
-                                                              {eUfIrszam, &Form.eUfIrszam},
-                                                              {eUfTelepules, &Form.eUfTelepules},
-                                                              {eUfKozter, &Form.eUfKozter},
-                                                              {eUfHazszam, &Form.eUfHazszam},
-                                                              {eGjRendszam, &Form.eGjRendszam},
-                                                              {eGjAlvazszam, &Form.eGjAlvazszam},
-                                                              {eGjGyartmany, &Form.eGjGyartmany},
-                                                              {eGjTipus, &Form.eGjTipus},
-                                                              {eGjKivitel, &Form.eGjKivitel},
-                                                              {eGjJarmuFajta, &Form.eGjJarmuFajta},
-                                                              {eGjHajtoanyag, &Form.eGjHajtoanyag},
-                                                              {eGjGyartmanyKodszam, &Form.eGjGyartmanyKodszam},
-                                                              {eGjTipusKodszam, &Form.eGjTipusKodszam},
-                                                              {eGjMotorkod, &Form.eGjMotorkod},
-                                                              {eGjKVO, &Form.eGjKVO},
-                                                              {eGjMKK, &Form.eGjMKK},
-                                                              {eGjBES, &Form.eGjBES},
-                                                              {eGjHasznalat, &Form.eGjHasznalat},
-                                                              {eGjGyartasiEv, &Form.eGjGyartasiEv},
-                                                              {eGjForgHelyezes, &Form.eGjForgHelyezes},
-                                                              {eGjTeljesitmeny, &Form.eGjTeljesitmeny},
-                                                              {eGjHengerurtartalom, &Form.eGjHengerurtartalom},
-                                                              {eGjMegengOsszesTomeg, &Form.eGjMegengOsszesTomeg},
-                                                              {meGjKmSzamlalo, &Form.meGjKmSzamlalo},
-                                                              {eGk, &Form.eGk},
-                                                              {eMotorho, &Form.eMotorho}};
+  // clang-format off
+  const std::pair<vcl::TEdit*, const std::string*> edits[] = {
+      {eUfNev, &Form.eUfNev}, {eUfIrszam, &Form.eUfIrszam}, {eUfTelepules, &Form.eUfTelepules},
+      {eUfKozter, &Form.eUfKozter}, {eUfHazszam, &Form.eUfHazszam}, {eGjRendszam, &Form.eGjRendszam},
+      {eGjAlvazszam, &Form.eGjAlvazszam}, {eGjGyartmany, &Form.eGjGyartmany}, {eGjTipus, &Form.eGjTipus},
+      {eGjKivitel, &Form.eGjKivitel}, {eGjJarmuFajta, &Form.eGjJarmuFajta}, {eGjHajtoanyag, &Form.eGjHajtoanyag},
+      {eGjGyartmanyKodszam, &Form.eGjGyartmanyKodszam}, {eGjTipusKodszam, &Form.eGjTipusKodszam},
+      {eGjMotorkod, &Form.eGjMotorkod}, {eGjKVO, &Form.eGjKVO}, {eGjMKK, &Form.eGjMKK}, {eGjBES, &Form.eGjBES},
+      {eGjHasznalat, &Form.eGjHasznalat}, {eGjGyartasiEv, &Form.eGjGyartasiEv},
+      {eGjForgHelyezes, &Form.eGjForgHelyezes}, {eGjTeljesitmeny, &Form.eGjTeljesitmeny},
+      {eGjHengerurtartalom, &Form.eGjHengerurtartalom}, {eGjMegengOsszesTomeg, &Form.eGjMegengOsszesTomeg},
+      {meGjKmSzamlalo, &Form.meGjKmSzamlalo}, {eGk, &Form.eGk}, {eMotorho, &Form.eMotorho}};
+  // clang-format on
   for (const auto& [edit, text] : edits) {
     const QSignalBlocker block(edit);
     if (edit->Text() != *text) edit->SetText(*text);

@@ -4,9 +4,11 @@
 // picture again.
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <QWidget>
 
@@ -124,6 +126,9 @@ private:
   void BuildActions();
   void BuildControls();
   twostroke::Services MakeServices();
+  // The picture's lists beside the boxes that show them, which Pull() reads and Push() fills.
+  using ListBox = std::pair<twostroke::ListState*, vcl::TComboBox*>;
+  std::array<ListBox, 9> Lists();
   // The controls the clerk changes, into the picture.
   void Pull();
   // The picture onto the controls, without raising their change events.

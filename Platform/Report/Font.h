@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QFont;
 class QString;
@@ -62,5 +63,8 @@ QFont ToQFont(const Font& font);
 double TextWidthMm(const Font& font, const std::string& text);
 // Distance from one line of text to the next.
 double LineHeightMm(const Font& font);
+// The lines a text takes in a place of that width, as a fixed place wraps it: at blanks, and a
+// word wider than the place between its characters.
+std::vector<std::string> WrapLines(const std::string& text, const Font& font, double width);
 
 }  // namespace report

@@ -101,6 +101,10 @@ Item Fill(double x, double y, double w, double h, Color color) {
 
 }  // namespace
 
+std::vector<std::string> WrapLines(const std::string& text, const Font& font, double width) {
+  return Wrap(text, font, width);
+}
+
 double PenWidthMm(int penWidth) { return penWidth * 25.4 / 96.0; }
 
 Layout::Layout(Report& report) : r_(report) {}
@@ -440,6 +444,11 @@ Layout::Measured Layout::Measure(const Band& band) {
   }
   m.height = band.Height();
   for (const Piece& p : m.flow) m.height = std::max(m.height, p.top + p.height);
+  for (size_t at : m.toFoot) {
+    Piece& p = m.fixed[at];
+    p.items.front().h = std::max(p.items.front().h, m.height - p.top);
+    p.height = p.items.front().h;
+  }
   return m;
 }
 
@@ -451,16 +460,22 @@ void Layout::MeasureText(const CustomText& el, Measured& m) {
   std::vector<std::string> lines;
   if (el.AutoSize() || waits) {
     lines = el.WordWrap() && !waits ? Paragraphs(text) : std::vector<std::string>{OneLine(text)};
-  } else if (el.WordWrap()) {
+  } else if (el.WordWrap() || (el.Width() > 0 && TextWidthMm(font, OneLine(text)) > el.Width() + kEps)) {
+    // A value wider than its fixed place goes on in further lines of the place at its own size,
+    // never set smaller: a place too low for them shows what it holds and marks that it is cut.
     lines = Wrap(text, font, el.Width());
   } else {
     lines = {OneLine(text)};
   }
-  const bool stretch = el.AutoStretch() && !el.AutoSize();
+  // A stretching text that its box holds stays in its place, as a fixed one does.
+  const bool stretch = el.AutoStretch() && !el.AutoSize() && lines.size() * lh > el.Height() + kEps;
+  bool leftOut = false;
   if (!stretch && !el.AutoSize() && el.Height() > 0) {
-    // A fixed box shows the lines that fit (at least the first).
+    // A fixed box shows the lines that fit (at least the first); the last one shown says that the
+    // place holds less than its text.
     size_t fit = 1;
     while (fit < lines.size() && (fit + 1) * lh <= el.Height() + kEps) ++fit;
+    leftOut = fit < lines.size();
     lines.resize(std::min(fit, lines.size()));
   }
   const double boxHeight = stretch ? std::max(el.Height(), lines.size() * lh) : el.Height();
@@ -482,13 +497,7 @@ void Layout::MeasureText(const CustomText& el, Measured& m) {
     item.element = el.Name();
     item.text = lines[k];
     item.font = font;
-    // A value wider than its fixed place is set smaller inside it (down to three fifths of its
-    // size), never run over the place's border.
-    if (!el.AutoSize() && el.Width() > 0) {
-      const double least = font.size * 0.6;
-      while (item.font.size - 0.5 >= least && TextWidthMm(item.font, lines[k]) > el.Width() + kEps)
-        item.font.size -= 0.5;
-    }
+    item.cut = leftOut && k + 1 == lines.size();
     item.align = el.GetAlignment();
     item.x = el.AutoSize() ? el.LeftFor(lines[k]) : el.Left();
     item.w = el.AutoSize() ? el.WidthFor(lines[k]) : el.Width();
@@ -613,6 +622,7 @@ void Layout::MeasureShape(const Shape& s, Measured& m) {
       item.x = s.Left() + s.Width() / 2.0;
       item.y = s.Top();
       item.h = s.Height();
+      if (s.ReachesBandFoot()) m.toFoot.push_back(m.fixed.size());
       break;
     case ShapeType::Rectangle:
       item.kind = ItemKind::Rect;

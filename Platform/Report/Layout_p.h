@@ -31,8 +31,9 @@ private:
   };
   struct Measured {
     double height = 0;
-    std::vector<Piece> fixed;  // prints on the band's first page
-    std::vector<Piece> flow;   // stretching lines, may continue on the next pages
+    std::vector<Piece> fixed;    // prints on the band's first page
+    std::vector<Piece> flow;     // stretching lines, may continue on the next pages
+    std::vector<size_t> toFoot;  // fixed pieces of lines that run down to the band's foot
   };
 
   Measured Measure(const Band& band);

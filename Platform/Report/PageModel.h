@@ -32,6 +32,7 @@ struct Item {
   int penWidth = 0;  // Line, Rect: pen units (PenWidthMm); 0 draws the thinnest line
   Color penColor = clBlack;
   bool framed = true;  // Rect: draw its outline
+  bool cut = false;    // Text: the last line its place holds, of a text that had more
 };
 
 struct Page {

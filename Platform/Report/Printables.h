@@ -242,9 +242,14 @@ public:
   void SetFilled(bool on) { filled_ = on; }
   Color BrushColor() const { return brushColor_; }
   void SetBrushColor(Color c) { brushColor_ = c; }
+  // Vertical lines only: the line runs down to the band's foot, however far its stretching texts
+  // make the band grow (a table's column rule).
+  bool ReachesBandFoot() const { return toFoot_; }
+  void SetReachesBandFoot(bool on) { toFoot_ = on; }
 
 private:
   ShapeType shape_ = ShapeType::Rectangle;
+  bool toFoot_ = false;
   int penWidth_ = 1;
   Color penColor_ = clBlack;
   bool filled_ = false;

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
-class QLineEdit;
 class QToolButton;
 
 namespace vcl {

@@ -19,6 +19,8 @@ using report::Label;
 
 constexpr double kWidth = 190.0;
 constexpr double kRow = 4.5;  // text height inside a 4.9 mm row
+// The address's second row, for the longest text its fields take; three receipts still fit a page.
+constexpr double kClientRows = 4.9;
 
 Label* Text(Band* band, double x, double y, const std::string& caption, const std::string& name, double size = 10) {
   return voucherband::Caption(band, x, y, caption, name, size);
@@ -59,9 +61,9 @@ void TfrmNoxBizPrintView::BuildReceipt() {
   report::RecordTable* ds = &cdsCertif;
   Band* b = qrstClient;
   b->ClearElements();
-  b->SetHeight(84.7);
+  b->SetHeight(84.7 + kClientRows);
 
-  b->AddRect(0, 0, kWidth, 68.5, 1, "qrsFrame");
+  b->AddRect(0, 0, kWidth, 68.5 + kClientRows, 1, "qrsFrame");
   // Company box with the logo's place; the fill moves the company to the box's left edge.
   b->AddRect(0, 0, 132.5, 16.0, 1, "qrsCompany");
   b->AddRect(0, 0, 25.0, 16.0, 1, "qrsLogo");
@@ -70,8 +72,11 @@ void TfrmNoxBizPrintView::BuildReceipt() {
   Value(b, ds, 26.0, 5.5, 106.0, "COMP_ADDR", "qrdbAddress", false);
   Text(b, 26.0, 10.5, "Adószám:", "qrlTaxNum");
   Value(b, ds, 43.0, 10.5, 85.5, "COMP_TAX", "qrdbTaxNum", false);
-  // Copy, number and reference box.
+  // Copy, number and reference box, with the vehicle's plate below them.
   b->AddRect(132.4, 0, kWidth - 132.4, 16.0, 1, "qrsCertifNum");
+  b->AddRect(132.4, 15.9, kWidth - 132.4, 4.9, 1, "qrsRegNumber");
+  Text(b, 133.1, 16.1, "FRSZ:", "qrlRegNumber", 9);
+  Value(b, ds, 149.0, 16.1, 40.0, "CAR_REGNUM", "qrdbRegNumber");
   Text(b, 133.1, 0.5, "Példány:", "qrlCopy", 9);
   Value(b, ds, 149.0, 0.5, 40.0, "CERTIF_COPY", "qrdbCopy");
   Text(b, 133.1, 5.5, "Sorszám:", "qrlCertifNum", 9);
@@ -87,44 +92,44 @@ void TfrmNoxBizPrintView::BuildReceipt() {
         0, 21.4, kWidth, 4.0, Alignment::Center);
   Boxed(Text(b, 0, 24.6, "ÁFA törvény hatályán kívül eső tevékenység", "qrlTitle2", 8), 0, 24.6, kWidth, 4.0,
         Alignment::Center);
-  // Client, with the plate on the right.
-  b->AddRect(0, 28.4, 25.0, 9.8, 1, "qrsClientLabels");
-  b->AddRect(0, 28.4, kWidth, 9.8, 1, "qrsClient");
+  // Client: the name across the form, the address of the longest text its fields take in two
+  // lines.
+  constexpr double d = kClientRows;
+  b->AddRect(0, 28.4, 25.0, 9.8 + d, 1, "qrsClientLabels");
+  b->AddRect(0, 28.4, kWidth, 9.8 + d, 1, "qrsClient");
   Boxed(Text(b, 0, 28.4, "Ügyfél neve:", "qrlClientName"), 0, 28.6, 24.5, kRow, Alignment::Right);
-  Value(b, ds, 25.5, 28.6, 106.0, "CLIENT_NAME", "qrdbClientName");
-  b->AddRect(132.4, 28.4, kWidth - 132.4, 4.9, 1, "qrsRegNumber");
-  Text(b, 133.1, 28.6, "FRSZ:", "qrlRegNumber");
-  Value(b, ds, 144.0, 28.6, 45.0, "CAR_REGNUM", "qrdbRegNumber");
+  Value(b, ds, 25.5, 28.6, kWidth - 26.5, "CLIENT_NAME", "qrdbClientName");
   Boxed(Text(b, 0, 33.2, "Címe:", "qrlClientAddr"), 0, 33.4, 24.5, kRow, Alignment::Right);
-  Value(b, ds, 25.5, 33.4, kWidth - 25.5, "CLIENT_ADDR", "qrdbClientAddr");
+  Value(b, ds, 25.5, 33.4, kWidth - 26.5, "CLIENT_ADDR", "qrdbClientAddr")->SetHeight(kRow + 4.9);
   // The item table: heads, the item row and the amount sentence.
-  b->AddRect(0, 38.0, kWidth, 9.8, 1, "qrsItem");
-  b->AddRect(73.0, 38.0, 16.0, 9.8, 1, "qrsDb");
-  Boxed(Text(b, 1.1, 38.2, "Megnevezés", "qrlItemName"), 1.1, 38.2, 71.0, kRow, Alignment::Left);
-  Boxed(Text(b, 74.1, 38.2, "Db", "qrlItemDb"), 74.1, 38.2, 14.0, kRow, Alignment::Center);
-  Boxed(Text(b, 90.0, 38.2, "Egységár", "qrlItemNetto"), 90.0, 38.2, 34.0, kRow, Alignment::Center);
-  Boxed(Text(b, 125.0, 38.2, "Összeg (Ft)", "qrlItemBrutto"), 125.0, 38.2, 64.0, kRow, Alignment::Right);
-  Value(b, ds, 1.1, 43.1, 71.0, "ITEM_NAME", "qrdbItemName");
-  Value(b, ds, 74.1, 43.1, 14.0, "ITEM_DB", "qrdbItemDb", true, Alignment::Center);
-  Value(b, ds, 90.0, 43.1, 34.0, "ITEM_NETTO", "qrdbItemNetto", true, Alignment::Center);
-  Value(b, ds, 125.0, 43.1, 64.0, "ITEM_BRUTTO", "qrdbItemBrutto", true, Alignment::Right);
-  Value(b, ds, 1.0, 47.9, 188.0, "ITEM_BRUTTO_TEXT", "qrdbItemBruttoText");
+  b->AddRect(0, 38.0 + d, kWidth, 9.8, 1, "qrsItem");
+  b->AddRect(73.0, 38.0 + d, 16.0, 9.8, 1, "qrsDb");
+  Boxed(Text(b, 1.1, 38.2 + d, "Megnevezés", "qrlItemName"), 1.1, 38.2 + d, 71.0, kRow, Alignment::Left);
+  Boxed(Text(b, 74.1, 38.2 + d, "Db", "qrlItemDb"), 74.1, 38.2 + d, 14.0, kRow, Alignment::Center);
+  Boxed(Text(b, 90.0, 38.2 + d, "Egységár", "qrlItemNetto"), 90.0, 38.2 + d, 34.0, kRow, Alignment::Center);
+  Boxed(Text(b, 125.0, 38.2 + d, "Összeg (Ft)", "qrlItemBrutto"), 125.0, 38.2 + d, 64.0, kRow, Alignment::Right);
+  Value(b, ds, 1.1, 43.1 + d, 71.0, "ITEM_NAME", "qrdbItemName");
+  Value(b, ds, 74.1, 43.1 + d, 14.0, "ITEM_DB", "qrdbItemDb", true, Alignment::Center);
+  Value(b, ds, 90.0, 43.1 + d, 34.0, "ITEM_NETTO", "qrdbItemNetto", true, Alignment::Center);
+  Value(b, ds, 125.0, 43.1 + d, 64.0, "ITEM_BRUTTO", "qrdbItemBrutto", true, Alignment::Right);
+  Value(b, ds, 1.0, 47.9 + d, 188.0, "ITEM_BRUTTO_TEXT", "qrdbItemBruttoText");
   // Proof sheet and plaque; the fill switches and places the pairs.
-  b->AddRect(0, 52.6, kWidth, 4.9, 1, "qrsIglap");
-  b->AddRect(95.0, 52.6, 95.0, 4.9, 1, "qrsPlakett");
-  Text(b, 1.0, 52.8, "Igazolólap száma:", "qrlIglap");
-  Value(b, ds, 31.0, 52.8, 60.0, "STATE_IGLAP", "qrdbIglap");
-  Text(b, 96.0, 52.8, "Plakett színe:", "qrlPlakett");
-  Value(b, ds, 120.0, 52.8, 60.0, "STATE_PLAKETT", "qrdbPlakett");
+  b->AddRect(0, 52.6 + d, kWidth, 4.9, 1, "qrsIglap");
+  b->AddRect(95.0, 52.6 + d, 95.0, 4.9, 1, "qrsPlakett");
+  Text(b, 1.0, 52.8 + d, "Igazolólap száma:", "qrlIglap");
+  Value(b, ds, 31.0, 52.8 + d, 60.0, "STATE_IGLAP", "qrdbIglap");
+  Text(b, 96.0, 52.8 + d, "Plakett színe:", "qrlPlakett");
+  Value(b, ds, 120.0, 52.8 + d, 60.0, "STATE_PLAKETT", "qrdbPlakett");
   // Date, and the issuer's name over the signature caption.
-  b->AddRect(0, 57.4, 95.1, 11.1, 1, "qrsSignDate");
-  Text(b, 1.1, 63.2, "Kelt:", "qrlSignDate");
-  Value(b, ds, 17.0, 63.2, 77.0, "CERTIF_SIGN_DATE", "qrdbSignDate");
-  Value(b, ds, 96.0, 58.0, 93.0, "CERTIF_SIGN", "qrdbCertifSign", false, Alignment::Center);
-  Boxed(Text(b, 96.0, 66.1, "Kiállító aláírása", "qrlSign", 6), 96.0, 66.1, 93.0, 2.5, Alignment::Center);
-  Label* credit = Boxed(Text(b, 0, 69.0, print::kCreditLine, "qrlCredit", 6), 0, 69.0, kWidth, 3.0, Alignment::Right);
+  b->AddRect(0, 57.4 + d, 95.1, 11.1, 1, "qrsSignDate");
+  Text(b, 1.1, 63.2 + d, "Kelt:", "qrlSignDate");
+  Value(b, ds, 17.0, 63.2 + d, 77.0, "CERTIF_SIGN_DATE", "qrdbSignDate");
+  Value(b, ds, 96.0, 58.0 + d, 93.0, "CERTIF_SIGN", "qrdbCertifSign", false, Alignment::Center);
+  Boxed(Text(b, 96.0, 66.1 + d, "Kiállító aláírása", "qrlSign", 6), 96.0, 66.1 + d, 93.0, 2.5, Alignment::Center);
+  Label* credit =
+      Boxed(Text(b, 0, 69.0 + d, print::kCreditLine, "qrlCredit", 6), 0, 69.0 + d, kWidth, 3.0, Alignment::Right);
   credit->GetFont().color = report::clGray;
-  b->AddHLine(10.0, 78.0, 170.0, 1, "qrsDetailSep");
+  b->AddHLine(10.0, 78.0 + d, 170.0, 1, "qrsDetailSep");
 }
 
 void TfrmNoxBizPrintView::SetNoxBizData(const NoxBizData& data) {

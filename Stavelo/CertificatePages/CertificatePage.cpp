@@ -54,10 +54,10 @@ std::string DateText(TDateTime date, int years) {
 bool LogTypeTakes(const std::string& logType, const std::string& sheetType) {
   static const int kPetrol[] = {1, 3, 4, 7, 8};
   static const int kDiesel[] = {2, 5, 6, 8};
-  if (logType == Code(1)) {
+  if (logType == ids::noxknaplo::NAPLO_TIPUS::kPetrol) {
     for (int t : kPetrol)
       if (sheetType == Code(t)) return true;
-  } else if (logType == Code(2)) {
+  } else if (logType == ids::noxknaplo::NAPLO_TIPUS::kDiesel) {
     for (int t : kDiesel)
       if (sheetType == Code(t)) return true;
   }
@@ -66,12 +66,13 @@ bool LogTypeTakes(const std::string& logType, const std::string& sheetType) {
 
 bool PlaqueColourChosenByHand(const TTanusitvanyBase::Gepjarmu& v) {
   const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
-  return (fuel == Code(5) && (cls == Code(8) || cls == Code(9))) || (fuel == Code(8) && cls == Code(9));
+  for (const auto& [pairFuel, pairClass] : ids::noxknaplo::GEPJARMU::kColourChosenByHand)
+    if (fuel == pairFuel && cls == pairClass) return true;
+  return false;
 }
 
 bool ObdOffered(const TTanusitvanyBase::Gepjarmu& v) {
-  const std::string cls = Text(v.KVO_ID);
-  return cls == Code(10) || cls == Code(13);
+  return ids::IsOneOf(Text(v.KVO_ID), ids::noxknaplo::OSZTALY::kObdClasses);
 }
 
 void ShowVehicle(const TTanusitvanyBase& c, const VehicleLabels& l, TypeText typeText) {
@@ -207,12 +208,12 @@ bool ApplyValidity(TdmShared& shared, TTanusitvanyBase& context, const std::stri
   const std::string registered = std::to_string(v.GJ_FORGALOMBA);
   const int modelYear = std::atoi(registered.substr(0, 4).c_str());
   std::string use = Text(v.SZH_ID);
-  if (std::atol(use.c_str()) > 2) use = Code(2);
+  if (std::atol(use.c_str()) > 2) use = ids::noxknaplo::SZOLG_HASZ::kUse02;
   std::string fuelKind;
   if (!logNumber.empty() && logNumber[0] == 'B')
-    fuelKind = Code(1);
+    fuelKind = ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol;
   else if (!logNumber.empty() && logNumber[0] == 'D')
-    fuelKind = Code(2);
+    fuelKind = ids::noxknaplo::IGAZOLOLAP_TIPUS::kDiesel;
   ValidityResult validity;
   const bool found = shared.CheckValidity(modelYear, Text(context.Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, fuelKind,
                                           Text(v.MKK_ID), validity);
@@ -280,7 +281,7 @@ int OfferedLogs(TTanusitvanyBase& context, DbHandler& db, const CertificateReade
   for (const TTanusitvanyBase::Naplo& log : all) {
     bool suits = false;
     for (const std::string& type : sheetTypes) suits = suits || LogTypeTakes(Text(log.NAT_ID), type);
-    if (!suits || Text(log.NAA_ID) != Code(1)) continue;
+    if (!suits || Text(log.NAA_ID) != ids::noxknaplo::NAPLO::kOpen) continue;
     std::vector<TTanusitvanyBase::Tanusitvany> certificates;
     rc = read(log, certificates);
     if (rc == kNotFound && offerLogsWithoutCertificates) {
@@ -299,7 +300,7 @@ int OfferedLogs(TTanusitvanyBase& context, DbHandler& db, const CertificateReade
       for (const TTanusitvanyBase::Tanus_Keszlei& link : links) {
         TTanusitvanyBase::Keszlet_Leiro piece{};
         if (context.LoadStockItem(piece, Text(link.KEL_ID)) != kOk || piece.KEL_MENNYI <= 0) continue;
-        onHand = Text(piece.RAK_ID) == Code(4);
+        onHand = Text(piece.RAK_ID) == ids::noxkrakt::RAKTAR::kIssuable;
         break;
       }
       if (onHand) break;

@@ -20,7 +20,6 @@ namespace certificate_page {
 using namespace issuingcodes;
 using fieldtext::SetText;
 using fieldtext::Text;
-using measurement_record::Code;
 
 std::vector<Lockstruct> WriteLocks(std::initializer_list<std::array<int32_t, 2>> items) {
   std::vector<Lockstruct> locks;
@@ -120,7 +119,10 @@ int TakeHeldSheet(TTanusitvanyBase& context, const TTanusitvanyBase::Keszlet_Lei
 }
 
 std::string SheetArticle(const std::string& logType) {
-  return logType == Code(1) ? Code(1) : logType == Code(2) ? Code(2) : std::string();
+  using ids::noxkrakt::CIKK::kDieselSheet;
+  using ids::noxkrakt::CIKK::kPetrolSheet;
+  namespace logs = ids::noxknaplo::NAPLO_TIPUS;
+  return logType == logs::kPetrol ? kPetrolSheet : logType == logs::kDiesel ? kDieselSheet : std::string();
 }
 
 int GiveOutAndLink(DbHandler& db, TdmRaktar* stock, std::vector<StoreItem>& items, const std::string& certificateId) {

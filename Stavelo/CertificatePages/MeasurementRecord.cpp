@@ -1,6 +1,7 @@
 // The shared steps of the replacement and first-registration measurement records.
 #include "MeasurementRecord.h"
 
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
@@ -189,7 +190,7 @@ QelMuszMap::SaveParams CommonParams(const Context& c, const FormTexts& form) {
   p["PLAKETT_SZIN_ID"] = Text(c.certificate.PLASZ_ID);
   p["NAP_ID"] = Text(c.log.NAP_ID);
   p["GJ_ID"] = Text(c.vehicle.GJ_ID);
-  p["MIN_ID"] = Code(1);
+  p["MIN_ID"] = ids::noxknaplo::MINOSITES::kPassed;
   p["KM_ORA_ALLAS"] = form.odometer;
   p["KIALLITAS"] = form.issueDate;
   p["ERVENYESSEG"] = form.validity;

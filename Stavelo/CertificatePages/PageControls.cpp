@@ -187,10 +187,11 @@ QGroupBox* SiteOwnerGroup(QWidget* parent, const char* name, QLabel*& site, QLab
   auto* group = new QGroupBox(vcl::ToQt("A felülvizsgáló hely és a tulajdonos vagy üzembentartó adatai"), parent);
   group->setObjectName(name);
   auto* grid = new QGridLayout(group);
-  site = ValueLabel(group, "lFHNeve");
-  siteAddress = ValueLabel(group, "lFHCime");
-  owner = ValueLabel(group, "lTULNeve");
-  ownerAddress = ValueLabel(group, "lTULCime");
+  // A name or address of the longest text its field takes goes on in further lines.
+  site = ValueLabel(group, "lFHNeve", true);
+  siteAddress = ValueLabel(group, "lFHCime", true);
+  owner = ValueLabel(group, "lTULNeve", true);
+  ownerAddress = ValueLabel(group, "lTULCime", true);
   CaptionRow(grid, group, 0, siteCaption, site);
   CaptionRow(grid, group, 0, "Címe:", siteAddress, 2);
   CaptionRow(grid, group, 1, "Tulajdonos v. üzembentartó neve:", owner);

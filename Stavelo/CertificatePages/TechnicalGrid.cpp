@@ -117,7 +117,7 @@ void NormalizeCurrentCell(vcl::TStringGrid& grid, TTanusitvanyBase& context, con
 std::string EditMask(TTanusitvanyBase& context, const std::string& typeId, int col, int row, bool obd) {
   if (row < 1 || col < 1) return {};
   const std::string fuel = Text(context.Gepjarmu_.HA_ID);
-  if ((fuel == Code(4) || fuel == Code(5)) && col == 3) return "---;1;_";
+  if (ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kGasOnly) && col == 3) return "---;1;_";
   if (obd && (row == 5 || row == 6)) return col == 3 ? "<llll>;1;_" : "---;1;_";
   const int kind = col == 1 ? 0 : col == 2 ? 1 : 2;
   std::string mask = context.GetItemMask(typeId, kind);
@@ -130,7 +130,7 @@ std::string EditMask(TTanusitvanyBase& context, const std::string& typeId, int c
           mask.substr(0, dash) + (fields != std::string::npos && fields > dash ? mask.substr(fields) : std::string());
     }
   }
-  if (Text(context.Gepjarmu_.KVO_ID) == Code(1) && (row == 9 || row == 10)) mask = "---;1;_";
+  if (Text(context.Gepjarmu_.KVO_ID) == ids::noxknaplo::OSZTALY::kClass01 && (row == 9 || row == 10)) mask = "---;1;_";
   return mask;
 }
 
@@ -197,19 +197,23 @@ bool IsEmpty(const vcl::TStringGrid& grid) {
 }
 
 bool IsComplete(const vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
-                bool diesel) {
+                bool diesel, bool obd) {
   const std::string fuel = Text(context.Gepjarmu_.HA_ID);
-  const bool noMeasured = fuel == Code(4) || fuel == Code(5);
+  const bool noMeasured = ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kGasOnly);
   const int cols = grid.ColCount(), rows = grid.RowCount();
   auto takesPart = [&](int r) {
     const std::string id = RowType(types, r);
     if (diesel && (r == 8 || r == 9)) return false;
-    return (!id.empty() && context.GetItemFlag(id)) || id == Code(1);
+    return (!id.empty() && context.GetItemFlag(id)) || id == ids::noxknaplo::MERES_TIPUS::kEngineTemperature;
   };
+  // The cells of the uncatalysed vehicle's lambda rows, say, take no value at all: a blank there
+  // is what the clerk can give, and never keeps the save away.
+  auto asked = [&](int c, int r) { return !EditMask(context, RowType(types, r), c, r, obd).starts_with("---"); };
+  auto missing = [&](int c, int r) { return Blank(grid.Cells(c, r)) && asked(c, r); };
   auto fails = [&](int r) {
-    if (cols > 2 && Blank(grid.Cells(1, r)) && Blank(grid.Cells(2, r))) return true;
-    if (cols > 3 && Blank(grid.Cells(3, r)) && !noMeasured) return true;
-    if (cols > 4 && Blank(grid.Cells(4, r))) return true;
+    if (cols > 2 && Blank(grid.Cells(1, r)) && Blank(grid.Cells(2, r)) && (asked(1, r) || asked(2, r))) return true;
+    if (cols > 3 && missing(3, r) && !noMeasured) return true;
+    if (cols > 4 && missing(4, r)) return true;
     return false;
   };
   if (!diesel) {
@@ -242,7 +246,7 @@ int BuildRows(vcl::TStringGrid& grid, DbHandler* db, const std::string& fuel, co
   grid.SetCells(2, 0, "Határérték");
   grid.SetCells(3, 0, "Mért érték");
   grid.SetCells(0, 1, "");
-  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7))
+  if (ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kWithGas))
     grid.SetCells(4, 0, "Mért érték (gáz)");
   else
     grid.SetColCount(4);
@@ -298,12 +302,19 @@ std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryDat
   return column;
 }
 
+void PutFactoryText(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types, int row,
+                    const std::string& text) {
+  if (row < 1 || row >= grid.RowCount()) return;
+  if (EditMask(context, RowType(types, row), 1, row, false).starts_with("---")) return;
+  grid.SetCells(1, row, text);
+}
+
 bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types, bool obd,
                bool issuingRows) {
   const int cols = grid.ColCount();
   const TTanusitvanyBase::Gepjarmu& v = context.Gepjarmu_;
   const std::string fuel = Text(v.HA_ID);
-  const int mode = fuel == Code(4) || fuel == Code(5) ? 1 : cols == 5 ? 2 : 0;
+  const int mode = ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kGasOnly) ? 1 : cols == 5 ? 2 : 0;
   const std::string classification = Text(v.BES_ID);
   // From June 1969 on as a date; a missing or invalid date is checked.
   const bool fromJune1969 = !IsValidDate(v.GJ_FORGALOMBA) || v.GJ_FORGALOMBA >= 19690601;
@@ -320,6 +331,8 @@ bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const st
       return false;
     }
   }
+  namespace measures = ids::noxknaplo::MERES_TIPUS;
+  namespace classifications = ids::noxknaplo::BESOROLAS;
   try {
     for (int r = 1; r < grid.RowCount(); ++r) {
       const std::string factory = Cell(grid, 1, r), limit = Cell(grid, 2, r), measured = Cell(grid, 3, r);
@@ -333,33 +346,37 @@ bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const st
         return ReportLimitCheck(row, code, kWidth, kHeight);
       };
       const bool anyLimit = !trim(factory).empty() || !trim(limit).empty();
-      if (id == Code(1) || id == Code(11)) {
-        if (classification == Code(2) || classification == Code(11)) continue;
+      if (id == measures::kEngineTemperature || id == measures::kDieselEngineTemperature) {
+        if (classification == classifications::kClassification02 ||
+            classification == classifications::kClassification11)
+          continue;
         if (!trim(factory).empty() && LeadingWhole(trim(factory)) < 50) {
           Refuse("A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.");
           return false;
         }
         if (!(trim(factory).empty() ? check("", "50", 0, false) : check(factory, limit, 0, false))) return false;
-      } else if (id == Code(4) || id == Code(12) || id == Code(19)) {
+      } else if (id == measures::kIdleSpeed || id == measures::kDieselIdleSpeed || id == measures::kFreeFlowDiameter) {
         if (!measured.empty() || !gas.empty())
           if (!check(factory, limit, 2, false)) return false;
-      } else if (id == Code(5) || id == Code(6) || id == Code(8) || id == Code(16)) {
-        if (obd && id != Code(8)) {
-          if (id == Code(5) && trim(measured) != "OBD" && trim(measured) != "EOBD") {
+      } else if (id == measures::kIdleCo || id == measures::kIdleHc || id == measures::kRaisedIdleCo ||
+                 id == measures::kOpacity) {
+        if (obd && id != measures::kRaisedIdleCo) {
+          if (id == measures::kIdleCo && trim(measured) != "OBD" && trim(measured) != "EOBD") {
             Refuse("Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!");
             return false;
           }
           continue;
         }
         if (fromJune1969 && !check(factory, limit, 2, true)) return false;
-      } else if (id == Code(7) || id == Code(13) || id == Code(14) || id == Code(15)) {
+      } else if (id == measures::kRaisedIdleSpeed || id == measures::kGovernedSpeed ||
+                 id == measures::kGovernedSpeedHold || id == measures::kAccelerationTime) {
         if (!check(factory, limit, 2, false)) return false;
-      } else if (id == Code(17) || id == Code(18)) {
+      } else if (id == measures::kInstrumentCharacteristic || id == measures::kProbeMark) {
         if (anyLimit && !check(factory, limit, 1, false)) return false;
-      } else if (issuingRows && id == Code(10)) {
+      } else if (issuingRows && id == measures::kComputedLambda) {
         // Checked as a maximum like the idle speed row, when a limit is given.
         if (anyLimit && !check(factory, limit, 2, false)) return false;
-      } else if (issuingRows && id == Code(9)) {
+      } else if (issuingRows && id == measures::kLambda) {
         const bool given = (!factory.empty() && factory != "---") || (!limit.empty() && limit != "---");
         if (given && !check(factory, limit, 1, false)) return false;
       }
@@ -400,7 +417,7 @@ bool SubjectiveRuleHolds(const vcl::TListView& list, const Minosites* qualificat
   }
   if (all || qualification == nullptr) return true;
   const std::string id = Text(qualification->MIN_ID);
-  return id != Code(1) && id != Code(2);
+  return id != ids::noxknaplo::MINOSITES::kPassed && id != ids::noxknaplo::MINOSITES::kPassedWithRepair;
 }
 
 int WriteGridRows(TdmShared& shared, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types,

@@ -72,9 +72,10 @@ void CycleEvaluation(vcl::TListView& list);
 // Every data cell blank.
 bool IsEmpty(const vcl::TStringGrid& grid);
 // Every taking-part row filled; petrol rows after 9 count only when row 9 did not pass, diesel
-// needs row 8 or row 9.
+// needs row 8 or row 9. A cell whose mask takes no input ("---", `obd` the box's state) asks for
+// nothing.
 bool IsComplete(const vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
-                bool diesel);
+                bool diesel, bool obd);
 
 // The grid's header and one row per measurement type of the sheet kind, in id order (a later row
 // of an id replaces the earlier one), with the gas column for the fuels 04-07; 0, or the read's
@@ -84,6 +85,10 @@ int BuildRows(vcl::TStringGrid& grid, DbHandler* db, const std::string& fuel, co
 
 // The factory column's texts from the block, by slot: petrol 1-10, diesel 1-8, decimal commas.
 std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryData& block, bool petrol);
+// A factory text into column 1 of the row, unless the cell takes no value for this vehicle (the
+// uncatalysed vehicle's lambda rows): a limit there no measured value could meet.
+void PutFactoryText(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types, int row,
+                    const std::string& text);
 
 // Every row against its limits by its measurement type; false after the window that says why.
 // A row that cannot be checked fails after its window. `issuingRows` adds the issuing page's rules

@@ -284,12 +284,12 @@ void TTanusitvanyBase::CheckPersons() {
 }
 
 int TTanusitvanyBase::LoadStationPartners() {
-  SetText(Allomas.PAT_ID, Code(2));
+  SetText(Allomas.PAT_ID, ids::noxkalap::PARTNER::kStationType);
   int rc = Find(kAlap, Allomas, Partner::Fld::PAT_ID);
   if (rc != kOk) return rc;
   std::memcpy(AllomasCim.CIM_ID, Allomas.CIM_ID, sizeof AllomasCim.CIM_ID);
   if ((rc = Find(kAlap, AllomasCim, Cimek::Fld::CIM_ID)) != kOk) return rc;
-  SetText(Telephely.PAT_ID, Code(1));
+  SetText(Telephely.PAT_ID, ids::noxkalap::PARTNER::kSiteType);
   if ((rc = Find(kAlap, Telephely, Partner::Fld::PAT_ID)) != kOk) return rc;
   std::memcpy(TelephelyCim.CIM_ID, Telephely.CIM_ID, sizeof TelephelyCim.CIM_ID);
   return Find(kAlap, TelephelyCim, Cimek::Fld::CIM_ID);
@@ -297,7 +297,7 @@ int TTanusitvanyBase::LoadStationPartners() {
 
 int TTanusitvanyBase::LoadPartners(Partner& site) {
   site = Partner{};
-  SetText(site.PAT_ID, Code(1));
+  SetText(site.PAT_ID, ids::noxkalap::PARTNER::kSiteType);
   DbHandler* db = shared_->GetDbHandler();
   if (db == nullptr) return kDisconnected;
   std::vector<Partner> rows;
@@ -340,7 +340,7 @@ int TTanusitvanyBase::LoadStockItem(Keszlet_Leiro& item, const std::string& desc
   const int rc = Find(kRakt, item, Keszlet_Leiro::Fld::KEL_ID);
   if (rc != kOk) return rc;
   const std::string article = Text(item.CIK_ID);
-  return article == Code(1) || article == Code(2) ? kOk : kNotFound;
+  return article == ids::noxkrakt::CIKK::kPetrolSheet || article == ids::noxkrakt::CIKK::kDieselSheet ? kOk : kNotFound;
 }
 
 int TTanusitvanyBase::ListLogStockItems(std::vector<Keszlet_Leiro>& items) {
@@ -355,7 +355,8 @@ int TTanusitvanyBase::ListLogStockItems(std::vector<Keszlet_Leiro>& items) {
       Keszlet_Leiro item{};
       rc = LoadStockItem(item, Text(links[j].KEL_ID));
       // One rule for a proof sheet on hand: quantity above 0 in store 4.
-      if (rc == kOk && item.KEL_MENNYI > 0 && Text(item.RAK_ID) == Code(4)) items.push_back(item);
+      if (rc == kOk && item.KEL_MENNYI > 0 && Text(item.RAK_ID) == ids::noxkrakt::RAKTAR::kIssuable)
+        items.push_back(item);
       if (rc == kNotFound) rc = kOk;
     }
   }
@@ -374,7 +375,7 @@ int TTanusitvanyBase::ListReplacementReasons(std::vector<Pla_potlas_ok>& reasons
   const int rc = LoadReplacementReasons(reasons);
   std::vector<Pla_potlas_ok> kept;
   for (const Pla_potlas_ok& r : reasons)
-    if (Text(r.PPO_ID) != Code(1)) kept.push_back(r);
+    if (Text(r.PPO_ID) != ids::noxknaplo::PLA_POTLAS_OK::kNotOffered) kept.push_back(r);
   reasons.swap(kept);
   return rc;
 }
@@ -474,8 +475,8 @@ int TTanusitvanyBase::EnsureReplacementLog(Naplo& log) {
   int rc = db->BeginTransaction("Pótlónapló");
   if (rc != kOk) return rc;
   log = Naplo{};
-  SetText(log.NAT_ID, Code(3));
-  SetText(log.NAA_ID, Code(1));
+  SetText(log.NAT_ID, ids::noxknaplo::NAPLO_TIPUS::kReplacement);
+  SetText(log.NAA_ID, ids::noxknaplo::NAPLO::kOpen);
   rc = db->FindRec(kNaplo, log, Naplo::kRecNo, Naplo::Fld::NAT_NAA);
   if (rc != kNotFound) {
     const int end = db->EndTransaction(rc == kOk);
@@ -485,8 +486,8 @@ int TTanusitvanyBase::EnsureReplacementLog(Naplo& log) {
   int32_t sequence = 0;
   std::string number;
   rc = id.empty() ? kNotFound : kOk;
-  if (rc == kOk) rc = NextLogCounter(Code(3), sequence);
-  if (rc == kOk) rc = IncrementLogCounter(Code(3));
+  if (rc == kOk) rc = NextLogCounter(ids::noxknaplo::NAPLO_TIPUS::kReplacement, sequence);
+  if (rc == kOk) rc = IncrementLogCounter(ids::noxknaplo::NAPLO_TIPUS::kReplacement);
   if (rc == kOk) rc = BuildLogNumber("P", sequence, number);
   if (rc == kOk && number.size() > sizeof log.NAP_SZAM - 1) {
     // Refused, not cut: a cut number would lose its year.
@@ -626,8 +627,8 @@ int TTanusitvanyBase::SheetLink(const std::string& sheetNumber, Tanus_Keszlei& l
   // A number beginning with B or b is a petrol sheet.
   const bool petrol = !sheetNumber.empty() && (sheetNumber[0] == 'B' || sheetNumber[0] == 'b');
   Keszlet_Leiro descriptor{};
-  SetText(descriptor.CIK_ID, Code(petrol ? 1 : 2));
-  SetText(descriptor.RAK_ID, Code(4));
+  SetText(descriptor.CIK_ID, petrol ? ids::noxkrakt::CIKK::kPetrolSheet : ids::noxkrakt::CIKK::kDieselSheet);
+  SetText(descriptor.RAK_ID, ids::noxkrakt::RAKTAR::kIssuable);
   SetText(descriptor.KEL_EGYAZON, sheetNumber);
   int rc = Find(kRakt, descriptor, Keszlet_Leiro::Fld::CIK_RAK_EGYAZON);
   if (rc != kOk) return rc;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "Vcl/EditMask.h"
 
@@ -89,7 +90,8 @@ int BuildFirstRegistrationRecord(const FirstRegistrationInput& in, int32_t conne
     return rc;
   const std::string kind = map.GetTanusitvanyTipus();
   // A two-stroke vehicle is certified only under its own kind.
-  if (in.listedClass && kind != Code(13)) {
+  namespace kinds = ids::noxkmuszer::TAN_FAJTA;
+  if (in.listedClass && kind != kinds::k2U) {
     if (services.showError) services.showError("Hiba!", "Kétütemü dízeles autó nem helyezhető forgalomba!");
     return 10002;
   }
@@ -106,15 +108,16 @@ int BuildFirstRegistrationRecord(const FirstRegistrationInput& in, int32_t conne
   form.issueDate = in.issueDate;
   mr::SetIdentificationFields(map, c, form, err);
 
-  const bool petrol = in.listedClass || kind == Code(10) || kind == Code(14) || kind == Code(15);
-  const std::string group = in.listedClass ? Code(10) : Code(11);
+  const bool petrol = in.listedClass || kind == kinds::kEB || kind == kinds::kE3 || kind == kinds::kE4;
+  namespace groups = ids::noxkmuszer::MERES_TIPUS_CSOPORT;
+  const std::string group = in.listedClass ? groups::kTwoStroke : groups::kFirstRegistrationParameters;
   for (const IntervalRow& r : petrol ? std::vector<IntervalRow>(std::begin(kPetrolRows), std::end(kPetrolRows))
                                      : std::vector<IntervalRow>(std::begin(kDieselRows), std::end(kDieselRows))) {
     const GridRow* row = mr::FindGridRow(in.grid, Code(r.type));
     if (row == nullptr) continue;
     StoreIntervalInMap(map, *row, 1, err, r.low, r.high, r.normal, r.gas, group);
-    map.SetValue(r.normalResult, Code(1), &err);
-    map.SetValue(r.gasResult, Code(1), &err);
+    map.SetValue(r.normalResult, ids::noxkmuszer::ERTEKELES::kPassed, &err);
+    map.SetValue(r.gasResult, ids::noxkmuszer::ERTEKELES::kPassed, &err);
   }
 
   params = mr::CommonParams(c, form);

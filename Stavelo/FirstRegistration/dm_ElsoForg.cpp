@@ -15,6 +15,7 @@
 #include "AutoDataSt.h"
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
@@ -41,7 +42,6 @@ namespace {
 
 using namespace issuingcodes;
 using fieldtext::Text;
-using measurement_record::Code;
 
 // The number a range bound starts with, read with the decimal comma of the grid's masks.
 bool EfBound(const std::string& text, double& value) {
@@ -181,8 +181,8 @@ void TdmElsoForg::VehicleSearch(int key) {
 bool TdmElsoForg::FieldsFilled() const { return certificate_page::SheetFieldsFilled(frame_, FoglaltIglap); }
 
 bool TdmElsoForg::UpdateSaveState(bool apply) {
-  const bool code3 =
-      certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID, Code(3));
+  const bool code3 = certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID,
+                                                 ids::noxknaplo::MINOSITES::kFailed);
   // Without a validity the certificate has no date to carry, whatever colour was picked.
   const bool validity = frame_->laErv->text() != "__.__.__";
   saveReady_ = FieldsFilled() && validity && (IsGridComplete() || (code3 && IsGridEmpty()));
@@ -201,9 +201,9 @@ void TdmElsoForg::PickEmployee(const std::string& type, bool clerk) {
   UpdateSaveState(true);
 }
 
-void TdmElsoForg::aUgyintKeresExecute() { PickEmployee(Code(2), true); }
+void TdmElsoForg::aUgyintKeresExecute() { PickEmployee(ids::noxkalap::DOLGOZO_TIPUS::kClerk, true); }
 
-void TdmElsoForg::aTanadKeresExecute() { PickEmployee(Code(1), false); }
+void TdmElsoForg::aTanadKeresExecute() { PickEmployee(ids::noxkalap::DOLGOZO_TIPUS::kIssuer, false); }
 
 // --- Logs and proof sheets ---
 
@@ -227,7 +227,9 @@ void TdmElsoForg::ApplyVehicleData(const std::string& logNumber) {
   if (!certificate_page::ApplyValidity(*shared_, *Context, logNumber, f->laKelt, f->laErv, f->cbPlakettSzin))
     Context->PlakettSzin.clear();
   SelectPlaqueColour();
-  BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == Code(1) ? Code(1) : Code(2));
+  namespace sheets = ids::noxknaplo::IGAZOLOLAP_TIPUS;
+  BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == ids::noxknaplo::NAPLO_TIPUS::kPetrol ? sheets::kPetrol
+                                                                                          : sheets::kDiesel);
 }
 
 bool TdmElsoForg::ReserveSheet(const std::string& sheetNumber, std::string& holder) {
@@ -286,7 +288,7 @@ int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
   grid->SetCells(0, 1, "");
   grid->SetCells(1, 0, "Gyári adatok");
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7))
+  if (ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kWithGas))
     grid->SetCells(2, 0, "Gázüzem");
   else
     grid->SetColCount(2);
@@ -312,7 +314,7 @@ int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);
   bool au = false;
   const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
-  const bool petrol = logKind == Code(1);
+  const bool petrol = logKind == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol;
   if (!lines.empty()) {
     // The reading sets only what the lines give; the rest of the block stays as it was.
     const TechnicalFactoryData read = ReadFactoryData(lines, au, petrol);
@@ -389,7 +391,7 @@ bool TdmElsoForg::IsGridEmpty() {
 
 bool TdmElsoForg::IsGridComplete() {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  const bool fuel04 = Text(Context->Gepjarmu_.HA_ID) == Code(4);
+  const bool fuel04 = Text(Context->Gepjarmu_.HA_ID) == ids::noxknaplo::HAJTOANYAG::kFuel04;
   for (int r = 1; r < grid->RowCount(); ++r) {
     const std::string id = RowTypeId(r);
     // A row without its type (the types could not be read) asks for nothing.
@@ -413,7 +415,7 @@ bool TdmElsoForg::IsGridComplete() {
 
 std::string TdmElsoForg::CellMask(int col, int row) {
   if (row < 1 || col < 1) return {};
-  if (Text(Context->Gepjarmu_.HA_ID) == Code(4) && col == 1) return kNoInputMask;
+  if (Text(Context->Gepjarmu_.HA_ID) == ids::noxknaplo::HAJTOANYAG::kFuel04 && col == 1) return kNoInputMask;
   const std::string id = RowTypeId(row);
   std::string mask = Context->GetItemMask(id, 0);
   // Interval cells keep the range form: the rows whose factory data is a range, columns 1 and 2.
@@ -425,6 +427,6 @@ std::string TdmElsoForg::CellMask(int col, int row) {
       mask = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
     }
   }
-  if (Text(Context->Gepjarmu_.KVO_ID) == Code(1) && row == 6) mask = kNoInputMask;
+  if (Text(Context->Gepjarmu_.KVO_ID) == ids::noxknaplo::OSZTALY::kClass01 && row == 6) mask = kNoInputMask;
   return mask;
 }

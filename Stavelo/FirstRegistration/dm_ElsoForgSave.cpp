@@ -13,6 +13,7 @@
 #include "CertificatePage.h"
 #include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "FirstRegistrationRecord.h"
 #include "IssuingCodes.h"
@@ -42,7 +43,6 @@ namespace {
 using namespace issuingcodes;
 using fieldtext::SetText;
 using fieldtext::Text;
-using measurement_record::Code;
 
 constexpr int kForeignExceptionEf = dbcode::kUnknownCode;
 
@@ -258,7 +258,7 @@ int TdmElsoForg::WriteOnSheet() {
     return rc;
 
   const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  const bool petrol = sheetType == Code(1);
+  const bool petrol = sheetType == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol;
   // Per row the factory value typed (kept as the vehicle's factory data) and the gas value, "---"
   // without the gas column.
   using technical_grid::RowPart;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "Report/Font.h"
@@ -208,11 +209,11 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
     rc = db->FindRec(kNaploDb, certificate, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID);
   }
   if (rc == kOk) {
-    SetText(site.PAT_ID, Code(1));
+    SetText(site.PAT_ID, ids::noxkalap::PARTNER::kSiteType);
     rc = db->FindRec(kAlapDb, site, Partner::kRecNo, Partner::Fld::PAT_ID);
   }
   if (rc == kOk) {
-    SetText(station.PAT_ID, Code(2));
+    SetText(station.PAT_ID, ids::noxkalap::PARTNER::kStationType);
     rc = db->FindRec(kAlapDb, station, Partner::kRecNo, Partner::Fld::PAT_ID);
   }
   // The authority that authorised the inspection station, as the station's own partner names it.
@@ -272,7 +273,8 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
   LabelOf("qrlIglapSzam")->SetCaption(sheetNumber);
   LabelOf("qrlTanadoAzonosito")->SetCaption(Text(certificate.TAN_TANADO));
   // Without a sheet the certificate's own sheet type tells petrol from diesel.
-  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == Code(1) : sheetNumber[0] == 'B';
+  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol
+                                          : sheetNumber[0] == 'B';
   LabelOf("qrlTitle")
       ->SetCaption(petrol ? "BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"
                           : "DÍZELES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ");
@@ -295,7 +297,20 @@ int TfrmElsoForgPrint::ReadTable(const std::string& certificateId) {
     bool listed = false;
     for (int t : kPrinted)
       if (typeId == Code(t)) listed = true;
-    if (!Text(result.MO_ID).empty() || !listed) continue;
+    // The column the value prints in: the station's own rows by their gas flag, the rows the
+    // instrument library's frame stored by their grid column (the factory value and its
+    // alternative, the normal run's value, as the factory data; the gas run's value as the gas
+    // operation's); any other column's row prints nothing.
+    namespace columns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+    const std::string column = Text(result.MO_ID);
+    int printedAs = result.MEE_GAZ;
+    if (column == columns::kFactoryLimit || column == columns::kNormalValue)
+      printedAs = 0;
+    else if (column == columns::kGasValue)
+      printedAs = 1;
+    else if (!column.empty())
+      continue;
+    if (!listed) continue;
     Meres_tipus type{};
     SetText(type.MTIP_ID, typeId);
     if ((rc = db->FindRec(kNaploDb, type, Meres_tipus::kRecNo, Meres_tipus::Fld::MTIP_ID)) != kOk) break;
@@ -314,9 +329,9 @@ int TfrmElsoForgPrint::ReadTable(const std::string& certificateId) {
         !Text(factory.GYA_ERTEK).empty())
       value = Text(factory.GYA_ERTEK);
     if (!own.empty()) {
-      if (result.MEE_GAZ == 0)
+      if (printedAs == 0)
         cdsList.SetValue("TIPBIZADAT", value);
-      else if (result.MEE_GAZ == 1)
+      else if (printedAs == 1)
         cdsList.SetValue("GAZADAT", value);
     }
     cdsList.Post();

@@ -154,8 +154,8 @@ bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
   const bool complete = IsTechnicalGridComplete();
   const bool filled = FieldsFilled();
   bool save = false, print = false;
-  const bool code3 =
-      certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID, ids::Code(3));
+  const bool code3 = certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID,
+                                                 ids::noxknaplo::MINOSITES::kFailed);
   if (filled && code3 && empty) {
     save = print = true;
   } else {
@@ -180,7 +180,8 @@ bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() { return technical_grid::IsEmp
 bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
   const std::string sheet = plaintext::TrimWhitespace(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
-  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *Context, MeresTipusok, diesel);
+  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *Context, MeresTipusok, diesel,
+                                    frame_->cbOBD->isChecked());
 }
 
 int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {
@@ -211,7 +212,9 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
   certificate_page::ListLogSheets(*Context, logNumber, Iglapok, f->cbIgazololapSzam);
   certificate_page::ApplyValidity(*shared_, *Context, logNumber, f->laKelt, f->laErv, f->cbPlakettSzin);
   SelectPlaqueColour();
-  const std::string kind = Text(Context->Naplo_.NAT_ID) == ids::Code(1) ? ids::Code(1) : ids::Code(2);
+  namespace sheets = ids::noxknaplo::IGAZOLOLAP_TIPUS;
+  const std::string kind =
+      Text(Context->Naplo_.NAT_ID) == ids::noxknaplo::NAPLO_TIPUS::kPetrol ? sheets::kPetrol : sheets::kDiesel;
   FillVisualInspectionList(kind);
   BuildTechnicalGrid(kind);
 }
@@ -240,9 +243,9 @@ void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
   ShowVehicleData();
 }
 
-void TdmTanusitvanyKiadas::aUgyintKeresExecute() { PickEmployee(ids::Code(2), true); }
+void TdmTanusitvanyKiadas::aUgyintKeresExecute() { PickEmployee(ids::noxkalap::DOLGOZO_TIPUS::kClerk, true); }
 
-void TdmTanusitvanyKiadas::aTanadKeresExecute() { PickEmployee(ids::Code(1), false); }
+void TdmTanusitvanyKiadas::aTanadKeresExecute() { PickEmployee(ids::noxkalap::DOLGOZO_TIPUS::kIssuer, false); }
 
 // --- Handlers of the frame's lists ---
 

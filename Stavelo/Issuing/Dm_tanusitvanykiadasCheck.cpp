@@ -122,7 +122,7 @@ bool TdmTanusitvanyKiadas::CheckTechnicalData() {
   if (qualification != nullptr) {
     const std::string id = Text(qualification->MIN_ID);
     // A failing certificate needs no limit check.
-    if (id != ids::Code(1) && id != ids::Code(2)) return true;
+    if (id != ids::noxknaplo::MINOSITES::kPassed && id != ids::noxknaplo::MINOSITES::kPassedWithRepair) return true;
   }
   return technical_grid::CheckRows(*Context, *grid, MeresTipusok, frame_->cbOBD->isChecked(), true);
 }

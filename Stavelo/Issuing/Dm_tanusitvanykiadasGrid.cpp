@@ -45,12 +45,12 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);
   bool au = false;
   const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
-  const bool petrol = kind == ids::Code(1);
+  const bool petrol = kind == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol;
   d = ReadFactoryData(lines, au, petrol);
 
   // The issuing grid takes the factory column by row number.
   for (const auto& [slot, text] : technical_grid::FactoryColumn(d, petrol))
-    if (slot < grid->RowCount()) grid->SetCells(1, slot, text);
+    technical_grid::PutFactoryText(*grid, *Context, MeresTipusok, slot, text);
   technical_grid::KeepObdRows(*grid, BuiltRow5, BuiltRow6);
   return kOk;
 }

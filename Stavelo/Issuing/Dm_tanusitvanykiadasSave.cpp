@@ -83,7 +83,8 @@ int TdmTanusitvanyKiadas::Save() {
   // The checks only read: their windows show before any level is open.
   if (!certificate_page::PersonsMayAct(*shared_, *Context)) return -1;
   const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, Minositesek);
-  const bool withoutSheet = qualification != nullptr && Text(qualification->MIN_ID) == ids::Code(3);
+  const bool withoutSheet =
+      qualification != nullptr && Text(qualification->MIN_ID) == ids::noxknaplo::MINOSITES::kFailed;
   // Only the qualification of code 3 goes without the technical check.
   if (!withoutSheet && !CheckTechnicalData()) return -1;
   const Minosites noQualification{};
@@ -131,7 +132,7 @@ int TdmTanusitvanyKiadas::WriteWithoutSheet(const Minosites& qualification, cons
                                          Text(qualification.MIN_ID), frame_->meKMOraallas->Text(),
                                          frame_->meMunkalapszam->Text(), article, 0);
   if (rc != kOk) return rc;
-  if ((rc = WriteTechnicalRows(false, article == ids::Code(1))) != kOk) return rc;
+  if ((rc = WriteTechnicalRows(false, article == ids::noxkrakt::CIKK::kPetrolSheet)) != kOk) return rc;
   return WriteVisualInspection();
 }
 
@@ -150,7 +151,7 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
   rc = certificate_page::GiveOutSheetAndPlaque(*shared_->GetDbHandler(), Stock(), *log, *sheet, colour, certificateId);
   if (rc != kOk) return rc;
   if ((rc = WriteVisualInspection()) != kOk) return rc;
-  if ((rc = WriteTechnicalRows(true, article == ids::Code(1))) != kOk) return rc;
+  if ((rc = WriteTechnicalRows(true, article == ids::noxkrakt::CIKK::kPetrolSheet)) != kOk) return rc;
   return services_.RecordInvoice(certificateId, false, nullptr);
 }
 

@@ -57,6 +57,31 @@ std::string Decimal(int64_t value) {
 
 std::string Cut(const std::string& text, size_t n) { return text.size() > n ? text.substr(0, n) : text; }
 
+// Reads into `row` the code row whose `idField`, the field of key `key`, holds `id`.
+template <class Row, size_t N>
+bool FoundById(DbHandler& db, Row& row, char (&idField)[N], int key, const std::string& id) {
+  SetText(idField, id);
+  return db.FindRec(kNaplo, row, Row::kRecNo, key) == 0;
+}
+
+// What `pick` takes of each link row found on key `key` by what `keyRow` holds; none when the read fails.
+template <class Link, class Pick>
+std::vector<std::string> LinkedIds(DbHandler& db, Link& keyRow, int key, Pick pick) {
+  std::vector<Link> links;
+  if (db.FindList(kNaplo, keyRow, links, Link::kRecNo, key) != 0) links.clear();
+  std::vector<std::string> ids;
+  for (const Link& link : links) ids.push_back(pick(link));
+  return ids;
+}
+
+// The find of a catalogue pair (the station's table, then the shared one) by its `key` field.
+registry::CatalogueFind PairFinder(RdmTable* const (&tables)[2], const char* key) {
+  return [&tables, key](int t, const std::string& id) {
+    (*tables[t])[key] = id;
+    return tables[t]->Find(key);
+  };
+}
+
 using registry::PlainCapitals;
 
 // Year, month and day of the first-registration value: characters 1-4, 5-6, 7-8, trimmed.
@@ -376,10 +401,7 @@ bool TdmGepjarmu::FindModel(const std::string& modelId, RdmTable*& model) {
   model = nullptr;
   if (!model_ || !sModel_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
   RdmTable* const tables[] = {model_.get(), sModel_.get()};
-  const int at = registry::FindInPair(modelId, [&tables](int t, const std::string& id) {
-    (*tables[t])["mo_id"] = id;
-    return tables[t]->Find("mo_id");
-  });
+  const int at = registry::FindInPair(modelId, PairFinder(tables, "mo_id"));
   if (at >= 0) model = tables[at];
   return model != nullptr;
 }
@@ -388,10 +410,7 @@ bool TdmGepjarmu::FindMaker(const std::string& makerId, RdmTable*& maker) {
   maker = nullptr;
   if (!company_ || !sCompany_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
   RdmTable* const tables[] = {company_.get(), sCompany_.get()};
-  const int at = registry::FindInPair(makerId, [&tables](int t, const std::string& id) {
-    (*tables[t])["co_id"] = id;
-    return tables[t]->Find("co_id");
-  });
+  const int at = registry::FindInPair(makerId, PairFinder(tables, "co_id"));
   if (at >= 0) maker = tables[at];
   return maker != nullptr;
 }
@@ -404,16 +423,8 @@ bool TdmGepjarmu::FillFromModel(const std::string& modelId) {
   RdmTable* const models[] = {model_.get(), sModel_.get()};
   RdmTable* const makers[] = {company_.get(), sCompany_.get()};
   const registry::CatalogueHit hit = registry::FindModelAndMake(
-      modelId,
-      [&models](int t, const std::string& id) {
-        (*models[t])["mo_id"] = id;
-        return models[t]->Find("mo_id");
-      },
-      [&models](int t) { return static_cast<std::string>((*models[t])["mo_co_id"]); },
-      [&makers](int t, const std::string& id) {
-        (*makers[t])["co_id"] = id;
-        return makers[t]->Find("co_id");
-      });
+      modelId, PairFinder(models, "mo_id"),
+      [&models](int t) { return static_cast<std::string>((*models[t])["mo_co_id"]); }, PairFinder(makers, "co_id"));
   if (!hit.Found()) return false;
   model = models[hit.modelTable];
   maker = makers[hit.makeTable];
@@ -504,24 +515,18 @@ registry::NarrowingReads<TdmGepjarmu::Code, TdmGepjarmu::Code, TdmGepjarmu::Code
   };
   reads.findClass = [db](const std::string& id, Code& code) {
     Osztaly cls{};
-    SetText(cls.KVO_ID, id);
-    if (db->FindRec(kNaplo, cls, Osztaly::kRecNo, Osztaly::Fld::KVO_ID) != 0) return false;
+    if (!FoundById(*db, cls, cls.KVO_ID, Osztaly::Fld::KVO_ID, id)) return false;
     code = {id, Decimal(cls.KVO_KOD) + " " + Text(cls.KVO_NEV)};
     return true;
   };
   reads.mixturesOfPair = [db](const std::string& pairId) {
     Motkev_ervkap key{};
     SetText(key.ERK_ID, pairId);
-    std::vector<Motkev_ervkap> links;
-    if (db->FindList(kNaplo, key, links, Motkev_ervkap::kRecNo, Motkev_ervkap::Fld::ERK_ID) != 0) links.clear();
-    std::vector<std::string> ids;
-    for (const Motkev_ervkap& link : links) ids.push_back(Text(link.MKK_ID));
-    return ids;
+    return LinkedIds(*db, key, Motkev_ervkap::Fld::ERK_ID, [](const Motkev_ervkap& link) { return Text(link.MKK_ID); });
   };
   reads.findMixture = [db](const std::string& id, Code& code) {
     Motorkiv_keverek mkk{};
-    SetText(mkk.MKK_ID, id);
-    if (db->FindRec(kNaplo, mkk, Motorkiv_keverek::kRecNo, Motorkiv_keverek::Fld::MKK_ID) != 0) return false;
+    if (!FoundById(*db, mkk, mkk.MKK_ID, Motorkiv_keverek::Fld::MKK_ID, id)) return false;
     code = {Text(mkk.MKK_ID), Text(mkk.MKK_KOD) + " " + Text(mkk.MKK_NEV)};
     return true;
   };
@@ -529,16 +534,11 @@ registry::NarrowingReads<TdmGepjarmu::Code, TdmGepjarmu::Code, TdmGepjarmu::Code
     Oszt_Besor key{};
     SetText(key.KVO_ID, kvo);
     SetText(key.HA_ID, fuel);
-    std::vector<Oszt_Besor> links;
-    if (db->FindList(kNaplo, key, links, Oszt_Besor::kRecNo, Oszt_Besor::Fld::KVO_HA) != 0) links.clear();
-    std::vector<std::string> ids;
-    for (const Oszt_Besor& link : links) ids.push_back(Text(link.BES_ID));
-    return ids;
+    return LinkedIds(*db, key, Oszt_Besor::Fld::KVO_HA, [](const Oszt_Besor& link) { return Text(link.BES_ID); });
   };
   reads.findClassification = [db](const std::string& id, Code& code) {
     Besorolas bes{};
-    SetText(bes.BES_ID, id);
-    if (db->FindRec(kNaplo, bes, Besorolas::kRecNo, Besorolas::Fld::BES_ID) != 0) return false;
+    if (!FoundById(*db, bes, bes.BES_ID, Besorolas::Fld::BES_ID, id)) return false;
     code = {Text(bes.BES_ID), Text(bes.BES_NEV)};
     return true;
   };

@@ -14,6 +14,7 @@
 #include "Registry/RegistryActions.h"
 #include "MasterData.h"
 #include "ModuleCore.h"
+#include "Registry/VehicleInput.h"
 #include "Registry/VehicleRules.h"
 
 class DbDescMap;
@@ -43,29 +44,9 @@ public:
   static constexpr int kLinkByVehicle = Gepj_ugyfel::Fld::GJ_ID;         // 43001
   static constexpr int kLinkOpen = Gepj_ugyfel::Fld::GJ_AKTIV;           // 43005
 
-  // Rights of the page.
-  enum Right {
-    rFirst = 48,
-    rPrior = 49,
-    rNext = 50,
-    rLast = 51,
-    rInsert = 52,
-    rEdit = 53,
-    rPost = 54,
-    rCancel = 55,
-    rFind = 56,
-    rOwner = 57,
-    rCatalogue = 58,
-    rEverything = -1
-  };
-
-  // What the frame's fields hold. Combo positions index the module's lists; -1 is no selection.
-  struct FrameInput {
-    std::string plate, year, chassis, engineNumber, make, makeCode, type, typeCode, model;
-    // The first-registration value without separators: "yyyymmdd" (blanks where unfilled).
-    std::string firstRegistration;
-    std::string engineCode, mass, volume, power;
-    int fuel = -1, kind = -1, use = -1, cls = -1, engine = -1, classification = -1;
+  // What the frame's fields hold, with the use and engine positions.
+  struct FrameInput : registry::VehicleInput {
+    int use = -1, engine = -1;
   };
 
   // The vehicle search for a key (28007 or 28014); true and the chosen id on OK.
@@ -126,7 +107,7 @@ public:
   bool CanPost() const;
   bool CanPickOwner() const { return mode_ >= mdEdit && Has(rOwner); }
   bool CanPickModel() const { return mode_ >= mdEdit && Has(rCatalogue) && modelPicker_ != nullptr; }
-  bool CanDelete() const { return mode_ <= mdBrowse && lastResult_ == 0 && Has(rEverything); }
+  bool CanDelete() const { return mode_ <= mdBrowse && lastResult_ == 0 && Has(rDelete); }
 
   bool OwnerChanged() const { return ownerChanged_; }
   const Gepjarmu& Vehicle() const { return vehicle_; }

@@ -43,19 +43,6 @@ public:
   static constexpr int kEleRec = Elerhetoseg::kRecNo;
   static constexpr int kEleIdKey = Elerhetoseg::Fld::ELE_ID;  // 22000
 
-  // Rights of the page: first, prior, next, last, new, edit, save, cancel, search.
-  enum Right {
-    rFirst = 39,
-    rPrior = 40,
-    rNext = 41,
-    rLast = 42,
-    rInsert = 43,
-    rEdit = 44,
-    rPost = 45,
-    rCancel = 46,
-    rFind = 47
-  };
-
   // One active payer type, in the order the table delivers them. The list items stand for the
   // whole identifier, so types whose identifiers end alike stay apart.
   struct PayerType {

@@ -75,11 +75,7 @@ void TfrmUgyfelkeres::Search(const std::string& name) {
   }
 }
 
-void TfrmUgyfelkeres::ClearResults() {
-  Ids.clear();
-  sgNames->SetColWidths(0, 180);
-  ClearGrid();
-}
+void TfrmUgyfelkeres::ClearResults() { wincontrols::ClearSearchResults(*this, Ids); }
 
 void TfrmUgyfelkeres::ClearGrid() { wincontrols::ClearSearchGrid(*this); }
 

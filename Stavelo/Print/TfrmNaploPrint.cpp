@@ -144,13 +144,17 @@ void Build(report::Report& rep) {
     h->SetAutoSize(false);
     h->SetHeight(6.8);
     h->SetAlignment(Alignment::Center);
+    // The values print at the size that keeps a line's usual texts (the validity's two dates)
+    // on one line of their column; a longer value goes on in further lines and its row grows.
     DBText* v = lines->AddDBText(0, 0.6, nullptr, c.field, c.value);
-    v->GetFont().size = 9;
+    v->GetFont().size = 7.5;
     v->SetAutoSize(false);
     v->SetHeight(4.2);
+    v->SetWordWrap(true);
+    v->SetAutoStretch(true);
     v->SetAlignment(Alignment::Center);
     head->AddVLine(0, 0, 7.9, 3, c.headingLine);
-    lines->AddVLine(0, 0, 5.1, 3, c.valueLine);
+    lines->AddVLine(0, 0, 5.1, 3, c.valueLine)->SetReachesBandFoot(true);
   }
 
   Band* sum = rep.AddBand(BandType::Summary, "qrbOsszesito");

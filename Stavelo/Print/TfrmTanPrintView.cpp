@@ -2,6 +2,7 @@
 // switching of the title, the replacement items, the subjective checks and the closing block.
 #include "TfrmTanPrintView.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "PrintCredit.h"
@@ -19,12 +20,27 @@ using report::Label;
 using report::Report;
 
 constexpr double kWidth = 190.0;
-constexpr double kRow = 5.0;
+constexpr double kRow = 4.5;
+// A row of the measurement table.
+constexpr double kTableRow = 5.0;
 // The measurement table's columns: captions, factory limit, limit without factory value,
 // measured (normal and gas halves).
 constexpr double kColCaption = 0.0, kColFactory = 76.0, kColLimit = 106.0, kColMeasured = 151.0;
 constexpr double kColGas = 170.5, kColEnd = 190.0;
 constexpr const char* kMinGap = "(min  )";
+// Every data text of the form prints at one size; a text wider than its box goes on in the box's
+// further lines, and each box has the lines the longest text of its field takes.
+constexpr double kDataSize = 8.0;
+
+// The longest text of a field of `chars` characters, of the widest letters it is written in:
+// words of a name or the letters and digits of a number or code.
+std::string LongestText(size_t chars, bool words) {
+  const std::string pattern = words ? "Árvíztűrő Tükörfúrógép " : "WM0123456789";
+  std::string text;
+  while (text.size() < chars) text += pattern;
+  text.resize(chars);
+  return text;
+}
 
 // Builds one layout; L is "B" (petrol) or "D" (diesel).
 class LayoutBuilder {
@@ -47,11 +63,23 @@ public:
   DBText* Data(double x, double y, double w, const std::string& field, Alignment align = Alignment::Left) {
     DBText* t = band_.AddDBText(x, y, nullptr, field, "qrd" + L + "_" + field);
     t->GetFont().bold = true;
+    t->GetFont().size = kDataSize;
     t->SetAutoSize(false);
     t->SetWidth(w);
     t->SetHeight(kRow - 0.5);
     t->SetAlignment(align);
     return t;
+  }
+  // The box as tall as the lines of the longest text of its field; the height of its row.
+  static double Tall(DBText* t, size_t chars, bool words) {
+    const size_t lines = report::WrapLines(LongestText(chars, words), t->GetFont(), t->Width()).size();
+    t->SetHeight(std::max<size_t>(1, lines) * report::LineHeightMm(t->GetFont()));
+    return std::max(kRow, t->Height() + 0.5);
+  }
+  // A caption with its data text of that field's longest text; the height of its row.
+  double TallRow(double x, double y, const std::string& text, double dataX, double w, const std::string& field,
+                 size_t chars, bool words, const std::string& name = {}) {
+    return Tall(Labelled(x, y, text, dataX, w, field, name), chars, words);
   }
   // A caption with its data text to the right on the same line.
   DBText* Labelled(double x, double y, const std::string& text, double dataX, double w, const std::string& field,
@@ -77,7 +105,7 @@ public:
     }
     Data(kColMeasured + 1, y + 0.7, kColGas - kColMeasured - 2, "cOM_" + suffix, Alignment::Right);
     if (factory) Data(kColGas + 1, y + 0.7, kColEnd - kColGas - 2, "cOZ_" + suffix, Alignment::Right);
-    HLine(0, y + kRow + 1, kWidth);
+    HLine(0, y + kTableRow, kWidth);
   }
 
   // The small raised "-1" that goes into the gap of a "(min  )" caption.
@@ -153,57 +181,80 @@ void BuildLayout(Report& rep, bool diesel) {
                    : "Ottó - motoros gépkocsi környezetvédelmi felülvizsgálata",
             "qrl" + L + "SubTitle");
 
-  // Station and owner; work sheet and log in their own box.
-  b.Rect(0, 15, 128, 22);
-  b.Rect(130, 15, 60, 22);
-  b.Labelled(2, 16.5, "Kijelölt felülvizsgáló hely neve:", 58, 69, "TAN_FH_NEV");
-  b.Labelled(2, 21.5, "Címe:", 58, 69, "cVIZSGHELY_CIM");
-  b.Labelled(2, 26.5, "A gépkocsi tulajdonosának neve:", 58, 69, "TAN_UF_NEV");
-  b.Labelled(2, 31.5, "Címe:", 58, 69, "cUF_CIM");
-  b.Labelled(132, 17, "Munkalap száma:", 162, 27, "TAN_MUNKALAPSZAM");
-  b.Caption(132, 25, "Vizsgálati napló száma:");
-  b.Data(150, 30.5, 39, "NAP_SZAM");
+  // Station and owner, each name and address on a line of its own across the form, then the work
+  // sheet and the log.
+  double y = 15;
+  const double nameX = 58, nameW = kWidth - nameX - 2;
+  {
+    const double top = y;
+    y += 1.5;
+    y += b.TallRow(2, y, "Kijelölt felülvizsgáló hely neve:", nameX, nameW, "TAN_FH_NEV", 80, true);
+    y += b.TallRow(2, y, "Címe:", nameX, nameW, "cVIZSGHELY_CIM", 80, true);
+    y += b.TallRow(2, y, "A gépkocsi tulajdonosának neve:", nameX, nameW, "TAN_UF_NEV", 80, true);
+    y += b.TallRow(2, y, "Címe:", nameX, nameW, "cUF_CIM", 80, true);
+    b.Labelled(2, y, "Munkalap száma:", nameX, 40, "TAN_MUNKALAPSZAM");
+    b.Labelled(110, y, "Vizsgálati napló száma:", 150, 39, "NAP_SZAM");
+    y += kRow + 0.5;
+    b.Rect(0, top, kWidth, y - top);
+  }
+  y += 1;
 
   // Vehicle identification.
-  b.Rect(0, 38, kWidth, 37);
-  b.Heading(39, "Gépkocsi azonosítása");
-  const char* leftCaptions[] = {"Rendszám:",           "Gépkocsi gyártmány:",  "Gépkocsi típus és kivitel:",
-                                "Gépkocsi alvázszám:", "Km - számláló állás:", "Hajtóanyag:"};
-  const char* leftFields[] = {"TAN_RENDSZAM",  "TAN_GYARTMANY", "TAN_TIPUSKIVITEL",
-                              "TAN_ALVAZSZAM", "TAN_KILOMETER", "HA_NEV"};
-  const char* rightCaptions[] = {"Gyártmány kódszám:",
-                                 "Típus kódszám:",
-                                 "Motorszám:",
-                                 "Motortípus azonosító jel:",
-                                 "Motor kivitel és keverékképzés:",
-                                 "Gyártási év:"};
-  const char* rightFields[] = {"TAN_GYARTMANYKOD", "TAN_TIPUSKOD", "TAN_MOTORSZAM",
-                               "TAN_MOTORKOD",     "MKK_KOD",      "TAN_GYARTASI_EV"};
-  for (int i = 0; i < 6; ++i) {
-    const double y = 44.5 + i * kRow;
-    b.Labelled(2, y, leftCaptions[i], 45, 49, leftFields[i]);
-    b.Labelled(97, y, rightCaptions[i], 152, 37, rightFields[i]);
+  {
+    const double top = y;
+    b.Heading(top + 1, "Gépkocsi azonosítása");
+    struct Side {
+      const char* caption;
+      const char* field;
+      size_t chars;
+      bool words;
+    };
+    const Side left[] = {{"Rendszám:", "TAN_RENDSZAM", 7, false},
+                         {"Gépkocsi gyártmány:", "TAN_GYARTMANY", 15, true},
+                         {"Gépkocsi típus és kivitel:", "TAN_TIPUSKIVITEL", 30, true},
+                         {"Gépkocsi alvázszám:", "TAN_ALVAZSZAM", 30, false},
+                         {"Km - számláló állás:", "TAN_KILOMETER", 10, false},
+                         {"Hajtóanyag:", "HA_NEV", 80, true}};
+    const Side right[] = {{"Gyártmány kódszám:", "TAN_GYARTMANYKOD", 40, false},
+                          {"Típus kódszám:", "TAN_TIPUSKOD", 40, false},
+                          {"Motorszám:", "TAN_MOTORSZAM", 30, false},
+                          {"Motortípus azonosító jel:", "TAN_MOTORKOD", 30, false},
+                          {"Motor kivitel és keverékképzés:", "MKK_KOD", 2, false},
+                          {"Gyártási év:", "TAN_GYARTASI_EV", 4, false}};
+    y = top + 6.5;
+    for (int i = 0; i < 6; ++i) {
+      const double l = b.TallRow(2, y, left[i].caption, 45, 49, left[i].field, left[i].chars, left[i].words);
+      const double r = b.TallRow(97, y, right[i].caption, 152, 37, right[i].field, right[i].chars, right[i].words);
+      y += std::max(l, r);
+    }
+    b.Rect(0, top, kWidth, y - top + 0.5);
+    y += 1.5;
   }
 
   // Technical data.
-  b.Rect(0, 76, kWidth, 21);
-  b.Caption(2, 77, "Műszaki, környezetvédelmi és üzemeltetési adatok:", {}, true);
-  b.Labelled(118, 82, "Használat módja:", 148, 41, "SZH_NEV");
-  b.Labelled(2, 82, "Gépkocsi típusa:", 45, 70, "GJF_NEV");
-  DBText* besorolas = b.Labelled(2, 87, "Besorolás:", 45, 144, "BES_NEV");
-  besorolas->SetHeight(9);
-  besorolas->SetWordWrap(true);
+  {
+    const double top = y;
+    b.Caption(2, top + 1, "Műszaki, környezetvédelmi és üzemeltetési adatok:", {}, true);
+    y = top + 6;
+    y += b.TallRow(2, y, "Gépkocsi típusa:", 45, 144, "GJF_NEV", 80, true);
+    y += b.TallRow(2, y, "Használat módja:", 45, 144, "SZH_NEV", 80, true);
+    y += b.TallRow(2, y, "Besorolás:", 45, 144, "BES_NEV", 180, true);
+    b.Rect(0, top, kWidth, y - top);
+    y += 1;
+  }
 
   // Environmental class.
-  b.Rect(0, 98, kWidth, 7);
-  Label* cls = b.Caption(2, 99, "Környezetvédelmi osztályba sorolás", {}, true);
-  b.Caption(cls->Left() + report::TextWidthMm(cls->GetFont(), cls->Caption()) + 1.5, 99,
+  b.Rect(0, y, kWidth, 7);
+  Label* cls = b.Caption(2, y + 1, "Környezetvédelmi osztályba sorolás", {}, true);
+  b.Caption(cls->Left() + report::TextWidthMm(cls->GetFont(), cls->Caption()) + 1.5, y + 1,
             "(az MR 5/II. számú melléklet szerint):");
-  b.Data(150, 99, 39, "KVO_KOD");
+  b.Data(150, y + 1, 39, "KVO_KOD");
+  y += 9;
 
   // Subjective checks: the outer frame stays, the rest follows the replacement kind.
-  b.Rect(0, 107, kWidth, 30, "qrs" + L + "SzubjKeret");
-  b.Heading(108, "Szemrevételezéses ellenőrzés", "qrl" + L + "Szemrev");
+  const double checks = y;
+  b.Rect(0, checks, kWidth, 30, "qrs" + L + "SzubjKeret");
+  b.Heading(checks + 1, "Szemrevételezéses ellenőrzés", "qrl" + L + "Szemrev");
   const char* subjCaptions[] = {
       "1. Emisszió csökkentő egységek, rendszerek megléte, állapota:", "2. Általános környezetszennyezési állapot:",
       diesel ? "3. Töltés-szabályozó rudazat működése, teljes töltési helyzet elérése:"
@@ -212,17 +263,18 @@ void BuildLayout(Report& rep, bool diesel) {
   const char* subjFields[] = {"cS_EM_CSOK_EGY", "cS_ALT_KORNY_ALL", diesel ? "cS_TOLT_RUD_MUK" : "cS_KAT_GEP_TUZ",
                               "cS_MIL_LAMP_MUK"};
   for (int i = 0; i < 4; ++i) {
-    const double y = 114 + i * 5.5;
-    if (i == 1 || i == 3) b.Rect(0, y - 0.5, kWidth, 5.5, "qrs" + L + "Szubj" + std::to_string(i + 1));
-    b.Labelled(2, y, subjCaptions[i], 150, 39, subjFields[i], "qrl" + L + "Szubj" + std::to_string(i + 1));
+    const double at = checks + 7 + i * 5.5;
+    if (i == 1 || i == 3) b.Rect(0, at - 0.5, kWidth, 5.5, "qrs" + L + "Szubj" + std::to_string(i + 1));
+    b.Labelled(2, at, subjCaptions[i], 150, 39, subjFields[i], "qrl" + L + "Szubj" + std::to_string(i + 1));
   }
+  y = checks + 32;
 
   // Measurement table.
-  b.Heading(139, "Felülvizsgálati technológiai adatok");
-  const double top = 145, head = 10;
+  b.Heading(y, "Felülvizsgálati technológiai adatok");
+  const double top = y + 6, head = 10;
   const auto& rows = diesel ? std::vector<RowDef>(std::begin(kDieselRows), std::end(kDieselRows))
                             : std::vector<RowDef>(std::begin(kPetrolRows), std::end(kPetrolRows));
-  const double bottom = top + head + rows.size() * (kRow + 1);
+  const double bottom = top + head + rows.size() * kTableRow;
   b.Rect(0, top, kWidth, bottom - top);
   for (double x : {kColFactory, kColLimit, kColMeasured}) b.VLine(x, top, bottom - top);
   b.VLine(kColGas, top + head / 2, bottom - top - head / 2);
@@ -244,10 +296,10 @@ void BuildLayout(Report& rep, bool diesel) {
   headCell(kColMeasured, kColEnd, top + 0.8, head / 2 - 1, "Mért érték", false);
   headCell(kColMeasured, kColGas, top + head / 2 + 0.8, head / 2 - 1, diesel ? "Diesel" : "Benzin", false);
   headCell(kColGas, kColEnd, top + head / 2 + 0.8, head / 2 - 1, "Gáz", false);
-  double y = top + head;
+  y = top + head;
   for (const RowDef& row : rows) {
     b.MeasurementRow(y, row.label, row.caption, row.suffix);
-    y += kRow + 1;
+    y += kTableRow;
   }
   y += 1.5;
   if (diesel) {
@@ -262,28 +314,35 @@ void BuildLayout(Report& rep, bool diesel) {
 
   // Qualification.
   b.Caption(2, y, "Felülvizsgálat minősítése:", "qrl" + L + "FelulvMin", true);
-  b.Data(55, y, 134, "MIN_NEV");
-  y += kRow + 0.5;
+  y += b.Tall(b.Data(55, y, 134, "MIN_NEV"), 80, true);
   b.HLine(0, y, kWidth);
   y += 2;
 
   // Closing block: replacement reason, issuer or clerk in one place, signature and date on the
   // left; sheet number, validity, plaque colour and replaced sheet on the right.
   const double c = y;
-  b.Labelled(2, c, "Pótlás oka:", 25, 70, "cPPO_NEV", "qrl" + L + "PotlasOka");
-  b.Labelled(2, c + kRow, "Felülvizsgálatot végezte:", 48, 50, "TAN_TANADONEV", "qrl" + L + "Tanado");
-  b.Labelled(2, c + kRow, "Ügyintéző neve:", 48, 50, "TAN_UGYINTEZONEV", "qrl" + L + "Ugyintezo");
-  b.Labelled(2, c + 2 * kRow, "Azonosító száma:", 48, 50, "TAN_TANADO", "qrl" + L + "TanadoAzon");
-  b.Labelled(2, c + 2 * kRow, "Azonosító száma:", 48, 50, "TAN_UGYINTEZO", "qrl" + L + "UgyintezoAzon");
-  b.Caption(2, c + 3 * kRow + 2, "Aláírás:");
-  b.Caption(20, c + 3 * kRow + 2, ". . . . . . . . . . . . . . . . . . . .");
-  b.Labelled(2, c + 4 * kRow + 2, "Kelt:", 14, 30, "TAN_KIALLITAS");
-  b.Caption(70, c + 4 * kRow + 2, "ph");
-  b.Labelled(100, c, "Kiadott igazolólap száma:", 148, 41, "cIGLAP_SZAM", "qrl" + L + "IglapNum");
-  b.Labelled(100, c + kRow, "Érvényessége:", 148, 41, "TAN_ERVENYES", "qrl" + L + "Ervenyes");
-  b.Labelled(100, c + 2 * kRow, "Kiadott plakett színe:", 148, 41, "cPLASZ_NEV", "qrl" + L + "PlaSzin");
-  b.Labelled(100, c + 3 * kRow, "Pótolt igazolólap száma:", 148, 41, "TAN_REGIIGLAP", "qrl" + L + "RegiIglap");
-  y = c + 5 * kRow + 4;
+  double left = c;
+  left += b.TallRow(2, left, "Pótlás oka:", 25, 70, "cPPO_NEV", 80, true, "qrl" + L + "PotlasOka");
+  const double person =
+      b.TallRow(2, left, "Felülvizsgálatot végezte:", 48, 50, "TAN_TANADONEV", 80, true, "qrl" + L + "Tanado");
+  b.TallRow(2, left, "Ügyintéző neve:", 48, 50, "TAN_UGYINTEZONEV", 80, true, "qrl" + L + "Ugyintezo");
+  left += person;
+  const double id = b.TallRow(2, left, "Azonosító száma:", 48, 50, "TAN_TANADO", 30, false, "qrl" + L + "TanadoAzon");
+  b.TallRow(2, left, "Azonosító száma:", 48, 50, "TAN_UGYINTEZO", 30, false, "qrl" + L + "UgyintezoAzon");
+  left += id;
+  b.Caption(2, left + 2, "Aláírás:");
+  b.Caption(20, left + 2, ". . . . . . . . . . . . . . . . . . . .");
+  b.Labelled(2, left + kRow + 2, "Kelt:", 14, 30, "TAN_KIALLITAS");
+  b.Caption(70, left + kRow + 2, "ph");
+  left += 2 * kRow + 2;
+  double right = c;
+  right +=
+      b.TallRow(100, right, "Kiadott igazolólap száma:", 148, 41, "cIGLAP_SZAM", 20, false, "qrl" + L + "IglapNum");
+  right += b.TallRow(100, right, "Érvényessége:", 148, 41, "TAN_ERVENYES", 11, false, "qrl" + L + "Ervenyes");
+  right += b.TallRow(100, right, "Kiadott plakett színe:", 148, 41, "cPLASZ_NEV", 30, true, "qrl" + L + "PlaSzin");
+  right +=
+      b.TallRow(100, right, "Pótolt igazolólap száma:", 148, 41, "TAN_REGIIGLAP", 30, false, "qrl" + L + "RegiIglap");
+  y = std::max(left, right) + 2;
 
   // Engine-oil temperature remarks, written by the print module.
   for (const char* name : {"OlajHo", "GOlajHo"}) {

@@ -12,6 +12,7 @@
 
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
@@ -35,7 +36,6 @@ namespace {
 
 using namespace issuingcodes;
 using fieldtext::Text;
-using measurement_record::Code;
 
 TdmPotlasBase::EmployeePicker& PotPicker() {
   static TdmPotlasBase::EmployeePicker picker;
@@ -158,7 +158,7 @@ int TdmPotlasBase::Init(bool startup) {
     // The reason of code 1 belongs to the plaque.
     std::vector<Pla_potlas_ok> kept;
     for (const Pla_potlas_ok& row : PotlasOkok)
-      if (Text(row.PPO_ID) != Code(1)) kept.push_back(row);
+      if (Text(row.PPO_ID) != ids::noxknaplo::PLA_POTLAS_OK::kNotOffered) kept.push_back(row);
     PotlasOkok.swap(kept);
   }
   for (size_t i = 0; i < PotlasOkok.size(); ++i)
@@ -248,7 +248,7 @@ void TdmPotlasBase::SetOldSheetMask() {
   const int rc = Context->ListFuelSheetTypes(types, Context->Gepjarmu_);
   if (!profile_.plaque) {
     edit->SetText("");
-    const bool petrol = rc == kOk && !types.empty() && types.front() == Code(1);
+    const bool petrol = rc == kOk && !types.empty() && types.front() == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol;
     edit->SetEditMask(petrol ? "B-00-0000000;0;_" : "D-00-0000000;0;_");
     return;
   }
@@ -256,7 +256,8 @@ void TdmPotlasBase::SetOldSheetMask() {
   if (types.size() >= 2)
     edit->SetEditMask("C-00-0000000;0;_");
   else
-    edit->SetEditMask(types.front() == Code(1) ? "B-00-0000000;0;_" : "D-00-0000000;0;_");
+    edit->SetEditMask(types.front() == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol ? "B-00-0000000;0;_"
+                                                                                 : "D-00-0000000;0;_");
 }
 
 void TdmPotlasBase::meRegIglSzamChange() {
@@ -273,9 +274,9 @@ void TdmPotlasBase::meRegIglSzamChange() {
   if (shown.size() == 12) {
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
     if (first == 'B') {
-      kind = Code(1);
+      kind = ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol;
     } else if (first == 'D') {
-      kind = Code(2);
+      kind = ids::noxknaplo::IGAZOLOLAP_TIPUS::kDiesel;
     } else {
       shared_->ShowMessage("Hiba!", "Az igazolólap számnak 'B' vagy 'D' betűvel kell kezdődnie!",
                            vcl::MB_OK | vcl::MB_ICONERROR);
@@ -286,7 +287,7 @@ void TdmPotlasBase::meRegIglSzamChange() {
   }
   const TTanusitvanyBase::Gepjarmu& v = Context->Gepjarmu_;
   std::string use = Text(v.SZH_ID);
-  if (std::atol(use.c_str()) > 2) use = Code(2);
+  if (std::atol(use.c_str()) > 2) use = ids::noxknaplo::SZOLG_HASZ::kUse02;
   ValidityResult validity;
   const bool found =
       shared_->CheckValidity(v.GJ_GYARTASIEV, Text(v.HA_ID), Text(v.KVO_ID), use, kind, Text(v.MKK_ID), validity);
@@ -306,7 +307,7 @@ void TdmPotlasBase::meRegIglSzamChange() {
 
 void TdmPotlasBase::aUgyintKeresExecute() {
   std::string id;
-  if (!certificate_page::PickEmployee(shared_, frame_, PotPicker(), Code(2), id)) return;
+  if (!certificate_page::PickEmployee(shared_, frame_, PotPicker(), ids::noxkalap::DOLGOZO_TIPUS::kClerk, id)) return;
   Context->LoadClerk(id);
   ShowVehicleData();
 }
@@ -400,7 +401,9 @@ void TdmPotlasBase::SelectLog(const std::string& logNumber) {
   certificate_page::ListLogSheets(*Context, logNumber, Iglapok, f->cbIgazololapSzam);
   f->cbPlakettSzin->setEnabled(false);
   SelectKeptColour();
-  BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == Code(1) ? Code(1) : Code(2));
+  namespace sheets = ids::noxknaplo::IGAZOLOLAP_TIPUS;
+  BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == ids::noxknaplo::NAPLO_TIPUS::kPetrol ? sheets::kPetrol
+                                                                                          : sheets::kDiesel);
 }
 
 bool TdmPotlasBase::ReserveSheet(const std::string& number, std::string& holder) {

@@ -10,6 +10,7 @@
 
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
@@ -26,7 +27,6 @@ namespace {
 
 using namespace issuingcodes;
 using fieldtext::Text;
-using measurement_record::Code;
 
 // A value mask cut before its range's "-", its fields kept.
 std::string CutAtDash(const std::string& mask) {
@@ -53,7 +53,7 @@ int TdmPotlasBase::BuildTechnicalGrid(const std::string& kind) {
   grid->SetCells(2, 0, "Mért érték");
   grid->SetCells(0, 1, "");
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7)) {
+  if (ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kWithGas)) {
     grid->SetCells(3, 0, "Mért érték (gáz)");
   } else {
     grid->SetColCount(3);
@@ -81,12 +81,12 @@ int TdmPotlasBase::BuildTechnicalGrid(const std::string& kind) {
 std::string TdmPotlasBase::GridEditMask(int col, int row) const {
   if (row == 0 || col == 0) return {};
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  if ((fuel == Code(4) || fuel == Code(5)) && col == 2) return "---;1;_";
+  if (ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kGasOnly) && col == 2) return "---;1;_";
   if (frame_->cbOBD->isChecked() && (row == 5 || row == 6)) return col == 2 ? "<llll>;1;_" : "---;1;_";
   std::string mask = Context->GetItemMask(MeasurementTypeId(row), col == 1 ? 0 : 2);
   // The measured value is one number; the plaque page cuts the measured column as well.
   if (col == 3 || (col == 2 && profile_.plaque)) mask = CutAtDash(mask);
-  if (Text(Context->Gepjarmu_.KVO_ID) == Code(1) && (row == 9 || row == 10)) mask = "---;1;_";
+  if (Text(Context->Gepjarmu_.KVO_ID) == ids::noxknaplo::OSZTALY::kClass01 && (row == 9 || row == 10)) mask = "---;1;_";
   return mask;
 }
 
@@ -107,7 +107,7 @@ bool TdmPotlasBase::IsGridComplete() const {
                                             : plaintext::TrimWhitespace(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  const bool measuredTaken = fuel != Code(4) && fuel != Code(5);
+  const bool measuredTaken = !ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kGasOnly);
   const int cols = grid->ColCount();
   const int rows = std::min(grid->RowCount() - 1, static_cast<int>(MeresTipusok.size()));
   auto missing = [&](int r) {
@@ -115,6 +115,8 @@ bool TdmPotlasBase::IsGridComplete() const {
     if (id.empty() || !Context->GetItemFlag(id)) return false;
     for (int c = 1; c < cols && c <= 3; ++c) {
       if (c == 2 && !measuredTaken) continue;
+      // A cell that takes no value ("---", the uncatalysed vehicle's lambda rows) asks for none.
+      if (GridEditMask(c, r).starts_with("---")) continue;
       if (certificate_page::Blank(grid->Cells(c, r))) return true;
     }
     return false;
@@ -158,7 +160,8 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     case 1:
     case 11: {
       const std::string cls = Text(v.BES_ID);
-      if (cls == Code(2) || cls == Code(11)) return true;
+      namespace classifications = ids::noxknaplo::BESOROLAS;
+      if (cls == classifications::kClassification02 || cls == classifications::kClassification11) return true;
       if (!plaintext::TrimWhitespace(f).empty() && std::atoi(plaintext::TrimWhitespace(f).c_str()) < 50) {
         ShowInfo(kCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true, false,
                  false, 600, 300);
@@ -193,9 +196,13 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     }
     case 7:
     case 13:
-    case 10:
     case 14:
     case 15: return check(2, f, m, g);
+    case 10:
+      // The calculated lambda is a maximum only where one is given, as on the issuing page: without
+      // one every value would read as above a limit of 0.
+      if (!plaintext::TrimWhitespace(f).empty() && f != "---") return check(2, f, m, g);
+      return true;
     case 9:
       if (plaque) return true;
       if ((!f.empty() && f != "---") || (!m.empty() && m != "---")) return check(2, f, m, g);
@@ -212,7 +219,7 @@ bool TdmPotlasBase::CheckTechnicalData() {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
   if (grid->ColCount() <= 2) return false;
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  const int mode = fuel == Code(4) || fuel == Code(5) ? 1 : grid->ColCount() == 4 ? 2 : 0;
+  const int mode = ids::IsOneOf(fuel, ids::noxknaplo::HAJTOANYAG::kGasOnly) ? 1 : grid->ColCount() == 4 ? 2 : 0;
   const int rows = std::min(grid->RowCount() - 1, static_cast<int>(MeresTipusok.size()));
   for (int r = 1; r <= rows; ++r) {
     const std::string f = grid->Cells(1, r), m = grid->Cells(2, r);

@@ -13,6 +13,7 @@
 #include "CertificatePage.h"
 #include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "PlainText.h"
@@ -154,8 +155,9 @@ int TdmPotlasBase::WriteSave() {
   const std::string shownSheet = f->meRegIglSzam->EditText();
   std::string sheetKind;
   if (!plaintext::TrimWhitespace(f->meRegIglSzam->Text()).empty())
-    sheetKind =
-        std::toupper(static_cast<unsigned char>(plaintext::TrimWhitespace(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
+    sheetKind = std::toupper(static_cast<unsigned char>(plaintext::TrimWhitespace(shownSheet)[0])) == 'B'
+                    ? ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol
+                    : ids::noxknaplo::IGAZOLOLAP_TIPUS::kDiesel;
   int rc = kOk;
   std::string logId;
   std::vector<StoreItem> items(1);

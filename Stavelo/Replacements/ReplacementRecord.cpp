@@ -2,6 +2,7 @@
 // the save parameters, stored by the model's save as a replacement.
 #include "ReplacementRecord.h"
 
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 
 namespace {
@@ -55,12 +56,14 @@ std::string WithoutDashes(std::string text) {
 }  // namespace
 
 const ReplacementProfile& ReplacementProfile::ProofSheet() {
-  static const ReplacementProfile profile{"I", Code(6), Code(5), false};
+  static const ReplacementProfile profile{"I", ids::noxkmuszer::TAN_FAJTA::kIB,
+                                          ids::noxkmuszer::MERES_TIPUS_CSOPORT::kSheetReplacement, false};
   return profile;
 }
 
 const ReplacementProfile& ReplacementProfile::Plaque() {
-  static const ReplacementProfile profile{"P", Code(8), Code(6), true};
+  static const ReplacementProfile profile{"P", ids::noxkmuszer::TAN_FAJTA::kPB,
+                                          ids::noxkmuszer::MERES_TIPUS_CSOPORT::kPlaqueReplacement, true};
   return profile;
 }
 
@@ -113,8 +116,8 @@ int BuildReplacementRecord(const ReplacementProfile& profile, const ReplacementI
     if (row == nullptr) continue;
     StoreGridRow(map, *row, 1, err, r.low, r.high, r.normal, r.gas, profile.group);
     if (*r.markBefore) map.SetHashMark(r.markBefore, true);
-    map.SetValue(r.normalResult, Code(1), &err);
-    map.SetValue(r.gasResult, Code(1), &err);
+    map.SetValue(r.normalResult, ids::noxkmuszer::ERTEKELES::kPassed, &err);
+    map.SetValue(r.gasResult, ids::noxkmuszer::ERTEKELES::kPassed, &err);
     if (*r.markAfter) map.SetHashMark(r.markAfter, true);
   }
 

@@ -187,9 +187,9 @@ void TdmCsakMeres::PickEmployee(const std::string& type, bool clerk) {
   UpdateActions(true);
 }
 
-void TdmCsakMeres::aUgyintKeresExecute() { PickEmployee(ids::Code(2), true); }
+void TdmCsakMeres::aUgyintKeresExecute() { PickEmployee(ids::noxkalap::DOLGOZO_TIPUS::kClerk, true); }
 
-void TdmCsakMeres::aTanadKeresExecute() { PickEmployee(ids::Code(1), false); }
+void TdmCsakMeres::aTanadKeresExecute() { PickEmployee(ids::noxkalap::DOLGOZO_TIPUS::kIssuer, false); }
 
 // --- What enables the saves ---
 
@@ -207,7 +207,7 @@ bool TdmCsakMeres::IsTechnicalDataEmpty() {
 bool TdmCsakMeres::IsTechnicalDataComplete() {
   VCL_SOFT_CHECK(frame_ != nullptr, return false);
   return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *context, measurementTypes,
-                                    SheetKind() == ids::Code(2));
+                                    SheetKind() == ids::noxkrakt::CIKK::kDieselSheet, frame_->cbOBD->isChecked());
 }
 
 bool TdmCsakMeres::UpdateActions(bool apply) {
@@ -219,8 +219,8 @@ bool TdmCsakMeres::UpdateActions(bool apply) {
   for (const std::string& text : {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->meMunkalapszam->Text(),
                                   f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
     if (certificate_page::Blank(text)) filled = false;
-  const bool code3 =
-      certificate_page::ChosenHas(f->cbFelulvizsgalatMinositese, qualifications, &Minosites::MIN_ID, ids::Code(3));
+  const bool code3 = certificate_page::ChosenHas(f->cbFelulvizsgalatMinositese, qualifications, &Minosites::MIN_ID,
+                                                 ids::noxknaplo::MINOSITES::kFailed);
   // Without a determined validity the save would store today as the validity date; both saves
   // need their right as well.
   const bool save = filled && (empty || complete) && validityKnown_ && Has(rSave);

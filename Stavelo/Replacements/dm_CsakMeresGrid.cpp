@@ -78,7 +78,7 @@ void TdmCsakMeres::ApplySheetType() {
   const TTanusitvanyBase::Gepjarmu& v = context->Gepjarmu_;
   const int year = std::atoi(std::to_string(v.GJ_FORGALOMBA).substr(0, 4).c_str());
   std::string use = Text(v.SZH_ID);
-  if (std::atol(use.c_str()) > 2) use = ids::Code(2);
+  if (std::atol(use.c_str()) > 2) use = ids::noxknaplo::SZOLG_HASZ::kUse02;
   ValidityResult validity;
   validityKnown_ = shared_->CheckValidity(year, Text(v.HA_ID), Text(v.KVO_ID), use, kind, Text(v.MKK_ID), validity);
   context->ErvenyessegEv = validity.years;
@@ -111,12 +111,11 @@ int TdmCsakMeres::BuildTechnicalGrid(const std::string& sheetKind) {
   const std::string model = Text(context->Gepjarmu_.KDB_ID);
   bool au = false;
   const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
-  const bool petrolLayout = sheetKind == ids::Code(1);
+  const bool petrolLayout = sheetKind == ids::noxkrakt::CIKK::kPetrolSheet;
   *factoryData = ReadFactoryData(lines, au, petrolLayout);
   // Each value beside its own measurement type: petrol types 01-10, diesel types 11-18.
   for (const auto& [slot, text] : technical_grid::FactoryColumn(*factoryData, petrolLayout))
-    if (const int row = RowOfType(petrolLayout ? slot : slot + 10); row > 0 && row < grid->RowCount())
-      grid->SetCells(1, row, text);
+    technical_grid::PutFactoryText(*grid, *context, measurementTypes, RowOfType(petrolLayout ? slot : slot + 10), text);
   technical_grid::KeepObdRows(*grid, builtRow5, builtRow6);
   return kOk;
 }
@@ -126,7 +125,7 @@ bool TdmCsakMeres::CheckTechnicalData() {
   const Minosites* qualification = certificate_page::ChosenRow(frame_->cbFelulvizsgalatMinositese, qualifications);
   const std::string id = qualification != nullptr ? Text(qualification->MIN_ID) : std::string();
   // Only a passing or failing qualification is checked against the limits.
-  if (id != ids::Code(1) && id != ids::Code(2)) return true;
+  if (id != ids::noxknaplo::MINOSITES::kPassed && id != ids::noxknaplo::MINOSITES::kPassedWithRepair) return true;
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
   if (grid->ColCount() <= 2) return false;
   return technical_grid::CheckRows(*context, *grid, measurementTypes, frame_->cbOBD->isChecked(), false);

@@ -174,7 +174,7 @@ int TdmCsakMeres::WriteSave(const Minosites& qualification, const Igazololap_tip
                                          f->meKMOraallas->Text(), f->meMunkalapszam->Text(), kind, 0);
   if (rc != kOk) return rc;
   const std::string certificateId = Text(context->Tanusitvany_.TAN_ID);
-  const bool petrolLayout = kind == ids::Code(1);
+  const bool petrolLayout = kind == ids::noxkrakt::CIKK::kPetrolSheet;
   rc = technical_grid::WriteRows(
       *shared_, *f->sgTechnikaiAdatok, measurementTypes, certificateId, true,
       [this, petrolLayout](int row, const std::string& factory) { StoreFactoryValue(row, factory, petrolLayout); });

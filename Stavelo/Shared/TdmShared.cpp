@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include "DbSchema/NOXKALAP.h"
+#include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelUtils.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
@@ -337,15 +338,7 @@ int TdmShared::GetServerDateTime(TDateTime& result) {
   return 0;
 }
 
-qelDate::QelDateTime TdmShared::ToQelDateTime(TDateTime dateTime) {
-  qelDate::QelDateTime result;
-  if (dateTime.Val == 0) return result;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-  if (DecodeDateTime(dateTime, year, month, day, hour, minute, second, msec))
-    result.Set(static_cast<short>(year), static_cast<short>(month), static_cast<short>(day), static_cast<short>(hour),
-               static_cast<short>(minute), static_cast<short>(second), true);
-  return result;
-}
+qelDate::QelDateTime TdmShared::ToQelDateTime(TDateTime dateTime) { return ::ToQelDateTime(dateTime, true); }
 
 // --- Controls ---
 

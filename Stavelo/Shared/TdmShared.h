@@ -271,6 +271,8 @@ private:
   void BuildMenu();
   void Execute(const std::string& name);
   bool LeaveCurrent();
+  // Makes `frame` the current one, in the frame area where it lives there.
+  void Present(QWidget* frame, LeaveCallback callback);
   void ActivateHeader(int index, const std::string& title);
 
   int32_t connection_ = 0;

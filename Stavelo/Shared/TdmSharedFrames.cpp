@@ -107,16 +107,20 @@ bool TdmShared::LeaveCurrent() {
   return true;
 }
 
-bool TdmShared::ShowHeaderFrame(int index, const std::string& title, LeaveCallback callback) {
-  QWidget* frame = HeaderFrame(index);
-  if (frame == nullptr) return false;
-  if (!LeaveCurrent()) return false;
+void TdmShared::Present(QWidget* frame, LeaveCallback callback) {
   leave_ = std::move(callback);
   current_ = frame;
   if (area_ && area_->Holds(frame))
     area_->ShowFrame(frame);
   else
     frame->show();
+}
+
+bool TdmShared::ShowHeaderFrame(int index, const std::string& title, LeaveCallback callback) {
+  QWidget* frame = HeaderFrame(index);
+  if (frame == nullptr) return false;
+  if (!LeaveCurrent()) return false;
+  Present(frame, std::move(callback));
   if (title_) title_->setText(vcl::ToQt(" " + title));
   return true;
 }
@@ -124,12 +128,7 @@ bool TdmShared::ShowHeaderFrame(int index, const std::string& title, LeaveCallba
 bool TdmShared::ShowFrame(QWidget* frame, const std::string& title, LeaveCallback callback) {
   if (!LeaveCurrent()) return false;
   if (frame == nullptr) return true;
-  leave_ = std::move(callback);
-  current_ = frame;
-  if (area_ && area_->Holds(frame))
-    area_->ShowFrame(frame);
-  else
-    frame->show();
+  Present(frame, std::move(callback));
   frame->setFocus();
   if (title_) title_->setText(vcl::ToQt(" " + title));
   return true;

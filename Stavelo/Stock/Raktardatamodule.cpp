@@ -340,11 +340,20 @@ int TdmRaktar::CollectStockByLogState(const std::string& logState, std::vector<S
 
 // --- Code sets and lists ---
 
-bool TdmRaktar::IsSheetArticle(const std::string& id) { return IsCodeOf(id, {1, 2}); }
-bool TdmRaktar::IsPlaqueArticle(const std::string& id) { return IsCodeOf(id, {3, 4}); }
+bool TdmRaktar::IsSheetArticle(const std::string& id) {
+  return id == ids::noxkrakt::CIKK::kPetrolSheet || id == ids::noxkrakt::CIKK::kDieselSheet;
+}
+bool TdmRaktar::IsPlaqueArticle(const std::string& id) {
+  return id == ids::noxkrakt::CIKK::kGreenPlaque || id == ids::noxkrakt::CIKK::kYellowPlaque;
+}
 bool TdmRaktar::IsKnownStore(const std::string& id) { return IsCodeOf(id, {1, 2, 3, 4, 5, 6, 7, 8, 9}); }
-bool TdmRaktar::IsMarkableStore(const std::string& id) { return IsCodeOf(id, {4, 5}); }
-bool TdmRaktar::IsMarkTargetStore(const std::string& id) { return IsCodeOf(id, {2, 6, 7, 9}); }
+bool TdmRaktar::IsMarkableStore(const std::string& id) {
+  return id == ids::noxkrakt::RAKTAR::kIssuable || id == ids::noxkrakt::RAKTAR::kIssued;
+}
+bool TdmRaktar::IsMarkTargetStore(const std::string& id) {
+  namespace stores = ids::noxkrakt::RAKTAR;
+  return id == stores::kLost || id == stores::kDamaged || id == stores::kSpoiled || id == stores::kReturned;
+}
 
 DictItem TdmRaktar::StoreDictItem(const Raktar& row) { return {Text(row.RAK_ID), Text(row.RAK_NEV)}; }
 DictItem TdmRaktar::ArticleDictItem(const Cikk& row) { return {Text(row.CIK_ID), Text(row.CIK_NEV)}; }

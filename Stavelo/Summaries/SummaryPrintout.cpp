@@ -168,7 +168,11 @@ SectionBands AddSection(report::Report& rep, report::Band* headingParent, report
   for (const SectionColumn& column : layout.columns) {
     report::DBText* text = row->AddDBText(0, layout.valueTop, data, column.field, column.element);
     if (column.right) {
-      Boxed(text, column.valueAt - 40.0, column.valueAt, layout.valueTop, report::Alignment::Right);
+      // From the column's left rule on, so that a wide value goes on in further lines inside it.
+      double from = 0.0;
+      for (double x : layout.rules)
+        if (x < column.valueAt && x > from) from = x;
+      Boxed(text, from + 0.5, column.valueAt, layout.valueTop, report::Alignment::Right);
     } else {
       double limit = width;
       for (double x : layout.rules)
@@ -176,8 +180,11 @@ SectionBands AddSection(report::Report& rep, report::Band* headingParent, report
       Boxed(text, column.valueAt, limit - 0.5, layout.valueTop, report::Alignment::Left);
     }
     text->GetFont().bold = column.bold;
+    // A value wider than its column goes on in further lines at the rows' size; its row grows.
+    text->SetWordWrap(true);
+    text->SetAutoStretch(true);
   }
-  for (double x : layout.rules) row->AddVLine(x, 0, layout.rowHeight, 1);
+  for (double x : layout.rules) row->AddVLine(x, 0, layout.rowHeight, 1)->SetReachesBandFoot(true);
   bands.row = row;
   return bands;
 }

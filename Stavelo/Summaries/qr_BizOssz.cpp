@@ -16,15 +16,17 @@ struct ReceiptColumn {
   report::Alignment cell;
 };
 
+// The receipt numbers' two columns each hold a number of the program's form
+// ("B D0001T000100001/26") at the rows' size.
 const ReceiptColumn kReceiptColumns[] = {
-    {"Sorszám", "Sorszam", 1.0, 21.0, report::Alignment::Right},
-    {"Bizonylatszám", "BizNum", 25.0, 36.0, report::Alignment::Left},
-    {"Hivatkozási szám", "BizNumRef", 64.0, 36.0, report::Alignment::Left},
+    {"Sorszám", "Sorszam", 1.0, 15.5, report::Alignment::Right},
+    {"Bizonylatszám", "BizNum", 18.5, 40.0, report::Alignment::Left},
+    {"Hivatkozási szám", "BizNumRef", 60.5, 40.0, report::Alignment::Left},
     {"Igazolólap száma", "IglapAzon", 103.0, 31.0, report::Alignment::Left},
     {"Dátum", "Date", 137.0, 20.0, report::Alignment::Center},
     {"Összeg", "Sum", 160.0, 28.0, report::Alignment::Right},
 };
-const double kReceiptSeparators[] = {23.5, 62.5, 101.5, 135.5, 158.5};
+const double kReceiptSeparators[] = {17.5, 59.5, 101.5, 135.5, 158.5};
 constexpr double kReceiptWidth = 190.0;
 
 report::Label* ReceiptLabel(report::Band* band, double left, double top, double width, const std::string& caption,
@@ -38,8 +40,8 @@ report::Label* ReceiptLabel(report::Band* band, double left, double top, double 
 }
 
 void ReceiptEdges(report::Band* band, double height) {
-  band->AddVLine(0, 0, height, 3);
-  band->AddVLine(kReceiptWidth, 0, height, 3);
+  band->AddVLine(0, 0, height, 3)->SetReachesBandFoot(true);
+  band->AddVLine(kReceiptWidth, 0, height, 3)->SetReachesBandFoot(true);
 }
 
 }  // namespace
@@ -112,7 +114,7 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
   qrsdDatas->AddHLine(0, 0, kReceiptWidth, 1);
   for (double x : kReceiptSeparators) {
     qrbDataHeader->AddVLine(x, 0, 13.5, 1);
-    qrsdDatas->AddVLine(x, 0, 5.5, 1);
+    qrsdDatas->AddVLine(x, 0, 5.5, 1)->SetReachesBandFoot(true);
   }
   for (const ReceiptColumn& c : kReceiptColumns) {
     const bool leftHeading = std::string(c.field) == "BizNumRef";
@@ -126,6 +128,9 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
     cell->SetTop(0.5);
     cell->SetWidth(c.width);
     cell->SetAlignment(c.cell);
+    // A value wider than its column goes on in further lines at the rows' size; its row grows.
+    cell->SetWordWrap(true);
+    cell->SetAutoStretch(true);
   }
   ReceiptLabel(qrbDataFooter, 1.0, 2.5, 53.0, "Összesen:", "", report::Alignment::Left, true);
   qrlTotal = ReceiptLabel(qrbDataFooter, 160.0, 2.5, 28.0, "", "qrlTotal", report::Alignment::Right, true);
@@ -150,8 +155,10 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
     cell->SetWidth(name ? 140.0 : 28.0);
     cell->SetTop(0.5);
     cell->SetAlignment(name ? report::Alignment::Left : report::Alignment::Right);
+    cell->SetWordWrap(true);
+    cell->SetAutoStretch(true);
   }
-  qrsdSubTot->AddVLine(158.5, 0, 5.5, 1);
+  qrsdSubTot->AddVLine(158.5, 0, 5.5, 1)->SetReachesBandFoot(true);
   ReceiptEdges(qrsdSubTot, 5.5);
   qrsdSubTot->AddHLine(0, 5.5, kReceiptWidth, 3);
 

@@ -25,30 +25,30 @@ SectionColumn Column(const char* heading, double left, double right, const char*
   return SectionColumn{heading, left + 2.0, element, field, alignRight ? right - 2.0 : left + 2.0, alignRight, bold};
 }
 
+// The receipt numbers' two columns each hold a number of the program's form
+// ("B D0001T000100001/26") at the rows' size.
 SectionLayout SixColumns() {
-  return SectionLayout{"GCS1",
-                       "CSOP1",
-                       "DCS1",
+  // clang-format off
+  return SectionLayout{"GCS1", "CSOP1", "DCS1",
                        {Column("Sorszám", 0, 19.2, "DATA1", "Sorsz", true),
-                        Column("Bizonylatszám", 19.2, 56.2, "DATA2", "Bizony", false),
-                        Column("Hivatkozási szám", 56.2, 108.1, "DATA3", "Sztorno", false),
+                        Column("Bizonylatszám", 19.2, 63.2, "DATA2", "Bizony", false),
+                        Column("Hivatkozási szám", 63.2, 108.1, "DATA3", "Sztorno", false),
                         Column("Igazolólapszám", 108.1, 140.9, "DATA4", "IgLap", false),
                         Column("Dátum", 140.9, 165.2, "DATA5", "Datum", false),
                         Column("Érték (Ft)", 165.2, 190.0, "DATA6", "Ertek", true, true)},
-                       {19.2, 56.2, 108.1, 140.9, 165.2},
-                       95.0};
+                       {19.2, 63.2, 108.1, 140.9, 165.2}, 95.0};
+  // clang-format on
 }
 
 SectionLayout FourColumns() {
-  return SectionLayout{"GCS2",
-                       "CSOP2",
-                       "DCS2",
+  // clang-format off
+  return SectionLayout{"GCS2", "CSOP2", "DCS2",
                        {Column("Sorszám", 0, 19.2, "DATA11", "Sorsz", true),
                         Column("Bizonylatszám", 19.2, 140.9, "DATA22", "Bizony", false),
                         Column("Dátum", 140.9, 165.2, "DATA55", "Datum", false),
                         Column("Érték (Ft)", 165.2, 190.0, "DATA66", "Ertek", true, true)},
-                       {19.2, 140.9, 165.2},
-                       95.0};
+                       {19.2, 140.9, 165.2}, 95.0};
+  // clang-format on
 }
 
 bool FourColumnGroup(const std::string& group) { return group == "Zöld plakett" || group == "Sárga plakett"; }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 # The levels of scripts/check-layers on small maps of its own: a library links only lower levels,
-# a library without a level is told the range it fits in, and programs state none.
+# a library without a level is told the range it fits in, and programs state none; and the
+# includes, over a dependency log of its own: a program that compiles a library's unit itself owns
+# that unit's header, and no other header of the library.
 #   check_layers_test.py SOURCE_DIR
 import os
 import subprocess
@@ -73,6 +75,55 @@ class Levels(unittest.TestCase):
                 self.assertEqual(done.returncode, 1, done.stdout)
                 self.assertIn(said, done.stdout)
                 self.assertIn("check-layers: 1 layering faults", done.stdout)
+
+
+class Includes(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.root = os.path.join(self.dir.name, "src")
+        self.build = os.path.join(self.dir.name, "build")
+        os.makedirs(os.path.join(self.root, "Lib"))
+        os.makedirs(self.build)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def check(self, included):
+        """The library Lib and the program Fuzz of the same folder, which compiles Lib/Parser.cpp
+        and its own source; `included` is what the unit Parser.cpp included."""
+        lib = os.path.join(self.root, "Lib")
+        rows = [["Lib", "STATIC_LIBRARY", lib, os.path.join(self.build, "Lib"), "", "", self.root, "", "10"],
+                ["Fuzz", "EXECUTABLE", lib, os.path.join(self.build, "Lib"), "", "", self.root, "", ""]]
+        path = os.path.join(self.build, "layers.txt")
+        with open(path, "w") as f:
+            f.write("".join("|".join(row) + "\n" for row in rows))
+        log = os.path.join(self.dir.name, "deps.txt")
+        with open(log, "w") as f:
+            f.write("Lib/CMakeFiles/Fuzz.dir/Parser.cpp.o: #deps 2, deps mtime 1 (VALID)\n")
+            for header in ["Parser.cpp"] + included:
+                f.write(f"    {os.path.join(lib, header)}\n")
+            f.write("\nLib/CMakeFiles/Fuzz.dir/fuzz/Fuzz.cpp.o: #deps 1, deps mtime 1 (VALID)\n")
+            f.write(f"    {os.path.join(lib, 'fuzz', 'Fuzz.cpp')}\n\n")
+        ninja = os.path.join(self.dir.name, "ninja")
+        with open(ninja, "w") as f:
+            f.write(f"#!/bin/sh\ncat {log}\n")
+        os.chmod(ninja, 0o755)
+        return subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "check-layers"), self.build, ninja,
+                               path], capture_output=True, text=True)
+
+    def test_a_program_owns_the_header_of_a_unit_it_compiles_and_no_other(self):
+        cases = [
+            ("the unit's own header", ["Parser.h"], 0, "every include is of a linked library"),
+            ("another header of the library", ["Parser.h", "Other.h"], 1,
+             "Fuzz includes Lib/Other.h of Lib, which it does not link"),
+            ("a header of that name elsewhere", ["sub/Parser.h"], 1,
+             "Fuzz includes Lib/sub/Parser.h of Lib, which it does not link"),
+        ]
+        for name, included, code, said in cases:
+            with self.subTest(name):
+                done = self.check(included)
+                self.assertEqual(code, done.returncode, done.stdout)
+                self.assertIn(said, done.stdout)
 
 
 if __name__ == "__main__":

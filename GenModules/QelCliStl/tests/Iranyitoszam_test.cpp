@@ -43,6 +43,17 @@ protected:
     directory.GetSettlements(code, names);
     return names;
   }
+  // The directory `db` loads: the settlements of 2120, and no county even where a place names one.
+  void ExpectSettlementsWithoutCounties(DbDescription& db) {
+    Iranyitoszam directory;
+    directory.Load(db);
+    EXPECT_TRUE(directory.IsLoaded());
+    EXPECT_FALSE(directory.HasCounties());
+    EXPECT_EQ(nullptr, directory.GetCounty(13));
+    EXPECT_EQ((StrVector() << "ALAG"
+                           << "DUNAKESZI"),
+              Settlements(directory, 2120));
+  }
 
   clitest::OpenStation station;
   DbDescription& alap = station.Desc("NOXKALAP");
@@ -67,16 +78,7 @@ TEST_F(PostCodes, APostcodeGivesEachOfItsSettlementsOnceInByteOrder) {
   EXPECT_EQ("Győr-Moson-Sopron", directory.GetCounty(8)->name);
 }
 
-TEST_F(PostCodes, AnEmptyCountyTableLoadsTheSettlementsWithoutCounties) {
-  Iranyitoszam directory;
-  directory.Load(alap);
-  EXPECT_TRUE(directory.IsLoaded());
-  EXPECT_FALSE(directory.HasCounties());
-  EXPECT_EQ(nullptr, directory.GetCounty(13));
-  EXPECT_EQ((StrVector() << "ALAG"
-                         << "DUNAKESZI"),
-            Settlements(directory, 2120));
-}
+TEST_F(PostCodes, AnEmptyCountyTableLoadsTheSettlementsWithoutCounties) { ExpectSettlementsWithoutCounties(alap); }
 
 TEST_F(PostCodes, ADatabaseWithoutTheCountyTableLoadsTheSettlementsWithoutCounties) {
   AddCounty(13, "Pest");
@@ -94,14 +96,7 @@ TEST_F(PostCodes, ADatabaseWithoutTheCountyTableLoadsTheSettlementsWithoutCounti
   withoutCounties.Init(bytes.data(), static_cast<int>(bytes.size()), "NOXKALAP", 21);
   ASSERT_FALSE(withoutCounties.HasTable("MEGYE"));
 
-  Iranyitoszam directory;
-  directory.Load(withoutCounties);
-  EXPECT_TRUE(directory.IsLoaded());
-  EXPECT_FALSE(directory.HasCounties());
-  EXPECT_EQ(nullptr, directory.GetCounty(13));
-  EXPECT_EQ((StrVector() << "ALAG"
-                         << "DUNAKESZI"),
-            Settlements(directory, 2120));
+  ExpectSettlementsWithoutCounties(withoutCounties);
 }
 
 TEST_F(PostCodes, ADatabaseWithoutThePostcodeTableLeavesTheDirectoryEmpty) {

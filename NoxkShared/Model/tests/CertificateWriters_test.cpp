@@ -419,9 +419,11 @@ TEST_F(MeasuredTest, GoldenRowsPerGroup) {
       {"default group from 3",
        [&] { Row(1, 5, 1, {{1, 1, "a"}, {2, 2, "b"}, {3, 3, "n"}, {4, 4, "g"}}); }, 1,
        V{"5/3/n/1/0", "5/4/g/1/1"}, V{"1/#0/a", "2/#0/b"}},
-      {"factory before any result keeps its value without a result row",
+      // The ring reaches each row's factory cell before its results: the interval still belongs to
+      // its own row's result, never the row before.
+      {"a factory cell read before its row's results belongs to its own row",
        [&] { Row(1, 5, 1, {{3, 1, "n"}, {4, 2, "g"}, {1, 3, "a"}}); Row(1, 6, 2, {{3, 1, "m"}, {1, 3, "c"}}); }, 1,
-       V{"5/3/n/1/0", "5/4/g/1/1", "6/3/m/1/0", "6/4//1/1"}, V{"1/#-/a", "1/#0/c"}},
+       V{"5/3/n/1/0", "5/4/g/1/1", "6/3/m/1/0", "6/4//1/1"}, V{"1/#0/a", "1/#2/c"}},
       {"kind 9 writes type 1 as 11", [&] { modeltest::ModelBuilder(map).Kind(Id(9)); Row(1, 1, 1, {{3, 3, "n"}}); }, 1,
        V{"11/3/n/1/0"}, V{}},
       {"kind 1 keeps type 1", [&] { modeltest::ModelBuilder(map).Kind(Id(1)); Row(1, 1, 1, {{3, 3, "n"}}); }, 1,

@@ -53,6 +53,7 @@ std::vector<Road> AllRoads() {
 }
 
 class SaveRoads : public savetest::SaveTest, public ::testing::WithParamInterface<Road> {};
+class SaveRoadsOfTheRow : public savetest::SaveTest {};
 
 // What the step table of the save says for one road.
 TEST_P(SaveRoads, RunTheStepsOfTheirRoad) {
@@ -154,6 +155,21 @@ TEST_P(SaveRoads, RunTheStepsOfTheirRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SaveRoads, ::testing::ValuesIn(AllRoads()), RoadName);
+
+// A proof-sheet replacement completes the row the station prepared for its new sheet, which holds
+// no sheet type; the saved row carries the save's, so that the station can print it again.
+TEST_F(SaveRoadsOfTheRow, AProofSheetReplacementGivesThePreparedRowItsSheetType) {
+  StationCertificate("T1");
+  Model(6, Id(1));
+  Params p = Base("2");
+  p["TAN_ID"] = "T1";
+  p["IGT_ID"] = Id(1);
+  ASSERT_EQ(0, Save(p, 1));
+  RdmTable t(map.dbNaplo, "TANUSITVANY");
+  t["TAN_ID"] = "T1";
+  ASSERT_TRUE(t.Find("TAN_ID"));
+  EXPECT_EQ(Id(1), std::string(t["IGT_ID"]));
+}
 
 // --- failures ---
 

@@ -16,6 +16,7 @@
 
 #include "HostWindow.h"
 #include "OrmidexTestHost.h"
+#include "ProgramEnvironment.h"
 #include "QelTest.h"
 #include "RunTool.h"
 #include "RunningTool.h"
@@ -50,19 +51,9 @@ std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 class HostBinary : public ::testing::Test {
 protected:
   std::vector<std::string> Env(const std::string& password) const {
-    return {"QT_QPA_PLATFORM=offscreen",
-            "STAVELO_DATA=" + dir.Path("data"),
-            "STAVELO_CLIENTS=" + dir.Path("config/plvdbclients.ini"),
-            "STAVELO_ADMIN_PASSWORD=" + password,
-            "STAVELO_SECURITY_CODE=",
-            "STAVELO_SETTINGS_KEY=",
-            "STAVELO_TOKEN_KEY=",
-            "STAVELO_TOKEN_DIGITS=",
-            "STAVELO_COMPANY_DATA_KEY=",
-            "STAVELO_ACCESS_CODE=",
-            "QELDB_SERVER_DIR=",
-            "QELDBCLI_LIBRARY=",
-            "STAVELO_ORMIDEX_LIBRARY="};
+    std::vector<std::string> env = qeltest::ProgramEnvironment(dir, password);
+    env.push_back("STAVELO_ORMIDEX_LIBRARY=");
+    return env;
   }
   qeltest::TempDir dir{"hostbinary"};
 };

@@ -65,36 +65,18 @@ TEST_F(Dialog, EachModeSetsColumnsCaptionsWidthsAndAnUnknownNameKeepsThemAndClos
     const char* field;
     bool showDate;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {"GJ_RENDSZAM",
-       {"Rendszám", "Ügyfél neve", "Alvázszám"},
-       "Rendszám",
-       "Keresés rendszám szerint",
-       {180, 180, 180},
-       "GJ_RENDSZAM",
-       false},
-      {"GJ_ALVAZSZAM",
-       {"Alvázszám", "Ügyfél neve", "Rendszám"},
-       "Alvázszám",
-       "Keresés alvázszám szerint",
-       {180, 180, 180},
-       "GJ_ALVAZSZAM",
-       false},
-      {"GJ_RENDSZAM_E",
-       {"Rendszám", "Ügyfél neve", "Alvázszám", "Dátum"},
-       "Rendszám",
-       "Keresés rendszám szerint",
-       {120, 180, 140, 100},
-       "GJ_RENDSZAM",
-       true},
-      {"GJ_ALVAZSZAM_E",
-       {"Alvázszám", "Ügyfél neve", "Rendszám", "Dátum"},
-       "Alvázszám",
-       "Keresés alvázszám szerint",
-       {120, 180, 140, 100},
-       "GJ_ALVAZSZAM",
-       true},
+      {"GJ_RENDSZAM", {"Rendszám", "Ügyfél neve", "Alvázszám"}, "Rendszám", "Keresés rendszám szerint",
+       {180, 180, 180}, "GJ_RENDSZAM", false},
+      {"GJ_ALVAZSZAM", {"Alvázszám", "Ügyfél neve", "Rendszám"}, "Alvázszám", "Keresés alvázszám szerint",
+       {180, 180, 180}, "GJ_ALVAZSZAM", false},
+      {"GJ_RENDSZAM_E", {"Rendszám", "Ügyfél neve", "Alvázszám", "Dátum"}, "Rendszám", "Keresés rendszám szerint",
+       {120, 180, 140, 100}, "GJ_RENDSZAM", true},
+      {"GJ_ALVAZSZAM_E", {"Alvázszám", "Ügyfél neve", "Rendszám", "Dátum"}, "Alvázszám", "Keresés alvázszám szerint",
+       {120, 180, 140, 100}, "GJ_ALVAZSZAM", true},
   };
+  // clang-format on
   EXPECT_EQ("Gépjarmű keresés", vcl::FromQt(dialog.windowTitle()));
   EXPECT_EQ("UNDEF_KEY", dialog.SearchField());
   for (const Case& c : cases) {

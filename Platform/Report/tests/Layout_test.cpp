@@ -245,38 +245,52 @@ TEST_F(LayoutTest, WrappingTextStretchesItsBandAndPushesTheNextDown) {
   EXPECT_NEAR(bottom, TextsOf(page, "qrlAfter")[0]->y, kTol);
 }
 
-TEST_F(LayoutTest, AValueWiderThanItsFixedPlaceIsSetSmallerInsideIt) {
+// A value wider than its fixed place goes on in further lines of the place at its own size, never
+// set smaller; a place too low for all of them shows what it holds and marks its last line.
+TEST_F(LayoutTest, AValueWiderThanItsFixedPlaceGoesOnInItsFurtherLinesAtItsOwnSize) {
   Band* title = rep.AddBand(BandType::Title, "qrbTitle");
-  title->SetHeight(6);
+  title->SetHeight(30);
   struct Case {
     const char* name;
     const char* text;
-    double width;
-    bool smaller;
+    double width, height;
+    size_t lines;
+    bool cut;
   };
   const Case cases[] = {
-      {"fits as it is", "B0001", 30, false},
-      {"a voucher number over its cell", "DEMO0000000000001234", 32, true},
+      {"fits in its first line", "B0001", 30, 10, 1, false},
+      {"a name over a place of two lines", "Árvíztűrő Tükörfúrógép Gyártó Korlátolt Felelősségű Társaság", 60, 10, 2,
+       false},
+      {"a name needing more lines than its place holds", "Árvíztűrő Tükörfúrógép Gyártó Korlátolt Felelősségű Társaság",
+       30, 10, 2, true},
+      {"a number over a place of one line", "DEMO0000000000001234", 32, 5, 1, true},
   };
   int n = 0;
   std::vector<Label*> labels;
   for (const Case& c : cases) {
-    Label* label = title->AddLabel(0, 1, c.text, "qrl" + std::to_string(++n));
+    Label* label = title->AddLabel(0, 1 + 10 * n, c.text, "qrl" + std::to_string(++n));
     label->SetAutoSize(false);
     label->SetWidth(c.width);
+    label->SetHeight(c.height);
     labels.push_back(label);
   }
   const Page& page = rep.Prepare().pages.at(0);
   n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const double size = labels[static_cast<size_t>(n)]->GetFont().size;
+    const Font& font = labels[static_cast<size_t>(n)]->GetFont();
     const auto items = TextsOf(page, "qrl" + std::to_string(++n));
-    ASSERT_EQ(1u, items.size());
-    EXPECT_EQ(c.text, items[0]->text) << "never cut";
-    EXPECT_LE(TextWidthMm(items[0]->font, items[0]->text), c.width + kTol);
-    EXPECT_EQ(c.smaller, items[0]->font.size < size) << items[0]->font.size << " of " << size;
-    EXPECT_GE(items[0]->font.size, 0.6 * size);
+    ASSERT_EQ(c.lines, items.size());
+    std::string joined;
+    for (const Item* item : items) {
+      EXPECT_EQ(font.size, item->font.size) << "never set smaller";
+      EXPECT_LE(TextWidthMm(item->font, item->text), c.width + kTol);
+      joined += (joined.empty() ? "" : " ") + item->text;
+    }
+    if (!c.cut) {
+      EXPECT_EQ(c.text, joined);
+    }
+    EXPECT_EQ(c.cut, items.back()->cut);
   }
 }
 

@@ -693,7 +693,17 @@ TEST_F(XmlExchangeTest, ABusyServiceIsAnExchangeBrokenOff) {
   EXPECT_EQ(XMLEXCHANGE_SEND_ERROR, X().lastError());
   EXPECT_LT(Clock::now() - asked, std::chrono::seconds(5)) << "at once, not after a time-out";
   ::close(held);
-  EXPECT_TRUE(X().post(session, slots.Table(), 1, LocalName(copies_, 1).c_str())) << std::hex << X().lastError();
+  // The service frees the slot once its reader has seen the close, a moment after it: until then
+  // it may still answer busy.
+  bool sent = false;
+  for (const auto freed = Clock::now(); !sent && Clock::now() - freed < std::chrono::seconds(10);) {
+    sent = X().post(session, slots.Table(), 1, LocalName(copies_, 1).c_str());
+    if (!sent) {
+      ASSERT_EQ(XMLEXCHANGE_SEND_ERROR, X().lastError());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  EXPECT_TRUE(sent) << std::hex << X().lastError();
 }
 
 TEST_F(XmlExchangeTest, ARuleCanStartAfterTheFirstRequestsOfItsKind) {

@@ -12,6 +12,7 @@
 
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/PlvConn.h"
+#include "ProgramEnvironment.h"
 #include "QelTest.h"
 #include "RunningTool.h"
 
@@ -19,20 +20,7 @@ namespace {
 
 class StaveloBinary : public ::testing::Test {
 protected:
-  std::vector<std::string> Env() const {
-    return {"QT_QPA_PLATFORM=offscreen",
-            "STAVELO_DATA=" + dir.Path("data"),
-            "STAVELO_CLIENTS=" + dir.Path("config/plvdbclients.ini"),
-            "STAVELO_ADMIN_PASSWORD=",
-            "STAVELO_SECURITY_CODE=",
-            "STAVELO_SETTINGS_KEY=",
-            "STAVELO_TOKEN_KEY=",
-            "STAVELO_TOKEN_DIGITS=",
-            "STAVELO_COMPANY_DATA_KEY=",
-            "STAVELO_ACCESS_CODE=",
-            "QELDB_SERVER_DIR=",
-            "QELDBCLI_LIBRARY="};
-  }
+  std::vector<std::string> Env() const { return qeltest::ProgramEnvironment(dir, ""); }
   qeltest::TempDir dir{"binary"};
 };
 

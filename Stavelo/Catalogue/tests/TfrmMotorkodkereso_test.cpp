@@ -52,22 +52,14 @@ TEST_F(EngineSearch, ListsEveryCodeFromTheTypedTextOnStationRowsFirst) {
     Texts makes;
     bool ok;
   };
+  // Every code from the first on, the station's rows first.
+  const Texts everyCode = {"AB", "AB", "AB1", "ABC", "AC", "D20", "K1", "K2", "M1"};
+  const Texts everyMake = {"Sajátgyártó", "Alfa",  "Opelka", "Opelka", "Opelka",
+                           "Dieselwerk",  "Közös", "Közös",  "Vegyes"};
   const std::vector<Case> cases = {
-      {"a prefix",
-       "AB",
-       {"AB", "AB", "AB1", "ABC", "AC", "D20", "K1", "K2", "M1"},
-       {"Sajátgyártó", "Alfa", "Opelka", "Opelka", "Opelka", "Dieselwerk", "Közös", "Közös", "Vegyes"},
-       true},
-      {"lower case",
-       "ab",
-       {"AB", "AB", "AB1", "ABC", "AC", "D20", "K1", "K2", "M1"},
-       {"Sajátgyártó", "Alfa", "Opelka", "Opelka", "Opelka", "Dieselwerk", "Közös", "Közös", "Vegyes"},
-       true},
-      {"before every code",
-       "0",
-       {"AB", "AB", "AB1", "ABC", "AC", "D20", "K1", "K2", "M1"},
-       {"Sajátgyártó", "Alfa", "Opelka", "Opelka", "Opelka", "Dieselwerk", "Közös", "Közös", "Vegyes"},
-       true},
+      {"a prefix", "AB", everyCode, everyMake, true},
+      {"lower case", "ab", everyCode, everyMake, true},
+      {"before every code", "0", everyCode, everyMake, true},
       {"between codes",
        "AB10",
        {"ABC", "AC", "D20", "K1", "K2", "M1"},

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "DbIds/FixedIds.h"
 #include "SheetHolder.h"
 #include "ElsoForgStation.h"
 #include "PrintCentreServices.h"
@@ -175,61 +176,82 @@ TEST_F(ElsoForgPage, TheGridTakesTheCatalogueByTypeItsMasksAndItsCompleteness) {
   }
 }
 
-// Results of certificate 812 as a table of printed rows: consecutive values of one type share a
-// row, separated ones do not; the lambda rows get their overlay; other types and results with a
-// model id never print; a factory value of its own replaces the result's unless that is empty.
-TEST_F(ElsoForgPage, ThePrintoutMergesConsecutiveResultsOfATypeAndMarksTheLambdaRows) {
-  const char* id = "00000000000000000000812";
+// The printouts' certificate: the demo's prepared row `id` given a plaque colour and a class.
+dbs::noxknaplo::TANUSITVANY GivePlaqueAndClass(DbHandler& db, const char* id) {
   dbs::noxknaplo::TANUSITVANY c{};
   SetText(c.TAN_ID, id);
-  ASSERT_EQ(0, Db().FindRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  EXPECT_EQ(0, db.FindRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
   SetText(c.PLASZ_ID, Code(1));
   SetText(c.KVO_ID, Code(2));
-  ASSERT_EQ(0, Db().ModRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  EXPECT_EQ(0, db.ModRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  return c;
+}
+
+// A measurement result of the certificate: its type, gas flag, value and grid column, and its
+// factory value when it has one.
+struct StoredResult {
+  const char* id;
+  int type;
+  char gas;
+  const char* value;
+  const char* column;
+  const char* factory;
+};
+
+void StoreResults(DbHandler& db, const char* certificate, const std::vector<StoredResult>& results) {
+  for (const StoredResult& r : results) {
+    dbs::noxknaplo::MERESI_EREDMENY row{};
+    SetText(row.MEE_ID, r.id);
+    SetText(row.MTIP_ID, Code(r.type));
+    SetText(row.TAN_ID, certificate);
+    SetText(row.MEE_EREDMENY, r.value);
+    SetText(row.MO_ID, r.column);
+    row.MEE_GAZ = r.gas;
+    ASSERT_EQ(0, db.NewRec(22, row, row.kRecNo));
+    if (r.factory == nullptr) continue;
+    dbs::noxknaplo::GYARI_ADAT factory{};
+    SetText(factory.GYA_ID, std::string("G") + r.id);
+    SetText(factory.MEE_ID, r.id);
+    SetText(factory.GYA_ERTEK, r.factory);
+    ASSERT_EQ(0, db.NewRec(22, factory, factory.kRecNo));
+  }
+}
+
+// What a prepared page printed of one element, in order.
+std::vector<std::string> TextsOf(const report::Page& page, const char* element) {
+  std::vector<std::string> out;
+  for (const report::Item* item : page.ItemsOf(element)) out.push_back(item->text);
+  return out;
+}
+
+// Results of certificate 812 as a table of printed rows: consecutive values of one type share a
+// row, separated ones do not; the lambda rows get their overlay; other types and results of a
+// grid column the page has no place for never print; a factory value of its own replaces the
+// result's unless that is empty.
+TEST_F(ElsoForgPage, ThePrintoutMergesConsecutiveResultsOfATypeAndMarksTheLambdaRows) {
+  const char* id = "00000000000000000000812";
+  dbs::noxknaplo::TANUSITVANY c = GivePlaqueAndClass(Db(), id);
   const std::string lambdaName = std::string(1, static_cast<char>(0xB3)) + " (lambda-légviszony)";
   dbs::noxknaplo::MERES_TIPUS lambda{};
   SetText(lambda.MTIP_ID, Code(9));
   ASSERT_EQ(0, Db().FindRec(22, lambda, lambda.kRecNo, dbs::noxknaplo::MERES_TIPUS::Fld::MTIP_ID));
   SetText(lambda.MTIP_NEV, lambdaName);
   ASSERT_EQ(0, Db().ModRec(22, lambda, lambda.kRecNo, dbs::noxknaplo::MERES_TIPUS::Fld::MTIP_ID));
-  struct Result {
-    const char* id;
-    int type;
-    char gas;
-    const char* value;
-    const char* model;
-    const char* factory;
-  };
-  const Result results[] = {
-      {"R01", 9, 0, "0,97-1,03", "", nullptr}, {"R02", 9, 1, "1,00", "", nullptr},
-      {"R03", 4, 0, "750-850", "", nullptr},   {"R04", 4, 1, "", "", "777"},
-      {"R05", 9, 0, "9", "M1", nullptr},       {"R06", 10, 0, "5", "", nullptr},
-      {"R07", 5, 0, "0,3", "", "0,1-0,3"},     {"R08", 9, 0, "1", "", nullptr},
-  };
-  for (const Result& r : results) {
-    dbs::noxknaplo::MERESI_EREDMENY row{};
-    SetText(row.MEE_ID, r.id);
-    SetText(row.MTIP_ID, Code(r.type));
-    SetText(row.TAN_ID, id);
-    SetText(row.MEE_EREDMENY, r.value);
-    SetText(row.MO_ID, r.model);
-    row.MEE_GAZ = r.gas;
-    ASSERT_EQ(0, Db().NewRec(22, row, row.kRecNo));
-    if (r.factory == nullptr) continue;
-    dbs::noxknaplo::GYARI_ADAT factory{};
-    SetText(factory.GYA_ID, std::string("G") + r.id);
-    SetText(factory.MEE_ID, r.id);
-    SetText(factory.GYA_ERTEK, r.factory);
-    ASSERT_EQ(0, Db().NewRec(22, factory, factory.kRecNo));
-  }
+  StoreResults(Db(), id,
+               {
+                   {"R01", 9, 0, "0,97-1,03", "", nullptr},
+                   {"R02", 9, 1, "1,00", "", nullptr},
+                   {"R03", 4, 0, "750-850", "", nullptr},
+                   {"R04", 4, 1, "", "", "777"},
+                   {"R05", 9, 0, "9", "M1", nullptr},
+                   {"R06", 10, 0, "5", "", nullptr},
+                   {"R07", 5, 0, "0,3", "", "0,1-0,3"},
+                   {"R08", 9, 0, "1", "", nullptr},
+               });
   TfrmElsoForgPrint print(shared.get());
   ASSERT_TRUE(print.Prepare(id));
   const report::Page& page = print.qRep->Prepare().pages.at(0);
-  auto texts = [&page](const char* element) {
-    std::vector<std::string> out;
-    for (const report::Item* item : page.ItemsOf(element)) out.push_back(item->text);
-    return out;
-  };
+  const auto texts = [&page](const char* element) { return TextsOf(page, element); };
   EXPECT_EQ((std::vector<std::string>{lambdaName, "Alapjárati fordulatszám", "CO alapjáraton", lambdaName}),
             texts("QRDBText1"));
   EXPECT_EQ((std::vector<std::string>{"0,97-1,03", "750-850", "0,1-0,3", "1"}), texts("QRDBText2"));
@@ -251,6 +273,35 @@ TEST_F(ElsoForgPage, ThePrintoutMergesConsecutiveResultsOfATypeAndMarksTheLambda
   const auto& boxes = vcl::MessageBoxService::Instance().Records();
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ("Tanúsítvány nyomtatás", boxes[0].caption);
+}
+
+// A first registration the instrument library's frame stored names each row's grid column: the
+// factory interval or its alternative, the normal run's value, prints as the factory data, the gas
+// run's value as the gas operation's, whatever the row's gas flag; an evaluation column prints nothing.
+TEST_F(ElsoForgPage, AFrameStoredFirstRegistrationPrintsItsRowsByTheirColumns) {
+  namespace columns = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+  const char* id = "00000000000000000000812";
+  GivePlaqueAndClass(Db(), id);
+  // Idle speed given by its factory interval, its CO by the normal run's value, the raised idle
+  // CO of a gas vehicle by its factory interval (a gas result) and the gas run's value.
+  StoreResults(Db(), id,
+               {
+                   {"R01", 4, 0, "750-850", columns::kFactoryLimit, "750-850"},
+                   {"R02", 4, 0, "", columns::kNormalValue, nullptr},
+                   {"R03", 4, 1, "", columns::kGasValue, nullptr},
+                   {"R04", 5, 0, "", columns::kFactoryLimit, ""},
+                   {"R05", 5, 0, "0,20", columns::kNormalValue, nullptr},
+                   {"R06", 5, 0, "Rendben", columns::kNormalEvaluation, nullptr},
+                   {"R07", 8, 1, "0,1-0,3", columns::kFactoryLimit, "0,1-0,3"},
+                   {"R08", 8, 1, "0,10", columns::kGasValue, nullptr},
+               });
+  TfrmElsoForgPrint print(shared.get());
+  ASSERT_TRUE(print.Prepare(id));
+  const report::Page& page = print.qRep->Prepare().pages.at(0);
+  EXPECT_EQ((std::vector<std::string>{"Alapjárati fordulatszám", "CO alapjáraton", "CO emelt alapjáraton"}),
+            TextsOf(page, "QRDBText1"));
+  EXPECT_EQ((std::vector<std::string>{"750-850", "0,20", "0,1-0,3"}), TextsOf(page, "QRDBText2"));
+  EXPECT_EQ((std::vector<std::string>{"0,10"}), TextsOf(page, "QRDBText3"));
 }
 
 }  // namespace elsoforg_test

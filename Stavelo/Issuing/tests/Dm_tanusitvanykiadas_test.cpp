@@ -120,6 +120,7 @@ struct GridCase {
   int fuel;
   const char* sheet;
   bool complete;
+  int cls = 4;  // the vehicle's environmental class
 };
 
 TEST_F(Page, TheGridIsCompleteByTheRulesOfPetrolAndDieselInspections) {
@@ -165,6 +166,11 @@ TEST_F(Page, TheGridIsCompleteByTheRulesOfPetrolAndDieselInspections) {
       {"fuel 5, five columns, column 4 filled", petrol, rows(10, {"", "1", "", "1"}), 5, "B100", true},
       {"fuel 6, five columns, column 3 empty", petrol, rows(10, {"", "1", "", "1"}), 6, "B100", false},
       {"a row of an unknown type takes no part", {99, 1}, {{"", "", ""}, {"1", "", "1"}}, 1, "B100", true},
+      // The lambda rows of an uncatalysed vehicle take no input ("---"): they ask for nothing.
+      {"class 01, rows 9 and 10 take no value", petrol, with(with(full, 9, {"", "", ""}), 10, {"", "", ""}), 1, "B100",
+       true, 1},
+      {"class 01, the rows before them still count", petrol,
+       with(with(with(full, 9, {"", "", ""}), 10, {"", "", ""}), 5, {"", "1", ""}), 1, "B100", false, 1},
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +187,7 @@ TEST_F(Page, TheGridIsCompleteByTheRulesOfPetrolAndDieselInspections) {
       for (size_t col = 0; col < c.rows[r].size(); ++col)
         grid->SetCells(static_cast<int>(col) + 1, static_cast<int>(r) + 1, c.rows[r][col]);
     std::strcpy(dm->Context->Gepjarmu_.HA_ID, Id(c.fuel).c_str());
+    std::strcpy(dm->Context->Gepjarmu_.KVO_ID, Id(c.cls).c_str());
     dm->FoglaltIglap = c.sheet;
     EXPECT_EQ(c.complete, dm->IsTechnicalGridComplete());
   }

@@ -55,6 +55,14 @@ TEST_F(Grid, ThePetrolGridTakesTheFactoryValuesWithTheOwnLineFirstAndDecimalComm
   EXPECT_DOUBLE_EQ(2.5, dm->FactoryData->idleCoMax);
 }
 
+// An uncatalysed vehicle's lambda rows take no value: the model's lambda limits stay out of them,
+// where no measured value could ever meet them.
+TEST_F(Grid, AnUncatalysedVehicleGetsNoFactoryValueInTheRowsThatTakeNone) {
+  Build("V14", "B0001");
+  EXPECT_EQ((std::vector<std::string>{"80", "5-10", "45-50", "750-900", "1,5-2,5", "300", "2500-3000", "0,3", "", ""}),
+            Column(1));
+}
+
 TEST_F(Grid, TheDieselGridTakesTheDieselCodes) {
   Build("V2", "D0001");
   ASSERT_EQ(10, G()->RowCount());

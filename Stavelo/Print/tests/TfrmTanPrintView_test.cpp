@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "CutReportTexts.h"
 #include "PrintStation.h"
 #include "Report/Printables.h"
 #include "Report/Printers.h"
@@ -201,6 +202,63 @@ TEST_F(PrintViewTest, LayoutsNameEveryItemOfTheirPage) {
   auto* caption = TfrmTanPrintView::Item(view.PrintViewB, "qrdB_cOG_ALAPJ_CO");
   EXPECT_NEAR(77.0, caption->Left(), 0.01);
   EXPECT_NEAR(28.0, caption->Width(), 0.01);
+}
+
+// The longest text a column takes: words of the widest letters a name has, or for a number or
+// code its characters without a blank.
+template <size_t N>
+void Longest(char (&field)[N], bool words = true) {
+  const std::string pattern = words ? "Árvíztűrő Tükörfúrógép " : "WM0123456789";
+  std::string text;
+  while (text.size() < N - 1) text += pattern;
+  text.resize(N - 1);
+  if (text.back() == ' ') text.back() = 'x';
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), text.size());
+}
+
+class LongestPrintTest : public PrintViewTest {
+protected:
+  std::vector<std::string> ExtraSeeds() const override { return {"NOXKNAPLO.longest.seed"}; }
+};
+
+// Every field of either layout fed the longest text its data field takes (80-character names and
+// addresses, the longest numbers and code-table names) stays inside its own box: it goes on in
+// the box's further lines at the size the form's other data print in, never over another field.
+TEST_F(LongestPrintTest, EveryFieldOfTheLongestTextStaysInsideItsBox) {
+  MakeModule();
+  int n = 0;
+  for (bool diesel : {false, true})
+    for (bool replacement : {false, true}) {
+      SCOPED_TRACE(std::string(diesel ? "diesel" : "petrol") + (replacement ? ", replacement" : ""));
+      const std::string id = Id(800 + ++n);
+      Tanusitvany t = diesel ? Diesel(id) : Petrol(id);
+      for (auto* field : {&t.TAN_UF_NEV, &t.TAN_UF_KUZTERHSZ, &t.TAN_FH_NEV, &t.TAN_FH_KOZTERHSZ, &t.TAN_UGYINTEZONEV,
+                          &t.TAN_TANADONEV})
+        Longest(*field);
+      for (auto* field : {&t.TAN_UF_IRSZAM, &t.TAN_UF_TELEPUL, &t.TAN_FH_IRSZ, &t.TAN_FH_TELEPUL}) Longest(*field);
+      Longest(t.TAN_GYARTMANY);
+      Longest(t.TAN_TIPUSKIVITEL);
+      for (auto* field :
+           {&t.TAN_ALVAZSZAM, &t.TAN_MOTORSZAM, &t.TAN_MOTORKOD, &t.TAN_UGYINTEZO, &t.TAN_TANADO, &t.TAN_REGIIGLAP})
+        Longest(*field, false);
+      Longest(t.TAN_GYARTMANYKOD, false);
+      Longest(t.TAN_TIPUSKOD, false);
+      Longest(t.TAN_RENDSZAM, false);
+      t.TAN_KILOMETER = 9999999;
+      t.TAN_MUNKALAPSZAM = 999999999;
+      t.TAN_GYARTASI_EV = 2026;
+      for (auto* code : {&t.PLASZ_ID, &t.BES_ID, &t.KVO_ID, &t.HA_ID, &t.MKK_ID, &t.GJF_ID, &t.SZH_ID, &t.NAP_ID})
+        std::memcpy(*code, Id(9).data(), 23);
+      if (replacement) std::memcpy(t.PPO_ID, Id(9).data(), 23);
+      Add(t);
+      if (replacement) AddReplacement(id, 1);
+      AddStockLink(id, diesel ? kSheetD1 : kSheetB1);
+      PrintAndCapture(id);
+      ASSERT_NE(nullptr, printed) << (Boxes().empty() ? "" : Boxes()[0].text);
+      EXPECT_EQ(std::vector<std::string>{}, qeltest::CutReportTexts(printed->Pages(), "certificate"));
+      vcl::MessageBoxService::Instance().Reset();
+    }
 }
 
 }  // namespace

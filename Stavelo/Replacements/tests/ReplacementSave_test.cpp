@@ -191,6 +191,27 @@ TEST_P(Save, TheRowRulesRefuseWithTheirWindow) {
   }
 }
 
+// The calculated lambda is a maximum only where the clerk gave one: without a factory value the
+// values the issuing page takes are taken here too.
+TEST_P(Save, TheCalculatedLambdaIsCheckedOnlyAgainstALimitGiven) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
+  ASSERT_EQ("Számított lambda", grid->Cells(0, 10));
+  const struct {
+    const char* factory;
+    const char* measured;
+    bool passes;
+  } rows[] = {{"", "1,002", true}, {"", "1,000", true}, {"0,97-1,03", "1,002", true}, {"1", "1,002", false}};
+  for (const auto& c : rows) {
+    SCOPED_TRACE(std::string(c.factory) + " / " + c.measured);
+    infos.clear();
+    grid->SetCells(1, 10, c.factory);
+    grid->SetCells(2, 10, c.measured);
+    EXPECT_EQ(c.passes, dm->CheckTechnicalData()) << (infos.empty() ? "" : infos.back());
+  }
+}
+
 // Beyond three years the date goes back to the workplace's day, which the save refuses in turn.
 TEST_P(Save, AValidityBeyondThreeYearsDisablesSavingAndGoesBackToToday) {
   Fill();

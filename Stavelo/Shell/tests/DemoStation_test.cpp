@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmUsers.h"
 #include "QelMuszMap.h"
+#include "RdmEForgPreview.h"
 #include "ModuleTable.h"
 #include "RunTool.h"
 #include "ShellStation.h"
@@ -32,6 +34,21 @@ namespace {
 namespace naplo = dbs::noxknaplo;
 
 const std::string kKind1 = "00000000000000000000001";
+
+// The texts of `columns` of every row of a table of the station.
+std::vector<std::vector<std::string>> Rows(DbDescMap& descs, const std::string& db, const std::string& table,
+                                           const std::vector<std::string>& columns) {
+  std::vector<std::vector<std::string>> out;
+  RdmTable t(descs.GetDescriptor(db), table);
+  t.ClearRecBuffer();
+  if (t.Select(""))
+    while (t.Fetch()) {
+      std::vector<std::string> row;
+      for (const std::string& c : columns) row.push_back(std::string(t[c]));
+      out.push_back(row);
+    }
+  return out;
+}
 
 // Each test on a demo station of its own, the administrator logged in.
 class DemoStation : public ::testing::Test {
@@ -117,7 +134,8 @@ TEST_F(DemoStation, TheModelLoadsEveryAdministrativeKindWithItsRecordsFields) {
 // The plain first-registration frame's kinds 10 and 11 (letter "E", group 7): one per fuel, offered
 // where the "F" kinds are, with an open log to issue from, the grid the frame lays out (the factory and the normal
 // run's value as the two alternative columns, the gas run's column hidden by the fuel), and a printout that reads as a
-// page: the printout's captions on its fields and one technical row per measured row.
+// page: the printout's captions on its fields and one technical row per measured row, holding the alternative the
+// row was given.
 TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAndPrintout) {
   const std::string group = std::string(21, '0') + "07";
   const auto code = [](int n) { return std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n); };
@@ -201,15 +219,29 @@ TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAnd
     int printed = 0;
     ASSERT_TRUE(map.GetPrintTableRowCount("2", printed));
     ASSERT_EQ(static_cast<int>(c.rows.size()), printed);
-    for (int r = 1; r <= printed; ++r) {
-      SCOPED_TRACE(r);
-      ASSERT_TRUE(map.SetData(group, 1, r, std::to_string(r) + "-" + std::to_string(r + 10)));
-      std::string caption, value;
-      EXPECT_TRUE(map.GetPrintTableRowCaption("2", r, caption));
-      EXPECT_EQ(c.rows[static_cast<size_t>(r - 1)], caption);
-      EXPECT_TRUE(map.GetPrintCellValue("2", std::string(21, '0') + "03", 1, r, false, value));
-      EXPECT_EQ(map.GetCellData(group, 1, r), value);
-      EXPECT_NE(std::string::npos, value.find(std::to_string(r + 10))) << value;
+    // A row is given by one of its two alternatives, the factory interval or the normal run's
+    // value, and prints the one it was given.
+    struct Given {
+      const char* name;
+      int column;
+      int other;
+    };
+    for (const Given& given : {Given{"factory interval", 1, c.valueColumn}, Given{"value", c.valueColumn, 1}}) {
+      SCOPED_TRACE(given.name);
+      for (int r = 1; r <= printed; ++r) {
+        const std::string text = given.column == 1 ? std::to_string(r) + "-" + std::to_string(r + 10) : "7";
+        ASSERT_TRUE(map.SetData(group, given.other, r, ""));
+        ASSERT_TRUE(map.SetData(group, given.column, r, text));
+      }
+      const EForgMainDataType page = RdmEForgPreview::Gather(map);
+      ASSERT_EQ(static_cast<size_t>(printed), page.TechRows.size());
+      for (int r = 1; r <= printed; ++r) {
+        SCOPED_TRACE(r);
+        const EForgDataType& row = page.TechRows[static_cast<size_t>(r - 1)];
+        EXPECT_EQ(c.rows[static_cast<size_t>(r - 1)], row.Name);
+        EXPECT_EQ(map.GetCellData(group, given.column, r), row.Value);
+        EXPECT_NE(std::string::npos, row.Value.find(given.column == 1 ? std::to_string(r + 10) : "7")) << row.Value;
+      }
     }
   }
 }
@@ -293,16 +325,7 @@ TEST_F(DemoStation, EveryCaptionAndListTheDemoShowsReadsAsText) {
   descs.SetConnection(login->Connection());
   ASSERT_TRUE(descs.OpenAllTablespaces());
   const auto rows = [&](const std::string& db, const std::string& table, const std::vector<std::string>& columns) {
-    std::vector<std::vector<std::string>> out;
-    RdmTable t(descs.GetDescriptor(db), table);
-    t.ClearRecBuffer();
-    if (t.Select(""))
-      while (t.Fetch()) {
-        std::vector<std::string> row;
-        for (const std::string& c : columns) row.push_back(std::string(t[c]));
-        out.push_back(row);
-      }
-    return out;
+    return Rows(descs, db, table, columns);
   };
   // The captions of the administrative kinds' fields.
   std::set<std::string> fieldCaptions;
@@ -373,6 +396,44 @@ TEST_F(DemoStation, EveryCaptionAndListTheDemoShowsReadsAsText) {
       EXPECT_FALSE(caption.empty() || std::regex_match(caption, internal)) << r << ": " << caption;
     }
   }
+}
+
+// What the stock page and the receipts' reprint read of the demo's stock and receipts agrees with
+// what was moved and billed: every store a seeded movement moved an article into or out of has its
+// stock row, holding the pieces moved in less those moved out (the issuable and the issued stores
+// hold the station's starting stock, which no movement brought), and no receipt number is given
+// twice.
+TEST_F(DemoStation, EveryStoreTheFormsMovedIntoHoldsThemAndEveryReceiptNumberIsOnce) {
+  DbDescMap descs;
+  descs.SetConnection(login->Connection());
+  ASSERT_TRUE(descs.OpenAllTablespaces());
+  const auto rows = [&](const std::string& db, const std::string& table, const std::vector<std::string>& columns) {
+    return Rows(descs, db, table, columns);
+  };
+  std::map<std::string, bool> intake;
+  for (const auto& type : rows("NOXKRAKT", "MOZG_TIP", {"MTI_ID", "MTI_BEVET"})) intake[type[0]] = !type[1].empty();
+  std::map<std::string, std::string> typeOf;
+  for (const auto& move : rows("NOXKRAKT", "MOZGAS", {"MOZ_ID", "MTI_ID"})) typeOf[move[0]] = move[1];
+  std::map<std::string, double> moved;
+  for (const auto& line : rows("NOXKRAKT", "MOZGAS_TETEL", {"MOZ_ID", "CIK_ID", "RAK_ID", "MZT_MENNYI"})) {
+    ASSERT_EQ(1u, typeOf.count(line[0])) << line[0];
+    moved[line[1] + " in " + line[2]] += (intake[typeOf[line[0]]] ? 1 : -1) * std::stod(line[3]);
+  }
+  ASSERT_FALSE(moved.empty());
+  std::map<std::string, double> held;
+  for (const auto& stock : rows("NOXKRAKT", "KESZLET", {"CIK_ID", "RAK_ID", "KESZ_MENNYISEG"}))
+    held[stock[0] + " in " + stock[1]] = std::stod(stock[2]);
+  for (const auto& [where, pieces] : moved) {
+    if (held.count(where) == 0)
+      ADD_FAILURE() << "no stock row of " << where;
+    else
+      EXPECT_EQ(pieces, held[where]) << where;
+  }
+
+  std::map<std::string, int> numbers;
+  for (const auto& receipt : rows("NOXKNAPLO", "SZAMLA_FEJ", {"SZF_SZAMLASZAM"})) ++numbers[receipt[0]];
+  ASSERT_FALSE(numbers.empty());
+  for (const auto& [number, times] : numbers) EXPECT_EQ(1, times) << number;
 }
 
 }  // namespace

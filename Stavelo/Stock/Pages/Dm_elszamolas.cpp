@@ -55,12 +55,6 @@ void ElszMust(int rc) {
   if (rc != kElszOk) throw rc;
 }
 
-bool IsCode(const std::string& id, std::initializer_list<int> codes) {
-  for (int n : codes)
-    if (id == ids::Code(n)) return true;
-  return false;
-}
-
 // Whole plaques only: a plaque row counts when it gives at least one.
 int WholePlaques(const Keszlet& row) { return static_cast<int>(std::trunc(row.KESZ_MENNYISEG)); }
 
@@ -357,8 +351,8 @@ void TdmElszamolas::aVegelszUpdate(vcl::TAction* action) {
   bool sheets = false, plaques = false;
   for (const Keszlet& row : stock) {
     if (Text(row.RAK_ID) != ids::noxkrakt::RAKTAR::kIssuable) continue;
-    if (IsCode(Text(row.CIK_ID), {1, 2}) && row.KESZ_MENNYISEG > 0) sheets = true;
-    if (IsCode(Text(row.CIK_ID), {3, 4}) && WholePlaques(row) >= 1) plaques = true;
+    if (TdmRaktar::IsSheetArticle(Text(row.CIK_ID)) && row.KESZ_MENNYISEG > 0) sheets = true;
+    if (TdmRaktar::IsPlaqueArticle(Text(row.CIK_ID)) && WholePlaques(row) >= 1) plaques = true;
   }
   action->SetEnabled(!sheets && plaques);
 }

@@ -401,10 +401,7 @@ protected:
     return row;
   }
   static std::vector<std::string> Texts(const report::Document& doc, const std::string& element) {
-    std::vector<std::string> texts;
-    for (const report::Page& page : doc.pages)
-      for (const report::Item* item : page.ItemsOf(element)) texts.push_back(item->text);
-    return texts;
+    return summarytest::Values(doc, element);
   }
 };
 

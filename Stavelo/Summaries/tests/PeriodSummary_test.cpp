@@ -6,6 +6,7 @@
 
 #include "ItemReport.h"
 #include "Printheader.h"
+#include "CutReportTexts.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
 #include "SummaryStation.h"
@@ -304,12 +305,9 @@ TEST_F(PeriodReport, CellsAreCutToTheirColumnsAndAMissingCellPrintsEmpty) {
   summaries::SummaryRow row = Row(kUsed, std::string(100, 'T'), "12345678901234567890");
   row.erase("Ár");
   const report::Document& doc = Print({{"1", row}});
-  const auto values = doc.pages[0].ItemsOf("DATA4");
-  ASSERT_EQ(1u, values.size());
-  EXPECT_EQ("123456789012345", values[0]->text);
-  const auto items = doc.pages[0].ItemsOf("DATA1");
-  ASSERT_EQ(1u, items.size());
-  EXPECT_EQ(std::string(80, 'T'), items[0]->text);
+  EXPECT_EQ(std::vector<std::string>{"123456789012345"}, summarytest::Values(doc, "DATA4"));
+  EXPECT_EQ(std::vector<std::string>{std::string(80, 'T')}, summarytest::Values(doc, "DATA1"));
+  EXPECT_EQ(std::vector<std::string>{}, qeltest::CutReportTexts(doc, "period"));
   EXPECT_TRUE(doc.pages[0].ItemsOf("DATA2").empty());
 }
 

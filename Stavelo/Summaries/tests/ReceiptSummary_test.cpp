@@ -577,12 +577,12 @@ TEST(ReceiptSummaryReport, AmountsAndEmptyPartner) {
   head.Idoszak = "2024.03.01. - 2024.03.31.";
   head.Items.push_back(BizOsszItem{ttKiadas, "ABCDEFGHIJKLMNOPQRSTUVWXY", "", "Tanúsítvány kiadás", {}, 10});
   report.SetData(head);
-  const std::string text = summarytest::AllText(report.QuickRep->Prepare());
+  const report::Document doc = report.QuickRep->Prepare();
+  const std::string text = summarytest::AllText(doc);
   EXPECT_EQ(std::string::npos, text.find("Név:"));
   EXPECT_EQ(std::string::npos, text.find("cím"));
   EXPECT_NE(std::string::npos, text.find("Tanúsítvány kiadás"));
-  EXPECT_NE(std::string::npos, text.find("ABCDEFGHIJKLMNOPQRST"));
-  EXPECT_EQ(std::string::npos, text.find("ABCDEFGHIJKLMNOPQRSTU"));
+  EXPECT_EQ(1, summarytest::Count(doc, "ABCDEFGHIJKLMNOPQRST"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "QelUtils/QelDateTime.h"
+#include "CutReportTexts.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
 #include "SummaryStation.h"
@@ -76,10 +77,7 @@ std::string Rated(const summaries::SummaryRow& row) {
 }
 
 std::vector<std::string> Texts(const report::Document& doc, const std::string& element) {
-  std::vector<std::string> texts;
-  for (const report::Page& page : doc.pages)
-    for (const report::Item* item : page.ItemsOf(element)) texts.push_back(item->text);
-  return texts;
+  return summarytest::Values(doc, element);
 }
 
 class SpoiledForms : public summarytest::SummaryStation {
@@ -391,6 +389,8 @@ TEST(SpoiledFormsReport, HeadingsPrintOnceThePageHeaderOnEveryPageAndLongTextsAr
   EXPECT_EQ(1, summarytest::Count(doc, std::string(80, 'U')));
   EXPECT_EQ(1, summarytest::Count(doc, std::string(30, 'E')));
   EXPECT_EQ(1, summarytest::Count(doc, "1234567890"));
+  // The long texts go on in further lines of their cells, the rows grow and nothing prints over another.
+  EXPECT_EQ(std::vector<std::string>{}, qeltest::CutReportTexts(doc, "spoiled forms"));
 
   const std::string pdf = std::string(SUMMARY_TEST_OUTPUT) + "/spoiled-forms.pdf";
   ASSERT_TRUE(report::SavePdf(doc, pdf));

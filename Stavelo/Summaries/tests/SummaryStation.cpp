@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "DemoSeeds.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
+#include "Report/Font.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
 #include "TfrmFoglalt.h"
@@ -267,12 +269,34 @@ std::string PdfText(const report::Document& doc, const std::string& name) {
 
 std::string Utf8(const std::string& text) { return vcl::ToQt(text).toUtf8().toStdString(); }
 
+std::vector<std::string> Values(const report::Document& doc, const std::string& element) {
+  std::vector<std::string> values;
+  for (const report::Page& page : doc.pages) {
+    const report::Item* last = nullptr;
+    std::vector<std::string> lines;  // of the value being joined
+    for (const report::Item& item : page.items) {
+      if (item.kind != report::ItemKind::Text || (!element.empty() && item.element != element)) continue;
+      // The next line of the same place goes on the value: inside a word where wrapping the
+      // joined text gives these lines again, else at a blank.
+      if (last != nullptr && last->element == item.element && last->band == item.band && last->x == item.x &&
+          std::abs(item.y - (last->y + last->h)) < 0.01) {
+        lines.push_back(item.text);
+        const std::string joined = values.back() + item.text;
+        values.back() =
+            report::WrapLines(joined, item.font, item.w) == lines ? joined : values.back() + " " + item.text;
+      } else {
+        values.push_back(item.text);
+        lines = {item.text};
+      }
+      last = &item;
+    }
+  }
+  return values;
+}
+
 int Count(const report::Document& doc, const std::string& text) {
-  int n = 0;
-  for (const report::Page& page : doc.pages)
-    for (const report::Item& item : page.items)
-      if (item.kind == report::ItemKind::Text && item.text == text) ++n;
-  return n;
+  const std::vector<std::string> values = Values(doc);
+  return static_cast<int>(std::count(values.begin(), values.end(), text));
 }
 
 std::string PdfText(const std::string& pdf) {

@@ -93,7 +93,10 @@ protected:
 
 // Every text of a document, page after page.
 std::string AllText(const report::Document& doc);
-// How often a text item equals `text` in the document.
+// The values of the document's texts: the lines a value wrapped into inside its place joined
+// again, in the order they print; of one element only when `element` is given.
+std::vector<std::string> Values(const report::Document& doc, const std::string& element = {});
+// How often a value equals `text` in the document.
 int Count(const report::Document& doc, const std::string& text);
 // The document saved as the PDF `name` in the tests' output folder and read back by pdftotext
 // (UTF-8, laid out); empty when it could not be saved.

@@ -4,6 +4,7 @@
 // stand under the table whose column holds them. Code(n) makes the identifier of any row n.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ids {
@@ -12,6 +13,14 @@ namespace ids {
 inline std::string Code(int n) {
   const std::string digits = std::to_string(n);
   return std::string(digits.size() < 23 ? 23 - digits.size() : 0, '0') + digits;
+}
+
+// Whether `id` is one of the ids of `set`.
+template <std::size_t N>
+bool IsOneOf(const std::string& id, const char* const (&set)[N]) {
+  for (const char* one : set)
+    if (id == one) return true;
+  return false;
 }
 
 namespace noxkalap {
@@ -62,10 +71,43 @@ inline constexpr char kState[] = "00000000000000000000003";
 
 namespace noxknaplo {
 
-// Fuels (HA_ID).
+// Fuels (HA_ID), which the programs know by their codes: 01-03 and 08 are measured in the normal
+// mode alone, 04 and 05 on gas alone, 06 and 07 in both modes (the model's fuel groups 3, 4, 5).
 namespace HAJTOANYAG {
 inline constexpr char kPetrol[] = "00000000000000000000001";
+inline constexpr char kFuel02[] = "00000000000000000000002";
+inline constexpr char kFuel03[] = "00000000000000000000003";
+inline constexpr char kFuel04[] = "00000000000000000000004";
+inline constexpr char kFuel05[] = "00000000000000000000005";
+inline constexpr char kFuel06[] = "00000000000000000000006";
+inline constexpr char kFuel07[] = "00000000000000000000007";
+inline constexpr char kFuel08[] = "00000000000000000000008";
+inline constexpr const char* kNormalOnly[] = {kPetrol, kFuel02, kFuel03, kFuel08};
+inline constexpr const char* kGasOnly[] = {kFuel04, kFuel05};
+inline constexpr const char* kNormalAndGas[] = {kFuel06, kFuel07};
+// The fuels with a gas mode.
+inline constexpr const char* kWithGas[] = {kFuel04, kFuel05, kFuel06, kFuel07};
 }  // namespace HAJTOANYAG
+
+// Environmental classes (KVO_ID): class 01 takes no lambda values, the classes 10 and 13 have an OBD.
+namespace OSZTALY {
+inline constexpr char kClass01[] = "00000000000000000000001";
+inline constexpr char kClass10[] = "00000000000000000000010";
+inline constexpr char kClass13[] = "00000000000000000000013";
+inline constexpr const char* kObdClasses[] = {kClass10, kClass13};
+}  // namespace OSZTALY
+
+// Manners of use (SZH_ID): the validity rules take every manner above 02 as 02.
+namespace SZOLG_HASZ {
+inline constexpr char kUse02[] = "00000000000000000000002";
+}  // namespace SZOLG_HASZ
+
+// Classifications (BES_ID): 01 takes no idle HC value, 02 and 11 no engine-temperature check.
+namespace BESOROLAS {
+inline constexpr char kClassification01[] = "00000000000000000000001";
+inline constexpr char kClassification02[] = "00000000000000000000002";
+inline constexpr char kClassification11[] = "00000000000000000000011";
+}  // namespace BESOROLAS
 
 // Plaque colours (PLASZ_ID).
 namespace PLAKETT_SZIN {
@@ -82,6 +124,7 @@ inline constexpr char kDiesel[] = "00000000000000000000002";
 // Qualifications of a certificate (MIN_ID).
 namespace MINOSITES {
 inline constexpr char kPassed[] = "00000000000000000000001";
+inline constexpr char kPassedWithRepair[] = "00000000000000000000002";
 inline constexpr char kFailed[] = "00000000000000000000003";
 }  // namespace MINOSITES
 
@@ -93,8 +136,15 @@ inline constexpr char kPlaque[] = "00000000000000000000002";
 
 // Log types (NAT_ID).
 namespace NAPLO_TIPUS {
+inline constexpr char kPetrol[] = "00000000000000000000001";
+inline constexpr char kDiesel[] = "00000000000000000000002";
 inline constexpr char kReplacement[] = "00000000000000000000003";
 }  // namespace NAPLO_TIPUS
+
+// Replacement reasons (PPO_ID): reason 01 is not offered by the replacement pages.
+namespace PLA_POTLAS_OK {
+inline constexpr char kNotOffered[] = "00000000000000000000001";
+}  // namespace PLA_POTLAS_OK
 
 // Log events (NES_ID).
 namespace NAPLO_ESEMENY {
@@ -142,6 +192,7 @@ inline constexpr char kOpacity[] = "00000000000000000000016";
 inline constexpr char kInstrumentCharacteristic[] = "00000000000000000000017";
 inline constexpr char kProbeMark[] = "00000000000000000000018";
 inline constexpr char kFreeFlowDiameter[] = "00000000000000000000019";
+inline constexpr char kLimitsNotEvaluated[] = "00000000000000000000026";
 inline constexpr char kSpeedHold[] = "00000000000000000000027";
 inline constexpr char kMeasuringMode[] = "00000000000000000000028";
 inline constexpr char kProbeSize[] = "00000000000000000000029";
@@ -160,6 +211,10 @@ inline constexpr const char* kTwoStrokeClasses[][2] = {{"00000000000000000000007
                                                        {"00000000000000000000020", "00000000000000000000001"},
                                                        {"00000000000000000000020", "00000000000000000000012"},
                                                        {"00000000000000000000020", "00000000000000000000015"}};
+// A vehicle's fuel (HA_ID) and class (KVO_ID) pairs whose plaque colour the clerk chooses.
+inline constexpr const char* kColourChosenByHand[][2] = {{"00000000000000000000005", "00000000000000000000008"},
+                                                         {"00000000000000000000005", "00000000000000000000009"},
+                                                         {"00000000000000000000008", "00000000000000000000009"}};
 }  // namespace GEPJARMU
 
 // Instrument kinds (MUF_ID).
@@ -253,23 +308,36 @@ inline constexpr char kTwoStroke[] = "00000000000000000000010";
 inline constexpr char kFirstRegistrationParameters[] = "00000000000000000000011";
 }  // namespace MERES_TIPUS_CSOPORT
 
-// Grid columns (MO_ID) a printout prefers: the normal and the gas run's value and evaluation.
+// Grid columns (MO_ID): the factory and the regulation limit, and the normal and the gas run's value
+// and evaluation.
 namespace MUSZERTAN_OSZLOPOK {
+inline constexpr char kFactoryLimit[] = "00000000000000000000001";
+inline constexpr char kRegulationLimit[] = "00000000000000000000002";
 inline constexpr char kNormalValue[] = "00000000000000000000003";
 inline constexpr char kGasValue[] = "00000000000000000000004";
 inline constexpr char kNormalEvaluation[] = "00000000000000000000005";
 inline constexpr char kGasEvaluation[] = "00000000000000000000008";
 }  // namespace MUSZERTAN_OSZLOPOK
 
-// Cell types (MCT_ID): a factory interval.
+// Cell types (MCT_ID): limit cells of a minimum, a maximum or both (an interval); a value cell; a
+// cell whose values are collected by field type; one outside the limit evaluation; a value cell
+// without a field-type rule; a cell that shows one of the model's fields.
 namespace MUSZERTAN_CELLAK {
+inline constexpr char kMinCell[] = "00000000000000000000001";
+inline constexpr char kMaxCell[] = "00000000000000000000002";
 inline constexpr char kIntervalCell[] = "00000000000000000000003";
+inline constexpr char kValueCell[] = "00000000000000000000004";
+inline constexpr char kListCell[] = "00000000000000000000005";
+inline constexpr char kUnevaluatedCell[] = "00000000000000000000006";
+inline constexpr char kPlainValueCell[] = "00000000000000000000007";
+inline constexpr char kFieldCell[] = "00000000000000000000008";
 }  // namespace MUSZERTAN_CELLAK
 
-// Field types of a cell (MMT_ID): an interval's bounds.
+// Field types of a cell (MMT_ID): an interval's bounds and a value.
 namespace MUSZ_CELLA_MEZOK {
 inline constexpr char kMinField[] = "00000000000000000000001";
 inline constexpr char kMaxField[] = "00000000000000000000002";
+inline constexpr char kValueField[] = "00000000000000000000003";
 }  // namespace MUSZ_CELLA_MEZOK
 
 // Results of one subjective check (SZUE_ID) as the exchange writes them.

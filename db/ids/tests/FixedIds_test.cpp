@@ -2,6 +2,7 @@
 // the peers send, so a changed digit would quietly match nothing.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,15 +37,33 @@ TEST(FixedIds, EachKeepsItsTextAndIsTheCodeOfItsRow) {
       FIXED(noxkalap::UGYFBEFIZTIP::kLegal, "00000000000000000000002"),
       FIXED(noxkalap::UGYFBEFIZTIP::kState, "00000000000000000000003"),
       FIXED(noxknaplo::HAJTOANYAG::kPetrol, "00000000000000000000001"),
+      FIXED(noxknaplo::HAJTOANYAG::kFuel02, "00000000000000000000002"),
+      FIXED(noxknaplo::HAJTOANYAG::kFuel03, "00000000000000000000003"),
+      FIXED(noxknaplo::HAJTOANYAG::kFuel04, "00000000000000000000004"),
+      FIXED(noxknaplo::HAJTOANYAG::kFuel05, "00000000000000000000005"),
+      FIXED(noxknaplo::HAJTOANYAG::kFuel06, "00000000000000000000006"),
+      FIXED(noxknaplo::HAJTOANYAG::kFuel07, "00000000000000000000007"),
+      FIXED(noxknaplo::HAJTOANYAG::kFuel08, "00000000000000000000008"),
+      FIXED(noxknaplo::OSZTALY::kClass01, "00000000000000000000001"),
+      FIXED(noxknaplo::OSZTALY::kClass10, "00000000000000000000010"),
+      FIXED(noxknaplo::OSZTALY::kClass13, "00000000000000000000013"),
+      FIXED(noxknaplo::SZOLG_HASZ::kUse02, "00000000000000000000002"),
+      FIXED(noxknaplo::BESOROLAS::kClassification01, "00000000000000000000001"),
+      FIXED(noxknaplo::BESOROLAS::kClassification02, "00000000000000000000002"),
+      FIXED(noxknaplo::BESOROLAS::kClassification11, "00000000000000000000011"),
       FIXED(noxknaplo::PLAKETT_SZIN::kGreen, "00000000000000000000001"),
       FIXED(noxknaplo::PLAKETT_SZIN::kYellow, "00000000000000000000002"),
       FIXED(noxknaplo::IGAZOLOLAP_TIPUS::kPetrol, "00000000000000000000001"),
       FIXED(noxknaplo::IGAZOLOLAP_TIPUS::kDiesel, "00000000000000000000002"),
       FIXED(noxknaplo::MINOSITES::kPassed, "00000000000000000000001"),
+      FIXED(noxknaplo::MINOSITES::kPassedWithRepair, "00000000000000000000002"),
       FIXED(noxknaplo::MINOSITES::kFailed, "00000000000000000000003"),
       FIXED(noxknaplo::POTLAS_TANUS::kProofSheet, "00000000000000000000001"),
       FIXED(noxknaplo::POTLAS_TANUS::kPlaque, "00000000000000000000002"),
+      FIXED(noxknaplo::NAPLO_TIPUS::kPetrol, "00000000000000000000001"),
+      FIXED(noxknaplo::NAPLO_TIPUS::kDiesel, "00000000000000000000002"),
       FIXED(noxknaplo::NAPLO_TIPUS::kReplacement, "00000000000000000000003"),
+      FIXED(noxknaplo::PLA_POTLAS_OK::kNotOffered, "00000000000000000000001"),
       FIXED(noxknaplo::NAPLO_ESEMENY::kIssue, "00000000000000000000001"),
       FIXED(noxknaplo::NAPLO_ESEMENY::kSettlement, "00000000000000000000002"),
       FIXED(noxknaplo::NAPLO::kOpen, "00000000000000000000001"),
@@ -76,6 +95,7 @@ TEST(FixedIds, EachKeepsItsTextAndIsTheCodeOfItsRow) {
       FIXED(noxknaplo::MERES_TIPUS::kInstrumentCharacteristic, "00000000000000000000017"),
       FIXED(noxknaplo::MERES_TIPUS::kProbeMark, "00000000000000000000018"),
       FIXED(noxknaplo::MERES_TIPUS::kFreeFlowDiameter, "00000000000000000000019"),
+      FIXED(noxknaplo::MERES_TIPUS::kLimitsNotEvaluated, "00000000000000000000026"),
       FIXED(noxknaplo::MERES_TIPUS::kSpeedHold, "00000000000000000000027"),
       FIXED(noxknaplo::MERES_TIPUS::kMeasuringMode, "00000000000000000000028"),
       FIXED(noxknaplo::MERES_TIPUS::kProbeSize, "00000000000000000000029"),
@@ -129,13 +149,23 @@ TEST(FixedIds, EachKeepsItsTextAndIsTheCodeOfItsRow) {
       FIXED(noxkmuszer::MERES_TIPUS_CSOPORT::kFirstRegistration, "00000000000000000000007"),
       FIXED(noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, "00000000000000000000010"),
       FIXED(noxkmuszer::MERES_TIPUS_CSOPORT::kFirstRegistrationParameters, "00000000000000000000011"),
+      FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kFactoryLimit, "00000000000000000000001"),
+      FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kRegulationLimit, "00000000000000000000002"),
       FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalValue, "00000000000000000000003"),
       FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kGasValue, "00000000000000000000004"),
       FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalEvaluation, "00000000000000000000005"),
       FIXED(noxkmuszer::MUSZERTAN_OSZLOPOK::kGasEvaluation, "00000000000000000000008"),
+      FIXED(noxkmuszer::MUSZERTAN_CELLAK::kMinCell, "00000000000000000000001"),
+      FIXED(noxkmuszer::MUSZERTAN_CELLAK::kMaxCell, "00000000000000000000002"),
       FIXED(noxkmuszer::MUSZERTAN_CELLAK::kIntervalCell, "00000000000000000000003"),
+      FIXED(noxkmuszer::MUSZERTAN_CELLAK::kValueCell, "00000000000000000000004"),
+      FIXED(noxkmuszer::MUSZERTAN_CELLAK::kListCell, "00000000000000000000005"),
+      FIXED(noxkmuszer::MUSZERTAN_CELLAK::kUnevaluatedCell, "00000000000000000000006"),
+      FIXED(noxkmuszer::MUSZERTAN_CELLAK::kPlainValueCell, "00000000000000000000007"),
+      FIXED(noxkmuszer::MUSZERTAN_CELLAK::kFieldCell, "00000000000000000000008"),
       FIXED(noxkmuszer::MUSZ_CELLA_MEZOK::kMinField, "00000000000000000000001"),
       FIXED(noxkmuszer::MUSZ_CELLA_MEZOK::kMaxField, "00000000000000000000002"),
+      FIXED(noxkmuszer::MUSZ_CELLA_MEZOK::kValueField, "00000000000000000000003"),
       FIXED(noxkmuszer::SZUBJ_EREDMENY::kPassed, "00000000000000000000001"),
       FIXED(noxkmuszer::SZUBJ_EREDMENY::kFailed, "00000000000000000000003"),
       FIXED(noxkmuszer::SZUBJ_EREDMENY::kOther, "00000000000000000000004"),
@@ -174,16 +204,59 @@ TEST(FixedIds, EachKeepsItsTextAndIsTheCodeOfItsRow) {
 
 #undef FIXED
 
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+template <std::size_t N>
+Pairs Listed(const char* const (&pairs)[N][2]) {
+  Pairs listed;
+  for (const auto& pair : pairs) listed.emplace_back(pair[0], pair[1]);
+  return listed;
+}
+
 TEST(FixedIds, TheTwoStrokeClassesArePetrolVehiclesEnginesAndClassifications) {
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"00000000000000000000007", "00000000000000000000005"},
-      {"00000000000000000000016", "00000000000000000000002"},
-      {"00000000000000000000020", "00000000000000000000001"},
-      {"00000000000000000000020", "00000000000000000000012"},
-      {"00000000000000000000020", "00000000000000000000015"}};
-  std::vector<std::pair<std::string, std::string>> listed;
-  for (const auto& pair : ids::noxknaplo::GEPJARMU::kTwoStrokeClasses) listed.emplace_back(pair[0], pair[1]);
-  EXPECT_EQ(expected, listed);
+  const Pairs expected = {{"00000000000000000000007", "00000000000000000000005"},
+                          {"00000000000000000000016", "00000000000000000000002"},
+                          {"00000000000000000000020", "00000000000000000000001"},
+                          {"00000000000000000000020", "00000000000000000000012"},
+                          {"00000000000000000000020", "00000000000000000000015"}};
+  EXPECT_EQ(expected, Listed(ids::noxknaplo::GEPJARMU::kTwoStrokeClasses));
+}
+
+TEST(FixedIds, TheClerkChoosesThePlaqueColourOfThreeFuelAndClassPairs) {
+  const Pairs expected = {{"00000000000000000000005", "00000000000000000000008"},
+                          {"00000000000000000000005", "00000000000000000000009"},
+                          {"00000000000000000000008", "00000000000000000000009"}};
+  EXPECT_EQ(expected, Listed(ids::noxknaplo::GEPJARMU::kColourChosenByHand));
+}
+
+// The codes 0-30 a set of ids holds.
+template <std::size_t N>
+std::vector<int> Held(const char* const (&set)[N]) {
+  std::vector<int> codes;
+  for (int n = 0; n <= 30; ++n)
+    if (ids::IsOneOf(ids::Code(n), set)) codes.push_back(n);
+  return codes;
+}
+
+TEST(FixedIds, EachSetHoldsItsCodesAndOnlyThose) {
+  namespace fuel = ids::noxknaplo::HAJTOANYAG;
+  const struct {
+    const char* name;
+    std::vector<int> held, expected;
+  } cases[] = {
+      {"fuels of the normal mode alone", Held(fuel::kNormalOnly), {1, 2, 3, 8}},
+      {"fuels of gas alone", Held(fuel::kGasOnly), {4, 5}},
+      {"fuels of both modes", Held(fuel::kNormalAndGas), {6, 7}},
+      {"fuels with a gas mode", Held(fuel::kWithGas), {4, 5, 6, 7}},
+      {"classes with an OBD", Held(ids::noxknaplo::OSZTALY::kObdClasses), {10, 13}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, c.held);
+  }
+  // Whole texts only.
+  EXPECT_FALSE(ids::IsOneOf("", fuel::kWithGas));
+  EXPECT_FALSE(ids::IsOneOf(std::string(fuel::kFuel04) + " ", fuel::kWithGas));
 }
 
 TEST(FixedIds, CodeIsTheNumberInTwentyThreeDigits) {
