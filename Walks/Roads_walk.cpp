@@ -646,9 +646,13 @@ protected:
     // The replacements store each factory value against a result of its own row, the row whose
     // run's value was typed beside it, which the reprint prints it with.
     if (frame == 7) return;
-    // A number the grid shows with its decimals ("0,20") may be stored as it was typed ("0,2").
-    const auto same = [](const std::string& a, const std::string& b) {
+    // A number the grid shows with its decimals ("0,20") may be stored as it was typed ("0,2"),
+    // and one number typed into an interval cell is stored as the interval of both its bounds
+    // ("0,20-0,20").
+    const auto same = [](std::string a, const std::string& b) {
       if (a == b) return true;
+      if (const size_t dash = a.find('-', 1); dash != std::string::npos && a.substr(0, dash) == a.substr(dash + 1))
+        a.resize(dash);
       const auto number = [](std::string t, double& v) {
         std::replace(t.begin(), t.end(), ',', '.');
         char* end = nullptr;
@@ -670,6 +674,7 @@ protected:
         if (v.size() == 2 && same(v[0], measured)) own.insert(v[1]);
       for (const auto& l : linked)
         if (l.size() == 2 && same(l[0], factory)) types.insert(l[1]);
+      EXPECT_FALSE(types.empty()) << "the factory value " << factory << " belongs to no result";
       for (const std::string& type : types)
         EXPECT_EQ(1u, own.count(type)) << "the factory value " << factory << " belongs to another row's result";
     }
