@@ -158,6 +158,10 @@ TEST_F(HostWalk, AHostInCDocksTheClientFrameAndTheClientTypedThereIsStored) {
   ASSERT_TRUE(x.Started());
   const std::vector<std::string> names = CommandVariables("Walk: a host in C", "kvq-glib-host");
   ASSERT_FALSE(names.empty()) << "the page gives the command";
+  // A Hungarian keyboard holds the accented letters on keys of their own: xdotool otherwise maps a
+  // spare key to each for a moment, which a loaded host may read after the map is back, and the
+  // letter is lost. The host reads the map as it starts.
+  ASSERT_EQ(0, x.Run("/usr/bin/setxkbmap", {"hu"}));
   std::unique_ptr<qeltest::RunningTool> host;
   {
     qeltest::EnvGuard env;
