@@ -197,30 +197,27 @@ int TdmGepjarmu::LoadCodeTables() {
     rc = code;
     return code == 0 || code == kGepjarmuNotFound;
   };
-  std::vector<Motorkiv_keverek> mkk;
-  engines_.clear();
-  if (!done(db.GetAllRec(kNaplo, mkk, Motorkiv_keverek::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : mkk) engines_.push_back({Text(r.MKK_ID), Text(r.MKK_KOD) + " " + Text(r.MKK_NEV)});
-  std::vector<Gepj_fajtak> gjf;
-  kinds_.clear();
-  if (!done(db.GetAllRec(kNaplo, gjf, Gepj_fajtak::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : gjf) kinds_.push_back({Text(r.GJF_ID), Text(r.GJF_NEV)});
-  std::vector<Hajtoanyag> ha;
-  fuels_.clear();
-  if (!done(db.GetAllRec(kNaplo, ha, Hajtoanyag::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : ha) fuels_.push_back({Text(r.HA_ID), Text(r.HA_NEV)});
-  std::vector<Szolg_hasz> szh;
-  uses_.clear();
-  if (!done(db.GetAllRec(kNaplo, szh, Szolg_hasz::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : szh) uses_.push_back({Text(r.SZH_ID), Text(r.SZH_NEV)});
-  std::vector<Osztaly> kvo;
-  classes_.clear();
-  if (!done(db.GetAllRec(kNaplo, kvo, Osztaly::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : kvo) classes_.push_back({Text(r.KVO_ID), Decimal(r.KVO_KOD) + " " + Text(r.KVO_NEV)});
-  std::vector<Besorolas> bes;
-  classifications_.clear();
-  if (!done(db.GetAllRec(kNaplo, bes, Besorolas::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : bes) classifications_.push_back({Text(r.BES_ID), Text(r.BES_NEV)});
+  // Each list is emptied before its read; the first read that fails stops the rest.
+  const auto load = [&](auto row, std::vector<Code>& list, auto code) {
+    std::vector<decltype(row)> rows;
+    list.clear();
+    if (!done(db.GetAllRec(kNaplo, rows, decltype(row)::kRecNo))) return false;
+    for (const auto& r : rows) list.push_back(code(r));
+    return true;
+  };
+  const auto named = [](const auto& id, const auto& name) { return Code{Text(id), Text(name)}; };
+  if (!load(Motorkiv_keverek{}, engines_, [](const auto& r) {
+        return Code{Text(r.MKK_ID), Text(r.MKK_KOD) + " " + Text(r.MKK_NEV)};
+      }))
+    return lastResult_ = rc;
+  if (!load(Gepj_fajtak{}, kinds_, [&](const auto& r) { return named(r.GJF_ID, r.GJF_NEV); })) return lastResult_ = rc;
+  if (!load(Hajtoanyag{}, fuels_, [&](const auto& r) { return named(r.HA_ID, r.HA_NEV); })) return lastResult_ = rc;
+  if (!load(Szolg_hasz{}, uses_, [&](const auto& r) { return named(r.SZH_ID, r.SZH_NEV); })) return lastResult_ = rc;
+  if (!load(Osztaly{}, classes_, [](const auto& r) {
+        return Code{Text(r.KVO_ID), Decimal(r.KVO_KOD) + " " + Text(r.KVO_NEV)};
+      }))
+    return lastResult_ = rc;
+  load(Besorolas{}, classifications_, [&](const auto& r) { return named(r.BES_ID, r.BES_NEV); });
   return lastResult_ = rc;
 }
 
