@@ -82,6 +82,15 @@ registry::CatalogueFind PairFinder(RdmTable* const (&tables)[2], const char* key
   };
 }
 
+// The table of a catalogue pair that holds `id` in its `key` field; null for neither.
+RdmTable* FindInCatalogue(const std::unique_ptr<RdmTable>& plain, const std::unique_ptr<RdmTable>& own,
+                          const std::string& id, const char* key) {
+  if (!plain || !own) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
+  RdmTable* const tables[] = {plain.get(), own.get()};
+  const int at = registry::FindInPair(id, PairFinder(tables, key));
+  return at >= 0 ? tables[at] : nullptr;
+}
+
 using registry::PlainCapitals;
 
 // Year, month and day of the first-registration value: characters 1-4, 5-6, 7-8, trimmed.
@@ -394,20 +403,12 @@ void TdmGepjarmu::CallKivitelFinder() {
 }
 
 bool TdmGepjarmu::FindModel(const std::string& modelId, RdmTable*& model) {
-  model = nullptr;
-  if (!model_ || !sModel_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
-  RdmTable* const tables[] = {model_.get(), sModel_.get()};
-  const int at = registry::FindInPair(modelId, PairFinder(tables, "mo_id"));
-  if (at >= 0) model = tables[at];
+  model = FindInCatalogue(model_, sModel_, modelId, "mo_id");
   return model != nullptr;
 }
 
 bool TdmGepjarmu::FindMaker(const std::string& makerId, RdmTable*& maker) {
-  maker = nullptr;
-  if (!company_ || !sCompany_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
-  RdmTable* const tables[] = {company_.get(), sCompany_.get()};
-  const int at = registry::FindInPair(makerId, PairFinder(tables, "co_id"));
-  if (at >= 0) maker = tables[at];
+  maker = FindInCatalogue(company_, sCompany_, makerId, "co_id");
   return maker != nullptr;
 }
 
