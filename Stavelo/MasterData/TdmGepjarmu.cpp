@@ -315,6 +315,17 @@ int TdmGepjarmu::GoLast() { return GoEnd(true); }
 int TdmGepjarmu::GoNext() { return Step(true); }
 int TdmGepjarmu::GoPrior() { return Step(false); }
 
+void TdmGepjarmu::Reread(const std::string& id) {
+  DbHandler& db = Db();
+  SetText(vehicle_.GJ_ID, id);
+  lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
+  db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
+  if (lastResult_ == 0)
+    LoadOwnerLink();
+  else
+    vehicle_ = Gepjarmu{};
+}
+
 int TdmGepjarmu::LoadOwnerLink() {
   if (!Ready(__func__)) return kGepjarmuNoConnection;
   link_ = Gepj_ugyfel{};
@@ -630,14 +641,7 @@ void TdmGepjarmu::DataSetCancel1Execute() {
     mode_ = mdBrowse;
     const std::string id = Text(vehicle_.GJ_ID);
     ClearRecords();
-    DbHandler& db = Db();
-    SetText(vehicle_.GJ_ID, id);
-    lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
-    db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
-    if (lastResult_ == 0)
-      LoadOwnerLink();
-    else
-      vehicle_ = Gepjarmu{};
+    Reread(id);
     ShowRecord();
   } else {
     GoFirst();
@@ -756,13 +760,7 @@ void TdmGepjarmu::DataSetPost1Execute() {
   ClearRecords();
   if (rc == 0 || (mode == mdEdit && !id.empty())) {
     // Saved, or an edit that failed: what the database holds is shown again.
-    SetText(vehicle_.GJ_ID, id);
-    lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
-    db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
-    if (lastResult_ == 0)
-      LoadOwnerLink();
-    else
-      vehicle_ = Gepjarmu{};
+    Reread(id);
   } else {
     // A new vehicle that was not saved is dropped; editing waits for the next browse step.
     lastResult_ = rc;
