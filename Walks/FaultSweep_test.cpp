@@ -41,6 +41,10 @@
 #include "PgCluster.h"
 #include "PreviewCatcher.h"
 #include "ServerStation.h"
+#include "OwnDataWalk.h"
+#include "OwnVehicleWalk.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
 #include "StationPages.h"
 #include "StationWalk.h"
 #include "SummaryKit.h"
@@ -201,6 +205,39 @@ std::vector<Action> ActionsOf(QWidget* root, bool dialog) {
   return actions;
 }
 
+// The lines of `now` that `held` did not have, each with what stood there.
+std::string Changed(const std::string& held, const std::string& now) {
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const std::vector<std::string> was = lines(held), is = lines(now);
+  std::string changed;
+  for (size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
+    const std::string a = i < was.size() ? was[i] : "", b = i < is.size() ? is[i] : "";
+    if (a != b) changed += "[" + a + "] -> [" + b + "] ";
+  }
+  return changed;
+}
+// What the page shows in its fields, combo boxes and grids, a field a line.
+std::string Held(QWidget* page) {
+  std::string held;
+  for (QLineEdit* e : page->findChildren<QLineEdit*>())
+    if (e->isVisible()) {
+      // A masked field shows its blanks as '_' while it has the focus.
+      std::string text = vcl::FromQt(e->text());
+      while (!text.empty() && (text.back() == '_' || text.back() == ' ')) text.pop_back();
+      held += e->objectName().toStdString() + "=" + text + "\n";
+    }
+  for (vcl::TComboBox* c : page->findChildren<vcl::TComboBox*>())
+    if (c->isVisible()) held += c->objectName().toStdString() + "=" + c->Text() + "\n";
+  for (vcl::TStringGrid* g : page->findChildren<vcl::TStringGrid*>())
+    if (g->isVisible()) held += g->objectName().toStdString() + ":\n" + walk::GridText(g);
+  return held;
+}
+
 struct Line {
   std::string where, action, outcome;
   bool failed = false;
@@ -217,7 +254,9 @@ public:
     Back(where, action, [&] { act(true); });
   }
 
-  void Cut(const std::string& where, const std::string& action, const std::function<void()>& act) {
+  // `mustReach`: the move is one that must reach the station (a save of a filled form).
+  void Cut(const std::string& where, const std::string& action, const std::function<void()>& act,
+           bool mustReach = false) {
     Reset();
     SetCut(true);
     const int32_t before = Calls();
@@ -238,6 +277,7 @@ public:
         reason = (r.text + "\n" + r.detail).find(kCutReason) != std::string::npos;
       }
     for (const std::string& c : complaints_) failure += "kivétel hagyta el a kezelőt: " + c + "; ";
+    if (mustReach && reached == 0) failure += "nem ért az állomáshoz; ";
     // A printout of what the page already shows needs no server; one made while a read failed
     // prints what it could not read.
     if (!catcher_.shown.empty() && reached > 0) failure += "nyomtatási kép arról, amit nem olvashatott; ";
@@ -273,6 +313,25 @@ public:
     }
     std::ofstream(fs::path(TEST_OUTPUT_DIR) / file) << win1250::ToUtf8(table.str());
     EXPECT_EQ("", win1250::ToUtf8(failed.str())) << "page | action | outcome";
+  }
+
+  // A filled form's save pressed with the connection cut: its row of the box, then the station
+  // as `station` reads it before and after (nothing written) and the form as it was typed.
+  void CutSave(QWidget* page, const std::string& what, const std::function<void()>& save,
+               const std::function<std::string()>& station) {
+    const std::string where = page->objectName().toStdString();
+    const std::string before = station();
+    const std::string held = Held(page);
+    Cut(where, what, save, true);
+    std::string failure;
+    if (const std::string after = station(); after != before)
+      failure += "más áll az állomáson: " + Changed(before, after) + "; ";
+    if (const std::string now = Held(page); now != held)
+      failure += "a lap nem tartotta meg, amit gépeltek: " + Changed(held, now);
+    Note(where, what + " (megszakadt, utána)",
+         failure.empty() ? "semmi sem tárolódott, a lap megtartotta, amit gépeltek" : "HIBA: " + failure,
+         !failure.empty());
+    vcl::MessageBoxService::Instance().Reset();
   }
 
   // A dialog that opens during a run with the connection back is handed here before it is closed.
@@ -491,35 +550,40 @@ std::string DemoOnServer() {
       {"--admin", "ADMIN", "--attachments", walks::WalkStation::App("demo/attachments")});
 }
 
-class FaultSweep : public walk::StationWalk, public Sweeper {
+// A walk on a new server station seeded as the demo, logged in; the cut is the main connection's.
+template <class Walk>
+class ServerSweep : public Walk, public Sweeper {
 protected:
   void SetUp() override {
-    walk::StationWalk::SetUp();
+    Walk::SetUp();
     try {
       qeldbtest::PgCluster::Shared();
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
     }
-    MakeStation();
-    ASSERT_FALSE(HasFatalFailure());
+    this->MakeStation();
+    ASSERT_FALSE(this->HasFatalFailure());
     address_ = DemoOnServer();
     ASSERT_NE("", address_);
-    win::SetClientConfigValues(demo.ClientsPath(), "STAVELO", {{"server", address_}, {"timeout", "30"}});
-    LogIn();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(Stopped()) << Boxes();
+    win::SetClientConfigValues(this->demo.ClientsPath(), "STAVELO", {{"server", address_}, {"timeout", "30"}});
+    this->LogIn();
+    ASSERT_FALSE(this->HasFatalFailure());
+    ASSERT_FALSE(this->Stopped()) << this->Boxes();
   }
   void TearDown() override {
-    walk::StationWalk::TearDown();
+    Walk::TearDown();
     if (!address_.empty()) qeltest::ServerStation::Drop(address_);
   }
   void SetCut(bool cut) override { qeltest::CutConnection(dmShared->GetDbHandler()->GetConnection(), cut); }
   int32_t Calls() override { return qeltest::CallCount(dmShared->GetDbHandler()->GetConnection()); }
 
+  std::string address_;
+
 private:
   const ComplaintsKept complaints_;
-  std::string address_;
 };
+
+class FaultSweep : public ServerSweep<walk::StationWalk> {};
 
 TEST_F(FaultSweep, EveryActionOfEveryPageCutSaysSoInOneBoxAndWorksWhenTheConnectionIsBack) {
   walk::StationPages pages(main);
@@ -546,6 +610,79 @@ TEST_F(FaultSweep, EveryActionOfEveryPageCutSaysSoInOneBoxAndWorksWhenTheConnect
     pages.ClosePage(n);
   }
   Report("fault-sweep.txt");
+}
+
+// The saves of filled forms: each page filled by the walks' own steps as a clerk fills it, its save
+// (or save-print) pressed with the connection cut, then pressed again by the step with the
+// connection back. The cut one says so in one box, leaves the station's rows as they were and the
+// page holding what was typed; the one after stores the rows.
+class SaveFaultSweep : public ServerSweep<walk::OwnDataWalk> {
+protected:
+  void SetUp() override {
+    ServerSweep<walk::OwnDataWalk>::SetUp();
+    beforeSave = [this](QWidget* page, const std::string& what, const std::function<void()>& save) {
+      // What the workplace reads back of the tables its saves write, and every table's digest.
+      CutSave(page, what, save, [this] {
+        std::string read;
+        for (const auto& [table, n] : Counts()) read += table + "=" + std::to_string(n) + "\n";
+        for (const auto& row : walk::CertificatePlates(Map())) read += row.first + ":" + row.second + "\n";
+        return read + qeltest::ServerStation(address_).Digest();
+      });
+    };
+  }
+
+  // The step's own save with the connection back, judged by what it stored.
+  void Stored(const std::string& where, const std::string& what, bool stored, const std::string& shown) {
+    Note(where, what + " (visszatért)", stored && shown.empty() ? "tárolta" : "HIBA: nem tárolta; " + shown,
+         !stored || !shown.empty());
+  }
+
+  // The rows of the tables the swept saves write.
+  std::map<std::string, int> Counts() {
+    static const std::pair<const char*, const char*> kTables[] = {
+        {"NOXKALAP", "CIMEK"},        {"NOXKNAPLO", "UGYFEL"},       {"NOXKNAPLO", "UGYF_ELER"},
+        {"NOXKNAPLO", "GEPJARMU"},    {"NOXKNAPLO", "TANUSITVANY"},  {"NOXKNAPLO", "MERESI_EREDMENY"},
+        {"NOXKNAPLO", "SZAMLAF_TAN"}, {"NOXKNAPLO", "POTLAS_TANUS"},
+    };
+    std::map<std::string, int> counts;
+    for (const auto& [db, table] : kTables) {
+      RdmTable t(Map()[db], table);
+      counts[table] = t.GetRecCount();
+    }
+    return counts;
+  }
+};
+
+TEST_F(SaveFaultSweep, EverySaveOfAFilledFormCutSaysSoStoresNothingKeepsWhatWasTypedAndStoresOnceBack) {
+  const std::string log = "B0501231000126";
+  // Registered nine years ago, so that its sheet may be replaced.
+  walk::NewVehicle vehicle = Petrol();
+  vehicle.year = "2017";
+  vehicle.firstRegistration = "20170415";
+  TypeClient(Private());
+  ASSERT_FALSE(HasFatalFailure());
+  Stored("frUgyfel", "új ügyfél mentése", !Row("NOXKNAPLO", "UGYFEL", "UF_NEV", Private().name, {"UF_ID"}).empty(),
+         Boxes());
+  AddModel(vehicle.model);
+  ASSERT_FALSE(HasFatalFailure());
+  TypeVehicle(vehicle);
+  ASSERT_FALSE(HasFatalFailure());
+  Stored("frGepjarmu", "új gépjármű mentése",
+         !Row("NOXKNAPLO", "GEPJARMU", "GJ_RENDSZAM", vehicle.plate, {"GJ_ID"}).empty(), Boxes());
+  const walk::Issued issued = IssueCertificate({vehicle.plate, log, "Megfelelt", "4711", "45678", PetrolGrid(true)});
+  Stored("fraTanusitvanyKiadas", "Mentés-Nyomtatás", !issued.id.empty() && !issued.printouts.empty(),
+         issued.boxes + issued.infos);
+  ASSERT_FALSE(issued.id.empty());
+  const walk::Issued sheet = Replace(false, vehicle.plate, issued.sheet, log, issued.validity);
+  Stored("fraIglapPotlas", "Mentés-Nyomtatás", !sheet.id.empty() && !sheet.printouts.empty(),
+         sheet.boxes + sheet.infos);
+  const walk::Issued measured = MeasureOnly("ABC123", walk::FillGrid);
+  Stored("fraCsakMeres", "Mentés-Nyomtatás", !measured.id.empty() && !measured.printouts.empty(),
+         measured.boxes + measured.infos);
+  const walk::Issued registered = Register("GHI789", log);
+  Stored("fraElsoForg", "Mentés-Nyomtatás", !registered.id.empty() && !registered.printouts.empty(),
+         registered.boxes + registered.infos);
+  Report("fault-sweep-saves.txt");
 }
 
 // The instrument library's frames in the host, which logs in on the server station as the
@@ -621,6 +758,68 @@ TEST_F(HostFaultSweep, EveryActionOfEveryFrameCutSaysSoInOneBoxAndWorksWhenTheCo
     runner.Walk(where);
   }
   Report("fault-sweep-host.txt");
+}
+
+// The library's frames filled by the host walk's own steps on the server station, each save
+// pressed with every connection of the process cut, then again by the step with them back.
+class HostSaveFaultSweep : public hostwalk::OwnVehicleWalk, public Sweeper {
+protected:
+  void SetUp() override {
+    hostwalk::OwnVehicleWalk::SetUp();
+    if (HasFatalFailure()) return;
+    try {
+      qeldbtest::PgCluster::Shared();
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+    }
+    address_ = DemoOnServer();
+    ASSERT_NE("", address_);
+    win::SetClientConfigValues(station.ClientsPath(), "STAVELO", {{"server", address_}, {"timeout", "30"}});
+    beforeSave = [this](QWidget* frame, const std::string& what, const std::function<void()>& save) {
+      CutSave(frame, what, save, [this] { return qeltest::ServerStation(address_).Digest(); });
+      held_ = qeltest::ServerStation(address_).RowCounts();
+    };
+  }
+  void TearDown() override {
+    hostwalk::OwnVehicleWalk::TearDown();
+    if (!address_.empty()) qeltest::ServerStation::Drop(address_);
+  }
+  void SetCut(bool cut) override { qeltest::CutEveryConnection(cut); }
+  int32_t Calls() override { return qeltest::EveryCallCount(); }
+
+  // The step's own save with the connection back: one more row in `table`, and no box.
+  void Stored(const std::string& where, const std::string& what, const std::string& table, const std::string& shown) {
+    const std::map<std::string, long> now = qeltest::ServerStation(address_).RowCounts();
+    const auto rows = [&table](const std::map<std::string, long>& counts) {
+      long n = -1;
+      for (const auto& [name, count] : counts)
+        if (QString::fromStdString(name).compare(QString::fromStdString(table), Qt::CaseInsensitive) == 0) n = count;
+      return n;
+    };
+    const bool stored = rows(held_) >= 0 && rows(now) == rows(held_) + 1;
+    Note(where, what + " (visszatért)",
+         stored && shown.empty()
+             ? "tárolta"
+             : "HIBA: " + table + " " + std::to_string(rows(held_)) + " -> " + std::to_string(rows(now)) + "; " + shown,
+         !stored || !shown.empty());
+  }
+
+  std::map<std::string, long> held_;
+
+private:
+  const ComplaintsKept complaints_;
+  std::string address_;
+};
+
+TEST_F(HostSaveFaultSweep, EverySaveOfAFilledFrameCutSaysSoStoresNothingKeepsWhatWasTypedAndStoresOnceBack) {
+  auto window = Start(2);
+  ASSERT_NE(nullptr, window);
+  ASSERT_NO_FATAL_FAILURE(TypeClient(*window));
+  Stored("frmClientHandler", "új ügyfél mentése", "NOXKNAPLO$UGYFEL", Boxed());
+  ASSERT_NO_FATAL_FAILURE(TypeMakeAndModel(*window));
+  ASSERT_NO_FATAL_FAILURE(TypeVehicle(*window, hostwalk::kFourStroke));
+  Stored("frmCar", "új gépjármű mentése", "NOXKNAPLO$GEPJARMU", Boxed());
+  Report("fault-sweep-host-saves.txt");
 }
 
 }  // namespace

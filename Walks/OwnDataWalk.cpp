@@ -108,6 +108,7 @@ void OwnDataWalk::TypeClient(const NewClient& client) {
   Retype(frUgyfel->eHazszam, client.houseNumber);
   ASSERT_TRUE(ChooseHolding(frUgyfel->cdBefTip, client.payerType)) << Items(frUgyfel->cdBefTip);
   Look(frUgyfel, "client " + client.name);
+  if (beforeSave) beforeSave(frUgyfel, "új ügyfél mentése", [] { ClickTool(frUgyfel, "tbDataSetPost1"); });
   vcl::MessageBoxService::Instance().Reset();
   ASSERT_TRUE(ClickTool(frUgyfel, "tbDataSetPost1")) << "the save is not offered\n" << Boxes();
   EXPECT_EQ("", Boxes()) << client.name;
@@ -230,6 +231,7 @@ void OwnDataWalk::TypeVehicle(const NewVehicle& v) {
   EXPECT_TRUE(ChooseHolding(f->cbKivitel, v.engine)) << Items(f->cbKivitel);
   EXPECT_TRUE(ChooseHolding(f->cbUzem, v.classification)) << Items(f->cbUzem);
   Look(f, "vehicle " + v.plate);
+  if (beforeSave) beforeSave(f, "új gépjármű mentése", [f] { ClickTool(f, "tbDataSetPost1"); });
   vcl::MessageBoxService::Instance().Reset();
   ASSERT_TRUE(ClickTool(f, "tbDataSetPost1")) << "the save is not offered\n" << Boxes();
   EXPECT_EQ("", Boxes()) << v.plate;
@@ -249,7 +251,8 @@ std::string BoxText() {
 // sheet's prepared row filled, or a new row) and its printouts go into `out`; `held` says what the
 // page held when the save is not offered.
 void SaveAndPrint(QWidget* page, const std::string& plate, qeltest::PreviewCatcher& catcher, DbDescMap& map,
-                  const std::string& held, Issued& out) {
+                  const std::string& held, Issued& out, const OwnDataWalk::SaveHook& beforeSave) {
+  if (beforeSave) beforeSave(page, "Mentés-Nyomtatás", [page] { Click(page, "Mentés-Nyomtatás"); });
   const auto before = CertificatePlates(map);
   catcher.infos.clear();
   catcher.shown.clear();
@@ -347,7 +350,7 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
   EXPECT_EQ(validity, page->dtErvenyesseg->Text());
   out.plaque = page->cbPlakettSzin->Text();
   Look(page, action + " " + plate);
-  SaveAndPrint(page, plate, catcher, Map(), GridText(page->sgTechnikaiAdatok), out);
+  SaveAndPrint(page, plate, catcher, Map(), GridText(page->sgTechnikaiAdatok), out, beforeSave);
   out.validity = validity;
   Look(page, action + " saved " + plate);
   ExpectWhole(out.printouts, action + " " + plate);
@@ -386,7 +389,7 @@ Issued OwnDataWalk::Register(const std::string& plate, const std::string& log, c
   out.validity = vcl::FromQt(page->laErv->text());
   out.plaque = page->cbPlakettSzin->Text();
   Look(page, "first registration " + plate);
-  SaveAndPrint(page, plate, catcher, Map(), GridText(grid), out);
+  SaveAndPrint(page, plate, catcher, Map(), GridText(grid), out, beforeSave);
   Look(page, "first registration saved " + plate);
   ExpectWhole(out.printouts, "aElsoForg " + plate);
   return out;
@@ -411,7 +414,8 @@ Issued OwnDataWalk::MeasureOnly(const std::string& plate, const GridTyping& type
   QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
   Settle(50);
   Look(page, "measurement only " + plate);
-  SaveAndPrint(page, plate, catcher, Map(), GridText(page->sgTechnikaiAdatok) + vcl::FromQt(page->laErv->text()), out);
+  SaveAndPrint(page, plate, catcher, Map(), GridText(page->sgTechnikaiAdatok) + vcl::FromQt(page->laErv->text()), out,
+               beforeSave);
   Look(page, "measurement only saved " + plate);
   ExpectWhole(out.printouts, "aKiadNelkuliMentes " + plate);
   return out;
@@ -449,6 +453,18 @@ std::string OwnDataWalk::Printed(const std::vector<report::Document>& docs, cons
   // Kept beside the shots, to be read as the clerk reads the paper.
   std::ofstream(std::string(TEST_OUTPUT_DIR) + "/shots/" + shotPrefix_ + "-" + name + ".txt") << text;
   return text;
+}
+
+std::map<std::string, std::vector<std::string>> OwnDataWalk::PetrolGrid(bool passing) {
+  return {
+      {"Motorhőmérséklet", {"80", "", "85"}},
+      {"Alapjárati fordulatszám", {"750-850", "", "800"}},
+      {"CO alapjáraton", {"0,1-0,3", "", passing ? "0,2" : "0,9"}},
+      {"HC alapjáraton", {"100", "", passing ? "50" : "350"}},
+      {"Emelt alapjárati fordulatszám", {"2500-3000", "", "2700"}},
+      {"CO emelt alapjáraton", {"0,2", "", "0,1"}},
+      {"Lambda", {"0,97-1,03", "", "1,00"}},
+  };
 }
 
 NewClient OwnDataWalk::Company() {
@@ -583,7 +599,7 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
                typed + GridText(grid) + page->meMunkalapszam->Text() + " / " + page->meKMOraallas->Text() + " / " +
                    out.sheet + " / " + page->ebUgyintezo->Text() + " / " + page->ebFelulvizsgalatVegzo->Text() + " / " +
                    out.plaque,
-               out);
+               out, beforeSave);
   out.infos = typed + out.infos;
   Look(page, "issued " + issue.plate + " " + issue.qualification);
   ExpectWhole(out.printouts, "issuing " + issue.plate);

@@ -70,6 +70,14 @@ public:
   static NewClient Private();
   static NewVehicle Petrol();
   static NewVehicle Diesel();
+  // What a clerk types into the petrol grid: limits of the model (which the catalogue lacks) and
+  // values that pass them, or values that fail them.
+  static std::map<std::string, std::vector<std::string>> PetrolGrid(bool passing);
+
+  // When set, runs on each filled page just before the step presses its save (or save-print),
+  // with `save` pressing it as the step does; the step then presses it again itself.
+  using SaveHook = std::function<void(QWidget* page, const std::string& what, const std::function<void()>& save)>;
+  SaveHook beforeSave;
 
 protected:
   void SetUp() override;

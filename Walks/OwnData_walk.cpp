@@ -84,20 +84,8 @@ namespace {
 
 using walk::OwnDataWalk;
 
-// What a clerk types into the grid of each fuel: limits of the model (which the catalogue lacks)
-// and values that pass them, or values that fail them.
-std::map<std::string, std::vector<std::string>> PetrolGrid(bool passing) {
-  return {
-      {"Motorhőmérséklet", {"80", "", "85"}},
-      {"Alapjárati fordulatszám", {"750-850", "", "800"}},
-      {"CO alapjáraton", {"0,1-0,3", "", passing ? "0,2" : "0,9"}},
-      {"HC alapjáraton", {"100", "", passing ? "50" : "350"}},
-      {"Emelt alapjárati fordulatszám", {"2500-3000", "", "2700"}},
-      {"CO emelt alapjáraton", {"0,2", "", "0,1"}},
-      {"Lambda", {"0,97-1,03", "", "1,00"}},
-  };
-}
-
+// What a clerk types into the diesel grid: limits of the model (which the catalogue lacks) and
+// values that pass them, or values that fail them (the petrol grid is the steps' own).
 std::map<std::string, std::vector<std::string>> DieselGrid(bool passing) {
   return {
       {"Motorhőmérséklet (dízel)", {"80", "", "85"}},
@@ -184,7 +172,7 @@ TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
 }
 
 const FuelCase kFuels[] = {
-    {"Petrol", &OwnDataWalk::Petrol, &OwnDataWalk::Private, "B0501231000126", &PetrolGrid, "0,90",
+    {"Petrol", &OwnDataWalk::Petrol, &OwnDataWalk::Private, "B0501231000126", &OwnDataWalk::PetrolGrid, "0,90",
      "A fenti bizonylat alapján négyezer Ft-ot", nullptr, "Számított lambda"},
     {"Diesel", &OwnDataWalk::Diesel, &OwnDataWalk::Company, "D0501231000126", &DieselGrid, "2,50",
      "A fenti bizonylat alapján négyezer-ötszáz Ft-ot", "Gyorsítási idő",

@@ -188,13 +188,14 @@ void TdmGepjarmu::DataModuleCreate() {
     sCompany_ = std::make_unique<RdmTable>(*kdb_, "s_company");
     sModel_ = std::make_unique<RdmTable>(*kdb_, "s_model");
   } catch (const QelExceptBase& e) {
-    ShowCatalogueError("TdmGepjarmu::DataModuleCreate", e.what(), e.GetCode());
+    ShowCatalogueError("TdmGepjarmu::DataModuleCreate", e);
   }
 }
 
-void TdmGepjarmu::ShowCatalogueError(const char* function, const std::string& message, int code) {
+void TdmGepjarmu::ShowCatalogueError(const char* function, const QelExceptBase& e) {
+  if (vcl::ReportedAsLost(e)) return;
   const std::string text = std::string("Hiba történt!\rA GepjarmuDataModul modul ") + function + " függvényében.\r" +
-                           message + " (" + Decimal(code) + ").";
+                           e.what() + " (" + Decimal(e.GetCode()) + ").";
   shared_->ShowMessagePlain("", text, vcl::MB_OK);
 }
 
@@ -409,7 +410,7 @@ void TdmGepjarmu::CallKivitelFinder() {
   try {
     if (FillFromModel(id)) emit focusFirstRegistration();
   } catch (const QelExceptBase& e) {
-    ShowCatalogueError("TdmGepjarmu::CallKivitelFinder", e.what(), e.GetCode());
+    ShowCatalogueError("TdmGepjarmu::CallKivitelFinder", e);
   }
 }
 
@@ -701,7 +702,7 @@ bool TdmGepjarmu::CheckBeforeWrite() {
     }
   } catch (const QelExceptBase& e) {
     // The catalogue cannot be read: the save ends before its transaction.
-    ShowCatalogueError("TdmGepjarmu::DataSetPost1Execute", e.what(), e.GetCode());
+    ShowCatalogueError("TdmGepjarmu::DataSetPost1Execute", e);
     return false;
   }
 

@@ -19,6 +19,7 @@
 
 class DbDescMap;
 class DbDescription;
+class QelExceptBase;
 class RdmTable;
 
 namespace vcl {
@@ -155,7 +156,8 @@ private:
   // The catalogue's model and maker of `modelId`: plain tables first, then the station's own.
   bool FindModel(const std::string& modelId, RdmTable*& model);
   bool FindMaker(const std::string& makerId, RdmTable*& maker);
-  void ShowCatalogueError(const char* function, const std::string& message, int code);
+  // A lost connection is told through the kit's guard, with its reason; any other fault in a box of its own.
+  void ShowCatalogueError(const char* function, const QelExceptBase& e);
 
   SearchOpener searchOpener_;
   OwnerOpener ownerOpener_;

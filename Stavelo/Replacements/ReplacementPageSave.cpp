@@ -70,8 +70,8 @@ void TdmPotlasBase::RunSave(bool print) {
   // The right and the services are asked again when the action runs.
   VCL_SOFT_CHECK(Has(profile_.rightSave), return);
   VCL_SOFT_CHECK(services_.CanSave(), return);
-  aNyomtat->SetEnabled(false);
-  aMent->SetEnabled(false);
+  // The scope holds the actions (the saves among them) while it runs and gives them back as they
+  // stood, also when a lost connection leaves the save for the guard's box.
   certificate_page::SaveScope scope(shared_, ActionList, print || !profile_.plaque);
   if (Save() != kOk) {
     scope.End();
