@@ -229,12 +229,12 @@ Part PartOf(const std::string& caption) {
 // column's caption; a cell that is disabled, takes no input ("---") or holds the text is left.
 // The texts the typed cells hold afterwards are what the printouts must show.
 // A typed cell's column and the text it holds.
-struct Typed {
+struct TypedCell {
   int column;
   std::string text;
 };
 
-std::vector<Typed> TypeRows(vcl::TStringGrid* grid, const Combination& c, bool failing = false) {
+std::vector<TypedCell> TypeRows(vcl::TStringGrid* grid, const Combination& c, bool failing = false) {
   const auto& rows = Petrol(c) ? PetrolRows() : DieselRows();
   std::vector<std::pair<int, int>> typed;
   for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
@@ -256,17 +256,17 @@ std::vector<Typed> TypeRows(vcl::TStringGrid* grid, const Combination& c, bool f
       typed.emplace_back(col, row);
     }
   }
-  std::vector<Typed> held;
+  std::vector<TypedCell> held;
   for (const auto& [col, row] : typed)
     if (!grid->Cells(col, row).empty()) held.push_back({col, grid->Cells(col, row)});
   return held;
 }
 
 // Each typed value up to the column given that the printout does not show.
-std::string Missing(const std::vector<Typed>& typed, const std::string& pdf,
+std::string Missing(const std::vector<TypedCell>& typed, const std::string& pdf,
                     int lastColumn = std::numeric_limits<int>::max()) {
   std::string missing;
-  for (const Typed& t : typed)
+  for (const TypedCell& t : typed)
     if (t.column <= lastColumn && pdf.find(t.text) == std::string::npos) missing += "[" + t.text + "]";
   return missing;
 }
@@ -303,7 +303,7 @@ struct Cell {
   std::string certificate, plate;
   std::string reprint;  // "", "reprinted" or "FAIL"
   bool givesSheet = false;
-  std::vector<Typed> typed;  // the grid's values the printouts show
+  std::vector<TypedCell> typed;  // the grid's values the printouts show
 };
 
 std::string ListRow(vcl::TListView* list, int row) {
@@ -646,9 +646,13 @@ protected:
     // The replacements store each factory value against a result of its own row, the row whose
     // run's value was typed beside it, which the reprint prints it with.
     if (frame == 7) return;
-    // A number the grid shows with its decimals ("0,20") may be stored as it was typed ("0,2").
-    const auto same = [](const std::string& a, const std::string& b) {
+    // A number the grid shows with its decimals ("0,20") may be stored as it was typed ("0,2"),
+    // and one number typed into an interval cell is stored as the interval of both its bounds
+    // ("0,20-0,20").
+    const auto same = [](std::string a, const std::string& b) {
       if (a == b) return true;
+      if (const size_t dash = a.find('-', 1); dash != std::string::npos && a.substr(0, dash) == a.substr(dash + 1))
+        a.resize(dash);
       const auto number = [](std::string t, double& v) {
         std::replace(t.begin(), t.end(), ',', '.');
         char* end = nullptr;
@@ -670,6 +674,7 @@ protected:
         if (v.size() == 2 && same(v[0], measured)) own.insert(v[1]);
       for (const auto& l : linked)
         if (l.size() == 2 && same(l[0], factory)) types.insert(l[1]);
+      EXPECT_FALSE(types.empty()) << "the factory value " << factory << " belongs to no result";
       for (const std::string& type : types)
         EXPECT_EQ(1u, own.count(type)) << "the factory value " << factory << " belongs to another row's result";
     }
