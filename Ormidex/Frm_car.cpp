@@ -103,15 +103,8 @@ TfrmCar::TfrmCar() : QWidget(nullptr) {
   connect(dm, &TdmCar::searchMenuRequested, this,
           [this] { mnTool->popup(ToolButton12->mapToGlobal(QPoint(0, ToolButton12->height() + 1))); });
 
-  for (vcl::TEdit* edit : {static_cast<vcl::TEdit*>(meRendszam), eAlvazszam, eMotorszam, eGyartmany, eGyartmanykod,
-                           eTipus, eTipuskod, eModell, eTulaj, static_cast<vcl::TEdit*>(eGyartEv),
-                           static_cast<vcl::TEdit*>(meLbbTomeg), static_cast<vcl::TEdit*>(eForgalombahelyez),
-                           static_cast<vcl::TEdit*>(meVol), static_cast<vcl::TEdit*>(mePower), eMotorkod})
-    edit->OnChange = [this] { PushInput(); };
-  cbHajtoanyag->OnChange = [this] { cbHajtoanyagChange(); };
-  cbKVO->OnChange = [this] { cbKVOChange(); };
-  for (vcl::TComboBox* combo : {cbJarmufajta, cbHasznalat, cbKivitel, cbUzem})
-    combo->OnChange = [this] { PushInput(); };
+  wincontrols::WireVehicleChanges(
+      *this, eModell, {eTulaj}, [this] { PushInput(); }, [this] { cbHajtoanyagChange(); }, [this] { cbKVOChange(); });
   meLbbTomeg->QelOnValidate = [this](const std::string&, int&) { return meLbbTomegQelOnValidate(); };
   meVol->QelOnValidate = [this](const std::string&, int&) { return meVolQelOnValidate(); };
   mePower->QelOnValidate = [this](const std::string&, int&) { return mePowerQelOnValidate(); };
@@ -250,9 +243,7 @@ void TfrmCar::SetEditable(bool on) {
 
 void TfrmCar::FillCombo(vcl::TComboBox* combo, int recordNumber, bool empty) {
   showing_ = true;
-  if (empty) combo->ClearItems();
-  for (const std::string& text : dm_->ItemTexts(recordNumber)) combo->AddItem(text);
-  combo->SetItemIndex(-1);
+  wincontrols::FillVehicleList(combo, dm_->ItemTexts(recordNumber), empty);
   showing_ = false;
 }
 
@@ -296,17 +287,15 @@ void TfrmCar::PushInput() {
 }
 
 void TfrmCar::cbHajtoanyagChange() {
-  if (dm_ == nullptr || showing_) return;
-  PushInput();
-  dm_->FilterClassesByFuel(cbHajtoanyag->ItemIndex());
-  PushInput();
+  wincontrols::NarrowBetweenPushes(
+      dm_ == nullptr || showing_, [this] { PushInput(); },
+      [this] { dm_->FilterClassesByFuel(cbHajtoanyag->ItemIndex()); });
 }
 
 void TfrmCar::cbKVOChange() {
-  if (dm_ == nullptr || showing_) return;
-  PushInput();
-  dm_->FilterMixturesAndClassifications(cbKVO->ItemIndex(), cbHajtoanyag->ItemIndex());
-  PushInput();
+  wincontrols::NarrowBetweenPushes(
+      dm_ == nullptr || showing_, [this] { PushInput(); },
+      [this] { dm_->FilterMixturesAndClassifications(cbKVO->ItemIndex(), cbHajtoanyag->ItemIndex()); });
 }
 
 bool TfrmCar::meLbbTomegQelOnValidate() { return registry::CheckNumberText(meLbbTomeg->Text()); }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include <QApplication>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -16,12 +14,10 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "Vcl/Actions.h"
-#include "Vcl/Application.h"
-#include "Vcl/Exceptions.h"
-#include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 #include "WinControls/ClientControls.h"
+#include "WinControls/FilterSearchControls.h"
 #include "dm_SharedModule.h"
 
 TfrmClientSearch* frmClientSearch = nullptr;
@@ -51,29 +47,15 @@ void TfrmClientSearch::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmClientSearch::eNameChange() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
+  const bool searched = wincontrols::RunSearchBusy(this, [this] {
     const std::string text = vcl::FromQt(eName->text());
     if (!text.empty())
       Search(text);
     else
       ClearResults();
     TakeSelection();
-  } catch (const vcl::Exception& e) {
-    QApplication::restoreOverrideCursor();
-    vcl::Application::Instance().ShowException(e.what());
-    return;
-  } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
-    if (!vcl::ReportedAsLost(e)) vcl::MessageBox(this, e.what(), "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
-    return;
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    vcl::MessageBox(this, "Ismeretlen hiba!", "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
-    return;
-  }
-  QApplication::restoreOverrideCursor();
-  aOk->Update();
+  });
+  if (searched) aOk->Update();
 }
 
 void TfrmClientSearch::Search(const std::string& name) {

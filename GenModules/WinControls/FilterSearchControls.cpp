@@ -1,6 +1,7 @@
 // The filter search dialogs' shared layout.
 #include "FilterSearchControls.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "Vcl/Actions.h"
+#include "Vcl/Application.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
@@ -79,6 +84,28 @@ int VehicleSearchDialog::exec() {
 void VehicleSearchDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   eFilter->setFocus();
+}
+
+bool RunSearchBusy(QWidget* parent, const std::function<void()>& search) {
+  const auto fail = [parent](const char* text) {
+    QApplication::restoreOverrideCursor();
+    if (text != nullptr) vcl::MessageBox(parent, text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+    return false;
+  };
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    search();
+  } catch (const vcl::Exception& e) {
+    QApplication::restoreOverrideCursor();
+    vcl::Application::Instance().ShowException(e.what());
+    return false;
+  } catch (const std::exception& e) {
+    return fail(vcl::ReportedAsLost(e) ? nullptr : e.what());
+  } catch (...) {
+    return fail("Ismeretlen hiba!");
+  }
+  QApplication::restoreOverrideCursor();
+  return true;
 }
 
 }  // namespace wincontrols

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,11 @@ vcl::TStringGrid* BuildFilterSearch(QDialog* dialog, FilterSearchControls& contr
 
 // Every data cell of the grid emptied, one empty data row left under the titles.
 void EmptySearchGrid(vcl::TStringGrid* grid);
+
+// Runs a typed search under the wait cursor: a vcl::Exception goes to the application's box, a lost
+// connection to the guard's report, any other failure to a "Hiba" box over `parent` (its text, or
+// "Ismeretlen hiba!"). False when the search failed.
+bool RunSearchBusy(QWidget* parent, const std::function<void()>& search);
 
 // The vehicle searches of the station and of the instrument library: the window ("Gépjarmű
 // keresés", a title bar without buttons, 580 wide, at least 300 high, `height` at the start), the

@@ -90,4 +90,31 @@ void ClearVehicleFields(const VehicleFields& f, vcl::TEdit* model, std::initiali
     edit->SetText("");
 }
 
+void WireVehicleChanges(const VehicleFields& f, vcl::TEdit* model, std::initializer_list<vcl::TEdit*> more,
+                        const std::function<void()>& changed, const std::function<void()>& fuelChanged,
+                        const std::function<void()>& classChanged) {
+  for (vcl::TEdit* edit : {static_cast<vcl::TEdit*>(f.meRendszam), f.eAlvazszam, f.eMotorszam, f.eGyartmany,
+                           f.eGyartmanykod, f.eTipus, f.eTipuskod, model, static_cast<vcl::TEdit*>(f.eGyartEv),
+                           static_cast<vcl::TEdit*>(f.meLbbTomeg), static_cast<vcl::TEdit*>(f.eForgalombahelyez),
+                           static_cast<vcl::TEdit*>(f.meVol), static_cast<vcl::TEdit*>(f.mePower), f.eMotorkod})
+    edit->OnChange = changed;
+  for (vcl::TEdit* edit : more) edit->OnChange = changed;
+  f.cbHajtoanyag->OnChange = fuelChanged;
+  f.cbKVO->OnChange = classChanged;
+  for (vcl::TComboBox* combo : {f.cbJarmufajta, f.cbHasznalat, f.cbKivitel, f.cbUzem}) combo->OnChange = changed;
+}
+
+void NarrowBetweenPushes(bool quiet, const std::function<void()>& push, const std::function<void()>& narrow) {
+  if (quiet) return;
+  push();
+  narrow();
+  push();
+}
+
+void FillVehicleList(vcl::TComboBox* combo, const std::vector<std::string>& texts, bool empty) {
+  if (empty) combo->ClearItems();
+  for (const std::string& text : texts) combo->AddItem(text);
+  combo->SetItemIndex(-1);
+}
+
 }  // namespace wincontrols

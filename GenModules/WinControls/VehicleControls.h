@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "Vcl/ComboBox.h"
 #include "Vcl/MaskEdit.h"
@@ -81,6 +83,17 @@ QGroupBox* BuildVehicleTechnical(QWidget* owner, QVBoxLayout* main, const char* 
 // The owner fields and every vehicle field emptied, the lists without a choice; `model` and the
 // page's own fields besides (`more`).
 void ClearVehicleFields(const VehicleFields& fields, vcl::TEdit* model, std::initializer_list<vcl::TEdit*> more);
+
+// Every vehicle field, `model` and the page's own fields (`more`) hand their change to `changed`;
+// the fuel and class lists hand theirs to their own handlers, the other lists to `changed`.
+void WireVehicleChanges(const VehicleFields& f, vcl::TEdit* model, std::initializer_list<vcl::TEdit*> more,
+                        const std::function<void()>& changed, const std::function<void()>& fuelChanged,
+                        const std::function<void()>& classChanged);
+// A list's change narrows its dependants between two pushes of the fields: the module narrows
+// against the choice shown and is handed the narrowed choices back. Nothing while `quiet`.
+void NarrowBetweenPushes(bool quiet, const std::function<void()>& push, const std::function<void()>& narrow);
+// A list's items (emptied first when `empty`), without a choice.
+void FillVehicleList(vcl::TComboBox* combo, const std::vector<std::string>& texts, bool empty);
 
 // The texts and list positions of a module's vehicle input shown; the use and the engine list's
 // positions come apart, since the modules name them differently.

@@ -3,7 +3,6 @@
 // a double click.
 #include "Frm_gepjarmukeres.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +14,6 @@
 
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
-#include "Vcl/Application.h"
-#include "Vcl/Exceptions.h"
-#include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
@@ -47,8 +43,6 @@ const Mode kModes[] = {
      {120, 180, 140, 100}, "GJ_ALVAZSZAM", true},
 };
 // clang-format on
-
-void ShowError(const std::string& text) { vcl::MessageBox(nullptr, text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR); }
 
 }  // namespace
 
@@ -111,23 +105,7 @@ void TfrmGepjarmuKereses::ClearGrid() {
 void TfrmGepjarmuKereses::eFilterChange() {
   ClearGrid();
   if (eFilter->text().isEmpty()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    RunSearch();
-  } catch (const vcl::Exception& e) {
-    QApplication::restoreOverrideCursor();
-    vcl::Application::Instance().ShowException(e.what());
-    return;
-  } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
-    if (!vcl::ReportedAsLost(e)) ShowError(e.what());
-    return;
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    ShowError("Ismeretlen hiba!");
-    return;
-  }
-  QApplication::restoreOverrideCursor();
+  wincontrols::RunSearchBusy(nullptr, [this] { RunSearch(); });
 }
 
 void TfrmGepjarmuKereses::RunSearch() {

@@ -82,6 +82,15 @@ registry::CatalogueFind PairFinder(RdmTable* const (&tables)[2], const char* key
   };
 }
 
+// The table of a catalogue pair that holds `id` in its `key` field; null for neither.
+RdmTable* FindInCatalogue(const std::unique_ptr<RdmTable>& plain, const std::unique_ptr<RdmTable>& own,
+                          const std::string& id, const char* key) {
+  if (!plain || !own) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
+  RdmTable* const tables[] = {plain.get(), own.get()};
+  const int at = registry::FindInPair(id, PairFinder(tables, key));
+  return at >= 0 ? tables[at] : nullptr;
+}
+
 using registry::PlainCapitals;
 
 // Year, month and day of the first-registration value: characters 1-4, 5-6, 7-8, trimmed.
@@ -198,30 +207,27 @@ int TdmGepjarmu::LoadCodeTables() {
     rc = code;
     return code == 0 || code == kGepjarmuNotFound;
   };
-  std::vector<Motorkiv_keverek> mkk;
-  engines_.clear();
-  if (!done(db.GetAllRec(kNaplo, mkk, Motorkiv_keverek::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : mkk) engines_.push_back({Text(r.MKK_ID), Text(r.MKK_KOD) + " " + Text(r.MKK_NEV)});
-  std::vector<Gepj_fajtak> gjf;
-  kinds_.clear();
-  if (!done(db.GetAllRec(kNaplo, gjf, Gepj_fajtak::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : gjf) kinds_.push_back({Text(r.GJF_ID), Text(r.GJF_NEV)});
-  std::vector<Hajtoanyag> ha;
-  fuels_.clear();
-  if (!done(db.GetAllRec(kNaplo, ha, Hajtoanyag::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : ha) fuels_.push_back({Text(r.HA_ID), Text(r.HA_NEV)});
-  std::vector<Szolg_hasz> szh;
-  uses_.clear();
-  if (!done(db.GetAllRec(kNaplo, szh, Szolg_hasz::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : szh) uses_.push_back({Text(r.SZH_ID), Text(r.SZH_NEV)});
-  std::vector<Osztaly> kvo;
-  classes_.clear();
-  if (!done(db.GetAllRec(kNaplo, kvo, Osztaly::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : kvo) classes_.push_back({Text(r.KVO_ID), Decimal(r.KVO_KOD) + " " + Text(r.KVO_NEV)});
-  std::vector<Besorolas> bes;
-  classifications_.clear();
-  if (!done(db.GetAllRec(kNaplo, bes, Besorolas::kRecNo))) return lastResult_ = rc;
-  for (const auto& r : bes) classifications_.push_back({Text(r.BES_ID), Text(r.BES_NEV)});
+  // Each list is emptied before its read; the first read that fails stops the rest.
+  const auto load = [&](auto row, std::vector<Code>& list, auto code) {
+    std::vector<decltype(row)> rows;
+    list.clear();
+    if (!done(db.GetAllRec(kNaplo, rows, decltype(row)::kRecNo))) return false;
+    for (const auto& r : rows) list.push_back(code(r));
+    return true;
+  };
+  const auto named = [](const auto& id, const auto& name) { return Code{Text(id), Text(name)}; };
+  if (!load(Motorkiv_keverek{}, engines_, [](const auto& r) {
+        return Code{Text(r.MKK_ID), Text(r.MKK_KOD) + " " + Text(r.MKK_NEV)};
+      }))
+    return lastResult_ = rc;
+  if (!load(Gepj_fajtak{}, kinds_, [&](const auto& r) { return named(r.GJF_ID, r.GJF_NEV); })) return lastResult_ = rc;
+  if (!load(Hajtoanyag{}, fuels_, [&](const auto& r) { return named(r.HA_ID, r.HA_NEV); })) return lastResult_ = rc;
+  if (!load(Szolg_hasz{}, uses_, [&](const auto& r) { return named(r.SZH_ID, r.SZH_NEV); })) return lastResult_ = rc;
+  if (!load(Osztaly{}, classes_, [](const auto& r) {
+        return Code{Text(r.KVO_ID), Decimal(r.KVO_KOD) + " " + Text(r.KVO_NEV)};
+      }))
+    return lastResult_ = rc;
+  load(Besorolas{}, classifications_, [&](const auto& r) { return named(r.BES_ID, r.BES_NEV); });
   return lastResult_ = rc;
 }
 
@@ -309,6 +315,17 @@ int TdmGepjarmu::GoFirst() { return GoEnd(false); }
 int TdmGepjarmu::GoLast() { return GoEnd(true); }
 int TdmGepjarmu::GoNext() { return Step(true); }
 int TdmGepjarmu::GoPrior() { return Step(false); }
+
+void TdmGepjarmu::Reread(const std::string& id) {
+  DbHandler& db = Db();
+  SetText(vehicle_.GJ_ID, id);
+  lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
+  db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
+  if (lastResult_ == 0)
+    LoadOwnerLink();
+  else
+    vehicle_ = Gepjarmu{};
+}
 
 int TdmGepjarmu::LoadOwnerLink() {
   if (!Ready(__func__)) return kGepjarmuNoConnection;
@@ -398,20 +415,12 @@ void TdmGepjarmu::CallKivitelFinder() {
 }
 
 bool TdmGepjarmu::FindModel(const std::string& modelId, RdmTable*& model) {
-  model = nullptr;
-  if (!model_ || !sModel_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
-  RdmTable* const tables[] = {model_.get(), sModel_.get()};
-  const int at = registry::FindInPair(modelId, PairFinder(tables, "mo_id"));
-  if (at >= 0) model = tables[at];
+  model = FindInCatalogue(model_, sModel_, modelId, "mo_id");
   return model != nullptr;
 }
 
 bool TdmGepjarmu::FindMaker(const std::string& makerId, RdmTable*& maker) {
-  maker = nullptr;
-  if (!company_ || !sCompany_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
-  RdmTable* const tables[] = {company_.get(), sCompany_.get()};
-  const int at = registry::FindInPair(makerId, PairFinder(tables, "co_id"));
-  if (at >= 0) maker = tables[at];
+  maker = FindInCatalogue(company_, sCompany_, makerId, "co_id");
   return maker != nullptr;
 }
 
@@ -633,14 +642,7 @@ void TdmGepjarmu::DataSetCancel1Execute() {
     mode_ = mdBrowse;
     const std::string id = Text(vehicle_.GJ_ID);
     ClearRecords();
-    DbHandler& db = Db();
-    SetText(vehicle_.GJ_ID, id);
-    lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
-    db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
-    if (lastResult_ == 0)
-      LoadOwnerLink();
-    else
-      vehicle_ = Gepjarmu{};
+    Reread(id);
     ShowRecord();
   } else {
     GoFirst();
@@ -759,13 +761,7 @@ void TdmGepjarmu::DataSetPost1Execute() {
   ClearRecords();
   if (rc == 0 || (mode == mdEdit && !id.empty())) {
     // Saved, or an edit that failed: what the database holds is shown again.
-    SetText(vehicle_.GJ_ID, id);
-    lastResult_ = db.FindRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
-    db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);
-    if (lastResult_ == 0)
-      LoadOwnerLink();
-    else
-      vehicle_ = Gepjarmu{};
+    Reread(id);
   } else {
     // A new vehicle that was not saved is dropped; editing waits for the next browse step.
     lastResult_ = rc;

@@ -146,6 +146,9 @@ private:
   registry::NarrowingReads<Code, Code, Code> NarrowingReads() const;
   int GoEnd(bool last);
   int Step(bool next);
+  // The vehicle `id` read again by its id (empty where it is gone), its owner link with it; plate
+  // order defined again after.
+  void Reread(const std::string& id);
   void SetUnsaved(bool on);
   void ShowOwnerFields();
   // The save's checks before writing; false ends the save.

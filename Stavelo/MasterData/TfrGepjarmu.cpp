@@ -78,15 +78,8 @@ TfrGepjarmu::TfrGepjarmu(QWidget* owner, TdmShared* shared) : QWidget(owner), sh
   connect(dm, &TdmGepjarmu::searchMenuRequested, this,
           [this] { mnTool->popup(bFind->mapToGlobal(QPoint(0, bFind->height() + 1))); });
 
-  for (vcl::TEdit* edit : {static_cast<vcl::TEdit*>(meRendszam), eAlvazszam, eMotorszam, eGyartmany, eGyartmanykod,
-                           eTipus, eTipuskod, eModel, static_cast<vcl::TEdit*>(eGyartEv),
-                           static_cast<vcl::TEdit*>(meLbbTomeg), static_cast<vcl::TEdit*>(eForgalombahelyez),
-                           static_cast<vcl::TEdit*>(meVol), static_cast<vcl::TEdit*>(mePower), eMotorkod})
-    edit->OnChange = [this] { PushInput(); };
-  cbHajtoanyag->OnChange = [this] { cbHajtoanyagChange(); };
-  cbKVO->OnChange = [this] { cbKVOChange(); };
-  for (vcl::TComboBox* combo : {cbJarmufajta, cbHasznalat, cbKivitel, cbUzem})
-    combo->OnChange = [this] { PushInput(); };
+  wincontrols::WireVehicleChanges(
+      *this, eModel, {}, [this] { PushInput(); }, [this] { cbHajtoanyagChange(); }, [this] { cbKVOChange(); });
   for (QelCustomMaskEdit* edit : {meLbbTomeg, meVol, mePower})
     edit->QelOnValidate = [edit](const std::string&, int&) { return IsEmptyOrNonZero(edit); };
   // An impossible or half-typed first registration is refused where it is typed, as the
@@ -225,9 +218,7 @@ void TfrGepjarmu::SetEditable(bool on) {
 
 void TfrGepjarmu::FillCombo(vcl::TComboBox* combo, int recordNumber, bool empty) {
   showing_ = true;
-  if (empty) combo->ClearItems();
-  for (const std::string& text : dm_->ItemTexts(recordNumber)) combo->AddItem(text);
-  combo->SetItemIndex(-1);
+  wincontrols::FillVehicleList(combo, dm_->ItemTexts(recordNumber), empty);
   showing_ = false;
 }
 
@@ -265,15 +256,12 @@ void TfrGepjarmu::PushInput() {
 }
 
 void TfrGepjarmu::cbHajtoanyagChange() {
-  if (dm_ == nullptr || showing_) return;
-  PushInput();
-  dm_->FillClassList(cbHajtoanyag->ItemIndex());
-  PushInput();
+  wincontrols::NarrowBetweenPushes(
+      dm_ == nullptr || showing_, [this] { PushInput(); }, [this] { dm_->FillClassList(cbHajtoanyag->ItemIndex()); });
 }
 
 void TfrGepjarmu::cbKVOChange() {
-  if (dm_ == nullptr || showing_) return;
-  PushInput();
-  dm_->FillEngineAndClassificationLists(cbKVO->ItemIndex(), cbHajtoanyag->ItemIndex());
-  PushInput();
+  wincontrols::NarrowBetweenPushes(
+      dm_ == nullptr || showing_, [this] { PushInput(); },
+      [this] { dm_->FillEngineAndClassificationLists(cbKVO->ItemIndex(), cbHajtoanyag->ItemIndex()); });
 }
