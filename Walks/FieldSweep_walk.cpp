@@ -379,9 +379,9 @@ protected:
 
   bool Sql(const std::string& statement) const {
     sqlite3* db = nullptr;
-    const bool ok = sqlite3_open(demo.Station().c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-                    sqlite3_changes(db) == 1;
+    const bool ok =
+        sqlite3_open(demo.Station().c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
+        sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
     sqlite3_close(db);
     return ok;
   }

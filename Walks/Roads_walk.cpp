@@ -582,6 +582,30 @@ protected:
     ASSERT_TRUE(HostWalk::SearchByKeys([&] { byPlate->Execute(); }, plate.c_str())) << "no search dialog";
   }
 
+  // The certificates the save left and the result and factory rows of each, for a failure's message.
+  std::string StoredRows(const std::set<std::string>& before, const std::string& plate,
+                         const std::string& chosen) const {
+    std::string out = "chosen certificate " + chosen + "\n";
+    std::string fresh = "''";
+    for (const std::string& id : CertificatesOf(plate)) {
+      if (before.count(id) != 0) continue;
+      out += "certificate " + id + "\n";
+      fresh += ", '" + id + "'";
+      for (const auto& r : Table(demo.Station(), "SELECT MEE_ID, MTIP_ID, MO_ID, MEE_EREDMENY FROM " +
+                                                     From("NOXKNAPLO", "MERESI_EREDMENY") + " WHERE TAN_ID || '' = '" +
+                                                     id + "' ORDER BY MEE_ID"))
+        out +=
+            "  result " + (r.size() == 4 ? r[0] + " " + r[1] + " " + r[2] + " [" + r[3] + "]" : std::string()) + "\n";
+    }
+    for (const auto& g :
+         Table(demo.Station(),
+               "SELECT g.GYA_ID, g.MEE_ID, g.ADF_ID, g.GYA_ERTEK, r.TAN_ID FROM " + From("NOXKNAPLO", "GYARI_ADAT") +
+                   " g LEFT JOIN " + From("NOXKNAPLO", "MERESI_EREDMENY") +
+                   " r ON r.MEE_ID || '' = g.MEE_ID || '' WHERE r.TAN_ID IS NULL OR r.TAN_ID || '' IN (" + fresh + ")"))
+      if (g.size() == 5) out += "  factory " + g[0] + " mee " + g[1] + " " + g[2] + " [" + g[3] + "] of " + g[4] + "\n";
+    return out;
+  }
+
   // Frames 5 to 7 on the vehicle: the log and its sheet (not on frame 6), the clerk, the numbers,
   // the validity of the sheet replaced (not on frame 7), the grid, "Mentés/Nyomtatás" and "Igen";
   // the certificate stored and its printout previewed.
@@ -674,7 +698,8 @@ protected:
         if (v.size() == 2 && same(v[0], measured)) own.insert(v[1]);
       for (const auto& l : linked)
         if (l.size() == 2 && same(l[0], factory)) types.insert(l[1]);
-      EXPECT_FALSE(types.empty()) << "the factory value " << factory << " belongs to no result";
+      EXPECT_FALSE(types.empty()) << "the factory value " << factory << " belongs to no result\n"
+                                  << StoredRows(before, c.framePlate, cell.certificate) << walk::GridText(grid);
       for (const std::string& type : types)
         EXPECT_EQ(1u, own.count(type)) << "the factory value " << factory << " belongs to another row's result";
     }

@@ -17,9 +17,13 @@ bool WalkStation::Sql(const std::string& statement) const { return StationSql(St
 
 std::vector<std::string> WalkStation::Rows(const std::string& query) const { return StationRows(Station(), query); }
 
+// The program under walk writes the file meanwhile: a lock it holds for a moment is waited for,
+// as the library waits, instead of ending a read early with what it had read by then.
+constexpr int kStationBusyMs = 10000;
+
 bool StationSql(const std::string& file, const std::string& statement) {
   sqlite3* db = nullptr;
-  bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+  bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, kStationBusyMs) == SQLITE_OK &&
             sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
@@ -29,9 +33,10 @@ std::vector<std::string> StationRows(const std::string& file, const std::string&
   std::vector<std::string> rows;
   sqlite3* db = nullptr;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, kStationBusyMs) == SQLITE_OK &&
       sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       std::string row;
       for (int i = 0; i < sqlite3_column_count(st); ++i) {
         if (i > 0) row += '|';
@@ -39,6 +44,8 @@ std::vector<std::string> StationRows(const std::string& file, const std::string&
       }
       rows.push_back(row);
     }
+    // A read that failed on its way says so, rather than passing for an answer with fewer rows.
+    if (rc != SQLITE_DONE) rows.push_back(std::string("<") + sqlite3_errmsg(db) + ">");
   } else {
     rows.push_back(std::string("<") + sqlite3_errmsg(db) + ">");
   }
