@@ -126,7 +126,7 @@ struct Action {
   // Runs the move; `second` for the run with the connection back (another key, another item).
   std::function<void(bool second)> run;
   // What the move changed that later moves should not find (a key left in a field), undone.
-  std::function<void()> undo;
+  std::function<void()> undo = {};
 };
 
 void TypeKey(QLineEdit* edit, const char* key) {
