@@ -82,8 +82,8 @@ const char* const kDatabaseTexts[] = {
     "Az adatbázis szerkezete megsérült, vagy részek hiányoznak!",                           // 10070
     "Adatbázis átalakítás hiba történt - szintaktikai hiba az utasításban!",                // 10071
     "Adatbázis átalakítási hiba történt - az adatok nem tölthetőek át az új szerkezetbe!",  // 10072
-    "Nem tudható, hogy a mentés megtörtént-e! "
-    "Újabb mentés előtt keresse meg a mentett adatokat.",  // 10073
+    ("Nem tudható, hogy a mentés megtörtént-e! "
+     "Újabb mentés előtt keresse meg a mentett adatokat."),  // 10073, one text of two sentences
 };
 static_assert(sizeof(kDatabaseTexts) / sizeof(kDatabaseTexts[0]) ==
                   dbcode::kLastLibraryCode - dbcode::kFirstLibraryCode + 1,

@@ -268,7 +268,8 @@ TEST_F(LayoutTest, AValueWiderThanItsFixedPlaceGoesOnInItsFurtherLinesAtItsOwnSi
   int n = 0;
   std::vector<Label*> labels;
   for (const Case& c : cases) {
-    Label* label = title->AddLabel(0, 1 + 10 * n, c.text, "qrl" + std::to_string(++n));
+    Label* label = title->AddLabel(0, 1 + 10 * n, c.text, "qrl" + std::to_string(n + 1));
+    ++n;
     label->SetAutoSize(false);
     label->SetWidth(c.width);
     label->SetHeight(c.height);
