@@ -550,22 +550,29 @@ std::string DemoOnServer() {
       {"--admin", "ADMIN", "--attachments", walks::WalkStation::App("demo/attachments")});
 }
 
+// The demo on a new server station, which the client section at `clients` names; its address goes
+// into `address`. The test is skipped where no server can be started.
+void ServeDemo(const std::string& clients, std::string& address) {
+  try {
+    qeldbtest::PgCluster::Shared();
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+  }
+  address = DemoOnServer();
+  ASSERT_NE("", address);
+  win::SetClientConfigValues(clients, "STAVELO", {{"server", address}, {"timeout", "30"}});
+}
+
 // A walk on a new server station seeded as the demo, logged in; the cut is the main connection's.
 template <class Walk>
 class ServerSweep : public Walk, public Sweeper {
 protected:
   void SetUp() override {
     Walk::SetUp();
-    try {
-      qeldbtest::PgCluster::Shared();
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
-    }
     this->MakeStation();
     ASSERT_FALSE(this->HasFatalFailure());
-    address_ = DemoOnServer();
-    ASSERT_NE("", address_);
-    win::SetClientConfigValues(this->demo.ClientsPath(), "STAVELO", {{"server", address_}, {"timeout", "30"}});
+    ServeDemo(this->demo.ClientsPath(), address_);
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
     this->LogIn();
     ASSERT_FALSE(this->HasFatalFailure());
     ASSERT_FALSE(this->Stopped()) << this->Boxes();
@@ -691,14 +698,8 @@ class HostFaultSweep : public hostwalk::HostWalk, public Sweeper {
 protected:
   void SetUp() override {
     hostwalk::HostWalk::SetUp();
-    try {
-      qeldbtest::PgCluster::Shared();
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
-    }
-    address_ = DemoOnServer();
-    ASSERT_NE("", address_);
-    win::SetClientConfigValues(station.ClientsPath(), "STAVELO", {{"server", address_}, {"timeout", "30"}});
+    ServeDemo(station.ClientsPath(), address_);
+    if (IsSkipped() || HasFatalFailure()) return;
     ormidexhost::HostOptions options;
     options.frame = 4;
     options.params = {{4, "0"}};
@@ -767,14 +768,8 @@ protected:
   void SetUp() override {
     hostwalk::OwnVehicleWalk::SetUp();
     if (HasFatalFailure()) return;
-    try {
-      qeldbtest::PgCluster::Shared();
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
-    }
-    address_ = DemoOnServer();
-    ASSERT_NE("", address_);
-    win::SetClientConfigValues(station.ClientsPath(), "STAVELO", {{"server", address_}, {"timeout", "30"}});
+    ServeDemo(station.ClientsPath(), address_);
+    if (IsSkipped() || HasFatalFailure()) return;
     beforeSave = [this](QWidget* frame, const std::string& what, const std::function<void()>& save) {
       CutSave(frame, what, save, [this] { return qeltest::ServerStation(address_).Digest(); });
       held_ = qeltest::ServerStation(address_).RowCounts();
