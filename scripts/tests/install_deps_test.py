@@ -12,7 +12,7 @@ import unittest
 SOURCE = None
 # What the tests alone need; none of it belongs to what `make run` installs.
 TEST_ONLY = {"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "clang", "lld", "postgresql", "poppler-utils",
-             "clang-format-14", "xvfb", "xdotool", "libglib2.0-dev"}
+             "clang-format-14", "xvfb", "xdotool", "x11-xkb-utils", "libglib2.0-dev"}
 # What the station needs to build and run, by the packages the build finds.
 STATION = {"g++", "cmake", "ninja-build", "pkg-config", "ccache", "qt6-base-dev", "qt6-translations-l10n",
            "libxerces-c-dev", "libsodium-dev", "libcurl4-gnutls-dev", "libsqlite3-dev", "sqlite3", "zlib1g-dev",
