@@ -127,9 +127,9 @@ struct Replacement {
 class OwnReplacementWalk : public OwnVehicleWalk, public ::testing::WithParamInterface<Replacement> {};
 
 // The replacement typed as an engineer types it: the validity after a refused half-typed and
-// impossible date, a factory interval in the idle speed's row, a refused letter, the measured
-// values of the other rows; saved, its measurement and factory interval stored and its printout
-// carrying each row's typed value.
+// impossible date, a factory interval in the idle speed's row, a refused letter, the regulation
+// limits of the other rows and every row's measured value; saved, its measurement and intervals
+// stored against their own rows and its printout carrying each row's typed values.
 TEST_P(OwnReplacementWalk, TheReplacementIsSavedAndItsPrintoutCarriesTheTypedValues) {
   const Replacement& r = GetParam();
   auto window = Start(2);
@@ -162,15 +162,22 @@ TEST_P(OwnReplacementWalk, TheReplacementIsSavedAndItsPrintoutCarriesTheTypedVal
   ASSERT_EQ("Alapjárati fordulatszám", grid->Cells(0, 1)) << walk::GridText(grid);
   walk::TypeCell(grid, 1, 1, "800 - 900");
   EXPECT_EQ("800-900", grid->Cells(1, 1)) << "the factory interval in its mask's form";
-  ExpectCellRefused(grid, 2, 2, "O,2");
-  // A value in each other row's measured column (the row's alternative to its factory value).
-  const char* values[] = {nullptr, "0.2", "120", "2650", "0,1", "1"};
-  const char* shown[] = {nullptr, "0,20", "120", "2650", "0,10", "1,000"};
-  for (int row = 2; row < grid->RowCount() && row <= 6; ++row) {
-    if (grid->DisabledCell(2, row)) continue;
-    walk::TypeCell(grid, 2, row, values[row - 1]);
-    EXPECT_EQ(shown[row - 1], grid->Cells(2, row)) << grid->Cells(0, row);
+  ExpectCellRefused(grid, 3, 2, "O,2");
+  // The idle speed's value beside its factory interval, which stays; each other row's regulation
+  // limit (the alternative to a factory interval) and its value.
+  const char* limits[] = {nullptr, "0,00-0,50", "0-200", "2500-2800", "0,00-0,30", "0,970-1,030"};
+  const char* values[] = {"850", "0.2", "120", "2650", "0,1", "1"};
+  const char* shown[] = {"850", "0,20", "120", "2650", "0,10", "1,000"};
+  for (int row = 1; row < grid->RowCount() && row <= 6; ++row) {
+    if (limits[row - 1] != nullptr && !grid->DisabledCell(2, row)) {
+      walk::TypeCell(grid, 2, row, limits[row - 1]);
+      EXPECT_EQ(limits[row - 1], grid->Cells(2, row)) << grid->Cells(0, row);
+    }
+    if (grid->DisabledCell(3, row)) continue;
+    walk::TypeCell(grid, 3, row, values[row - 1]);
+    EXPECT_EQ(shown[row - 1], grid->Cells(3, row)) << grid->Cells(0, row);
   }
+  EXPECT_EQ("800-900", grid->Cells(1, 1)) << "a value typed beside the factory interval keeps it";
   EXPECT_EQ("", Boxed());
   walk::ExpectWhole(f, r.name);
   ExpectFits(*window, std::string(r.name) + " with its grid typed");
@@ -183,7 +190,8 @@ TEST_P(OwnReplacementWalk, TheReplacementIsSavedAndItsPrintoutCarriesTheTypedVal
   walk::ExpectWhole(printouts.docs, r.name);
   // The printout, as pdftotext reads it (UTF-8): each row with what was typed into it.
   const std::string printed = printouts.texts[0];
-  for (const char* text : {"800-900", "0,20", "2650", "0,10", "1,000", kPlate})
+  for (const char* text :
+       {"800-900", "850", "0,00-0,50", "2500-2800", "0,970-1,030", "0,20", "2650", "0,10", "1,000", kPlate})
     EXPECT_NE(std::string::npos, printed.find(win1250::ToUtf8(text))) << text << "\n" << printed;
   EXPECT_NE(std::string::npos, printed.find(validity.toString("yyyy.MM.dd.").toStdString())) << printed;
   // The measured values stored with the certificate.
@@ -191,13 +199,20 @@ TEST_P(OwnReplacementWalk, TheReplacementIsSavedAndItsPrintoutCarriesTheTypedVal
       All("SELECT MEE_EREDMENY FROM \"NOXKNAPLO$MERESI_EREDMENY\" r JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.TAN_ID || '' "
           "= r.TAN_ID || '' WHERE TAN_RENDSZAM || '' = '" +
           std::string(kPlate) + "' AND MEE_EREDMENY || '' <> ''");
-  for (const char* value : {"0,20", "2650", "0,10", "1,000"})
+  for (const char* value : {"850", "0,20", "2650", "0,10", "1,000"})
     EXPECT_NE(stored.end(), std::find(stored.begin(), stored.end(), value)) << value;
-  // The factory interval typed is stored against its own row's result, the idle speed's, though
-  // the group's grid is read from its last column on and reaches the factory cell first.
-  EXPECT_EQ((std::vector<std::string>{"00000000000000000000001|00000000000000000000004|00000000000000000000003"}),
-            All("SELECT ADF_ID, MTIP_ID, MO_ID FROM \"NOXKNAPLO$GYARI_ADAT\" g JOIN \"NOXKNAPLO$MERESI_EREDMENY\" r "
-                "ON r.MEE_ID || '' = g.MEE_ID || '' WHERE GYA_ERTEK || '' = '800-900'"));
+  // Each interval typed is stored against its own row's result: the factory one (kind 1) with the
+  // idle speed's value, a regulation limit (kind 2) with the raised idle speed's.
+  const auto intervalOf = [&](const char* interval) {
+    return All(
+        "SELECT ADF_ID, MTIP_ID, MO_ID, MEE_EREDMENY FROM \"NOXKNAPLO$GYARI_ADAT\" g JOIN "
+        "\"NOXKNAPLO$MERESI_EREDMENY\" r ON r.MEE_ID || '' = g.MEE_ID || '' WHERE GYA_ERTEK || '' = '" +
+        std::string(interval) + "'");
+  };
+  EXPECT_EQ((std::vector<std::string>{"00000000000000000000001|00000000000000000000004|00000000000000000000003|850"}),
+            intervalOf("800-900"));
+  EXPECT_EQ((std::vector<std::string>{"00000000000000000000002|00000000000000000000007|00000000000000000000003|2650"}),
+            intervalOf("2500-2800"));
   EXPECT_TRUE(CloseHost(*window)) << Log(*window);
 }
 

@@ -586,13 +586,20 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   auto* grid = f->findChild<vcl::TStringGrid*>("sgTech");
   ASSERT_NE(nullptr, grid);
   ASSERT_GT(grid->RowCount(), 2) << log();
+  // The replacements take an interval (the factory one) and the row's value in a column of its
+  // own; first registration's value is the interval's alternative.
+  const bool replacement = walk.frame != 7;
   for (int r = 1; r < grid->RowCount(); ++r) {
-    if (grid->DisabledCell(2, r)) continue;
-    grid->setFocus();
-    ASSERT_TRUE(grid->FocusCell(2, r)) << r;
-    QTest::keyClick(grid, Qt::Key_1);
-    QTest::keyClick(grid->InplaceEditor() != nullptr ? static_cast<QWidget*>(grid->InplaceEditor()) : grid,
-                    Qt::Key_Return);
+    if (replacement && !grid->DisabledCell(1, r)) {
+      std::string mask;
+      if (grid->OnGetEditMask) grid->OnGetEditMask(1, r, mask);
+      std::string interval = mask.substr(0, mask.find(';'));
+      std::replace(interval.begin(), interval.end(), '9', '1');
+      walk::KeyCell(grid, 1, r, interval);
+    }
+    const int value = replacement ? 3 : 2;
+    if (grid->DisabledCell(value, r)) continue;
+    walk::KeyCell(grid, value, r, "1");
   }
   grid->FocusCell(1, 1);
   EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());

@@ -208,6 +208,9 @@ const std::map<std::string, RowText>& DieselRows() {
   return rows;
 }
 
+// The rows of the combination's sheet type.
+const std::map<std::string, RowText>& RowsOf(const Combination& c) { return Petrol(c) ? PetrolRows() : DieselRows(); }
+
 // The failed inspection's value: the idle CO of a petrol vehicle, the opacity of a diesel one.
 const char* FailingRow(const Combination& c) {
   return Petrol(c) ? "CO alapjáraton" : "Gépkocsit jellemző füstölés - K";
@@ -235,7 +238,7 @@ struct TypedCell {
 };
 
 std::vector<TypedCell> TypeRows(vcl::TStringGrid* grid, const Combination& c, bool failing = false) {
-  const auto& rows = Petrol(c) ? PetrolRows() : DieselRows();
+  const auto& rows = RowsOf(c);
   std::vector<std::pair<int, int>> typed;
   for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
     const std::string name = grid->Cells(0, row);
@@ -648,6 +651,21 @@ protected:
         if (into.empty() && grid->Cells(col, row) != "---") into = grid->Cells(col, row);
       }
       if (!factory.empty() && !measured.empty()) intervals.emplace_back(factory, measured);
+    }
+    // On the replacements a row's factory interval and its run's value stand side by side: the
+    // value typed after the interval leaves it in its cell.
+    if (frame != 7) {
+      const auto& rows = RowsOf(c);
+      for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+        const auto values = rows.find(grid->Cells(0, row));
+        if (values == rows.end() || values->second.factory[0] == '\0') continue;
+        for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+          if (PartOf(grid->Cells(col, 0)) != Part::Factory || grid->DisabledCell(col, row)) continue;
+          EXPECT_FALSE(grid->Cells(col, row).empty())
+              << "the factory interval of " << grid->Cells(0, row) << " was cleared by its value\n"
+              << walk::GridText(grid);
+        }
+      }
     }
     qeltest::PreviewCatcher printouts;
     H::Boxes().Script({vcl::IDYES});

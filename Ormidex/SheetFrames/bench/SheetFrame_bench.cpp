@@ -83,8 +83,11 @@ void PrepareReplacement(sheetframe::SheetFrameCore& core) {
   core.form.km = "1000";
   core.form.valid = TDateTime(core.form.valid + 400);
   core.CheckControls();
-  for (int r = 1; r < core.form.grid.rows; ++r)
-    if (!core.form.grid.Disabled(2, r)) core.SetEditText(2, r, "1234");
+  for (int r = 1; r < core.form.grid.rows; ++r) {
+    core.SetEditText(1, r, "0-9999");
+    for (int c = 3; c < core.form.grid.cols; ++c)
+      if (!core.form.grid.Disabled(c, r)) core.SetEditText(c, r, "1234");
+  }
 }
 
 sheetframe::SheetFrameCore& BenchCore() {

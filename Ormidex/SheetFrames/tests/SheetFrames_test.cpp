@@ -575,16 +575,16 @@ TEST_P(SheetFrames, ALeftCellReadsTheTypedNumberIntoItsMaskInGridAndMap) {
   const std::string group = Proof() ? "00000000000000000000005" : "00000000000000000000006";
   QelMuszMap& map = Core().FMuszMap;
   vcl::TStringGrid* grid = frame->sgTech;
-  ASSERT_FALSE(grid->DisabledCell(2, 1));
-  ASSERT_FALSE(grid->DisabledCell(2, 2));
-  ASSERT_EQ("9999;1;_", map.GetCellEditMask(group, 2, 1));
-  ASSERT_EQ("9,99;1;_", map.GetCellEditMask(group, 2, 2));
+  ASSERT_FALSE(grid->DisabledCell(3, 1));
+  ASSERT_FALSE(grid->DisabledCell(3, 2));
+  ASSERT_EQ("9999;1;_", map.GetCellEditMask(group, 3, 1));
+  ASSERT_EQ("9,99;1;_", map.GetCellEditMask(group, 3, 2));
   sheettest::ExpectTypedCells(grid,
-                              {{"a whole number", 2, 1, "850", "850"},
-                               {"a point for the comma", 2, 2, "0.1", "0,10"},
-                               {"blanks and a short decimal", 2, 2, " 1,5 ", "1,50"},
-                               {"a letter", 2, 2, "O,5", nullptr},
-                               {"too many decimals", 2, 2, "0,125", nullptr}},
+                              {{"a whole number", 3, 1, "850", "850"},
+                               {"a point for the comma", 3, 2, "0.1", "0,10"},
+                               {"blanks and a short decimal", 3, 2, " 1,5 ", "1,50"},
+                               {"a letter", 3, 2, "O,5", nullptr},
+                               {"too many decimals", 3, 2, "0,125", nullptr}},
                               [&](int col, int row) { return map.GetCellData(group, col, row); });
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
 }
@@ -701,10 +701,13 @@ protected:
     for (const std::string& f : fields) any = any || Core().FMuszMap.IsHashMarked(f);
     return any;
   }
-  // One of the two alternatives typed in every row.
+  // One of the two alternative intervals and every value the fuel shows typed in every row.
   void FillRows() {
-    for (int r = 1; r < frame->sgTech->RowCount(); ++r)
-      if (!frame->sgTech->DisabledCell(2, r)) Edit(2, r, "1234");
+    for (int r = 1; r < frame->sgTech->RowCount(); ++r) {
+      Edit(1, r, "0-9999");
+      for (int c = 3; c < frame->sgTech->ColCount(); ++c)
+        if (!frame->sgTech->DisabledCell(c, r)) Edit(c, r, "1234");
+    }
   }
   std::string group;
 };
@@ -715,7 +718,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, SheetGridEditing, ::testing::Values(5, 6),
                          });
 
 TEST_P(SheetGridEditing, OneAlternativeEmptiesTheOtherInGridMapAndMarks) {
-  Edit(2, 2, "1,23");
+  Edit(2, 2, "1,00-2,00");
   Core().FMuszMap.SetCellHashMark(group, 2, 2, true);
   Edit(1, 2, "2,0-3,0");
   EXPECT_EQ("", frame->sgTech->Cells(2, 2));
@@ -723,13 +726,14 @@ TEST_P(SheetGridEditing, OneAlternativeEmptiesTheOtherInGridMapAndMarks) {
   EXPECT_FALSE(Marked(2, 2));
   EXPECT_EQ("2,0-3,0", Data(1, 2));
   Core().FMuszMap.SetCellHashMark(group, 1, 2, true);
-  Edit(2, 2, "4,56");
+  Edit(2, 2, "4,00-5,00");
   EXPECT_EQ("", frame->sgTech->Cells(1, 2));
   EXPECT_EQ("", Data(1, 2));
   EXPECT_FALSE(Marked(1, 2));
-  // A value column's edit touches no other cell.
+  // A value column's edit touches no other cell: the limit typed stays beside the row's value.
   Edit(3, 2, "7,89");
-  EXPECT_EQ("4,56", frame->sgTech->Cells(2, 2));
+  EXPECT_EQ("4,00-5,00", frame->sgTech->Cells(2, 2));
+  EXPECT_EQ("4,00-5,00", Data(2, 2));
   EXPECT_EQ("7,89", Data(3, 2));
   NoBoxes();
 }
@@ -785,22 +789,24 @@ TEST_P(SheetGridEditing, TheFlagIsReadAtEachEdit) {
 TEST_P(SheetGridEditing, TheSaveIsOfferedOnlyForACompleteGridUnderTheFramesLocks) {
   ASSERT_FALSE(frame->aSavePrint->Enabled());
   FillRows();
-  // Every value column is disabled in the demo kinds: disabled cells count as filled.
+  // The petrol vehicle's gas column is disabled: disabled cells count as filled.
+  ASSERT_EQ(5, frame->sgTech->ColCount());
+  EXPECT_TRUE(frame->sgTech->DisabledCell(4, 1));
   EXPECT_TRUE(frame->aSavePrint->Enabled());
   // Both alternatives of a row empty; a skeleton of the mask is empty too.
-  Edit(2, 2, "");
+  Edit(1, 2, "");
   EXPECT_FALSE(frame->aSavePrint->Enabled());
   const std::string skeleton = vcl::EditMask(Core().FMuszMap.GetCellEditMask(group, 2, 2)).EmptyEditText();
   ASSERT_FALSE(skeleton.empty());
   Edit(2, 2, skeleton);
   EXPECT_FALSE(frame->aSavePrint->Enabled());
-  Edit(1, 2, "1-2");
+  Edit(2, 2, "1-2");
   EXPECT_TRUE(frame->aSavePrint->Enabled());
-  // An enabled value column left empty keeps it off.
-  Core().form.grid.Disable(3, 1, false);
-  Core().CheckGrid();
-  EXPECT_FALSE(Core().form.savePrint);
-  Core().form.grid.Disable(3, 1, true);
+  // An enabled value column left empty keeps it off, whatever the alternatives hold.
+  Edit(3, 1, "");
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  Edit(3, 1, "850");
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
   // A frame that lost its vehicle's lock offers no save.
   const int32_t held = Core().FCarLock;
   Core().FCarLock = -1;
@@ -1047,43 +1053,50 @@ TEST_P(SheetSave, ASaveStoresPrintsAfterTheCommitClearsAndReleases) {
 }
 
 // The printout is made from what the save stored: each row shows the factory interval or the
-// value the clerk typed (the two are alternatives of a row), never an empty row.
-TEST_P(SheetSave, ThePrintoutShowsTheFactoryIntervalOrTheValueOfEveryRow) {
+// regulation limit the clerk typed (the two are alternatives of a row) and, beside it, the row's value.
+TEST_P(SheetSave, ThePrintoutShowsTheFactoryIntervalOrTheLimitAndTheValueOfEveryRow) {
   struct Row {
-    std::string caption, factory, value;
+    std::string caption, factory, limit, value;
   };
   std::vector<Row> printedRows;
-  std::string valueCaption;
+  std::string limitCaption, valueCaption;
   CertificatePrintServices recording;
   recording.CertificatePage = [&](QelMuszMap& printed, int page, int) {
     const TanMainDataType data = RdmTanPreview::Gather(&printed, page);
-    valueCaption = data.TechData.Col2;
-    for (const TechDataType& r : data.TechDatas) printedRows.push_back({r.Col0, r.Col1, r.Col2});
+    limitCaption = data.TechData.Col2;
+    valueCaption = data.TechData.Col3;
+    for (const TechDataType& r : data.TechDatas) printedRows.push_back({r.Col0, r.Col1, r.Col2, r.Col3});
   };
   RecordPrints(recording);
-  // The idle speed's factory interval, every other row's measured value.
+  // The idle speed's factory interval, every other row's regulation limit, and every row's value
+  // beside it.
   std::vector<Row> typed;
+  std::vector<bool> valueTaken;  // a row whose class takes no value prints none
   for (int r = 1; r < frame->sgTech->RowCount(); ++r) {
     const std::string caption = frame->sgTech->Cells(0, r);
+    valueTaken.push_back(!frame->sgTech->DisabledCell(3, r));
     if (r == 1) {
       Edit(1, r, "800-900");
-      typed.push_back({caption, "800-900", ""});
-    } else if (!frame->sgTech->DisabledCell(2, r)) {
-      const std::string value = Data(2, r);
-      typed.push_back({caption, "", value});
+      Edit(3, r, "850");
+      typed.push_back({caption, "800-900", "", Data(3, r)});
     } else {
-      typed.push_back({caption, "", ""});
+      Edit(1, r, "");
+      Edit(2, r, "0-9999");
+      typed.push_back({caption, "", Data(2, r), Data(3, r)});
     }
   }
   ASSERT_TRUE(frame->aSavePrint->Enabled());
   Press();
   ASSERT_EQ(typed.size(), printedRows.size());
+  EXPECT_EQ("Határérték", limitCaption);
   EXPECT_EQ("Eredmény", valueCaption);
   for (size_t i = 0; i < typed.size(); ++i) {
     SCOPED_TRACE(typed[i].caption);
     EXPECT_EQ(typed[i].caption, printedRows[i].caption);
     EXPECT_EQ(typed[i].factory, printedRows[i].factory);
+    EXPECT_EQ(typed[i].limit, printedRows[i].limit);
     EXPECT_EQ(typed[i].value, printedRows[i].value);
+    EXPECT_NE(typed[i].value.empty(), valueTaken[i]);
   }
 }
 
@@ -1491,9 +1504,12 @@ int ReplaceAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& 
       core.FMuszMap.GetCellFields(group, c, r, fields);
       for (const std::string& f : fields) core.FMuszMap.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", f) = "2";
     }
-    if (!frame->sgTech->DisabledCell(2, r)) {
-      frame->sgTech->SetCells(2, r, "1234");
-      frame->sgTechSetEditText(2, r, "1234");
+    frame->sgTech->SetCells(1, r, "0-9999");
+    frame->sgTechSetEditText(1, r, "0-9999");
+    for (int c = 3; c < frame->sgTech->ColCount(); ++c) {
+      if (frame->sgTech->DisabledCell(c, r)) continue;
+      frame->sgTech->SetCells(c, r, "1234");
+      frame->sgTechSetEditText(c, r, "1234");
     }
   }
   if (!frame->aSavePrint->Enabled()) return 6;
