@@ -26,10 +26,10 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
-#include <sqlite3.h>
 
 #include "StationPages.h"
 #include "StationWalk.h"
+#include "WalkStation.h"
 #include "TdmShared.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Application.h"
@@ -377,13 +377,10 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
   }
 
+  // One statement on the station that changes exactly one row.
   bool Sql(const std::string& statement) const {
-    sqlite3* db = nullptr;
-    const bool ok =
-        sqlite3_open(demo.Station().c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
-        sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
-    sqlite3_close(db);
-    return ok;
+    int changed = 0;
+    return walks::StationSql(demo.Station(), statement, &changed) && changed == 1;
   }
 
   // Sweeps every field under the root, `where` naming the page or frame, on each of its tabs.

@@ -21,10 +21,11 @@ std::vector<std::string> WalkStation::Rows(const std::string& query) const { ret
 // as the library waits, instead of ending a read early with what it had read by then.
 constexpr int kStationBusyMs = 10000;
 
-bool StationSql(const std::string& file, const std::string& statement) {
+bool StationSql(const std::string& file, const std::string& statement, int* changed) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, kStationBusyMs) == SQLITE_OK &&
             sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (changed != nullptr) *changed = ok ? sqlite3_changes(db) : 0;
   sqlite3_close(db);
   return ok;
 }

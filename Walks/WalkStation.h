@@ -27,8 +27,8 @@ private:
   FirstStart::Outcome outcome_ = FirstStart::Outcome::Failed;
 };
 
-// The same on any station file.
-bool StationSql(const std::string& file, const std::string& statement);
+// The same on any station file; `changed`, where given, gets the rows the statement changed.
+bool StationSql(const std::string& file, const std::string& statement, int* changed = nullptr);
 std::vector<std::string> StationRows(const std::string& file, const std::string& query);
 
 // The exit status of a tool beside the program, its output in `out`.
