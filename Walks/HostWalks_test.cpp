@@ -372,13 +372,9 @@ protected:
     Boxes().Script({vcl::IDYES});
     QTest::mouseClick(f->findChild<QToolButton*>("tbClose"), Qt::LeftButton);
     EXPECT_EQ(std::vector<std::string>{"Biztosan lez\xe1rja a m\xe9r\xe9st?"}, TakeBoxes());
-    // The id's characters include the quote: doubled inside the literal.
-    std::string quoted;
-    for (const char c : mttId) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    EXPECT_EQ(
-        std::vector<std::string>{"1|00000000000000000000001"},
-        station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_ID || '' = '" +
-                     quoted + "'"));
+    EXPECT_EQ(std::vector<std::string>{"1|00000000000000000000001"},
+              station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_ID || '' = " +
+                           walks::SqlText(mttId)));
     EXPECT_TRUE(window->close()) << log();
   }
   // The kept messages of the service as "mode id".

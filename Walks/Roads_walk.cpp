@@ -593,10 +593,10 @@ protected:
     for (const std::string& id : CertificatesOf(plate)) {
       if (before.count(id) != 0) continue;
       out += "certificate " + id + "\n";
-      fresh += ", '" + id + "'";
+      fresh += ", " + walks::SqlText(id);
       for (const auto& r : Table(demo.Station(), "SELECT MEE_ID, MTIP_ID, MO_ID, MEE_EREDMENY FROM " +
-                                                     From("NOXKNAPLO", "MERESI_EREDMENY") + " WHERE TAN_ID || '' = '" +
-                                                     id + "' ORDER BY MEE_ID"))
+                                                     From("NOXKNAPLO", "MERESI_EREDMENY") + " WHERE TAN_ID || '' = " +
+                                                     walks::SqlText(id) + " ORDER BY MEE_ID"))
         out +=
             "  result " + (r.size() == 4 ? r[0] + " " + r[1] + " " + r[2] + " [" + r[3] + "]" : std::string()) + "\n";
     }
@@ -705,11 +705,12 @@ protected:
       return number(a, x) && number(b, y) && x == y;
     };
     const std::string results = From("NOXKNAPLO", "MERESI_EREDMENY");
-    const auto linked = Table(
-        demo.Station(), "SELECT g.GYA_ERTEK, r.MTIP_ID FROM " + From("NOXKNAPLO", "GYARI_ADAT") + " g JOIN " + results +
-                            " r ON r.MEE_ID || '' = g.MEE_ID || '' WHERE r.TAN_ID || '' = '" + cell.certificate + "'");
+    const auto linked =
+        Table(demo.Station(),
+              "SELECT g.GYA_ERTEK, r.MTIP_ID FROM " + From("NOXKNAPLO", "GYARI_ADAT") + " g JOIN " + results +
+                  " r ON r.MEE_ID || '' = g.MEE_ID || '' WHERE r.TAN_ID || '' = " + walks::SqlText(cell.certificate));
     const auto values = Table(demo.Station(), "SELECT MEE_EREDMENY, MTIP_ID FROM " + results +
-                                                  " WHERE TAN_ID || '' = '" + cell.certificate + "'");
+                                                  " WHERE TAN_ID || '' = " + walks::SqlText(cell.certificate));
     for (const auto& [factory, measured] : intervals) {
       std::set<std::string> own, types;
       for (const auto& v : values)

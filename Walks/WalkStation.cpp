@@ -21,6 +21,12 @@ std::vector<std::string> WalkStation::Rows(const std::string& query) const { ret
 // as the library waits, instead of ending a read early with what it had read by then.
 constexpr int kStationBusyMs = 10000;
 
+std::string SqlText(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
 bool StationSql(const std::string& file, const std::string& statement, int* changed) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, kStationBusyMs) == SQLITE_OK &&

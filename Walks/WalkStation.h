@@ -27,6 +27,8 @@ private:
   FirstStart::Outcome outcome_ = FirstStart::Outcome::Failed;
 };
 
+// `text` as an SQL string literal, its quotes doubled: a drawn id's time characters may hold one.
+std::string SqlText(const std::string& text);
 // The same on any station file; `changed`, where given, gets the rows the statement changed.
 bool StationSql(const std::string& file, const std::string& statement, int* changed = nullptr);
 std::vector<std::string> StationRows(const std::string& file, const std::string& query);
